@@ -1,0 +1,9 @@
+#include "engine/base/Random.hpp"
+
+namespace engine {
+Random& Random::shared()
+{
+    static Random instance;
+    return instance;
+}
+} // namespace engine

@@ -1,0 +1,7 @@
+target_sources(mirav_engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Ref.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Log.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Random.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Clock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NotificationCenter.cpp
+)

@@ -1,0 +1,27 @@
+// GLContext: a provider of a current OpenGL ES 2.0 context and a default framebuffer.
+// Two exist: HeadlessContext (EGL on Mesa's surfaceless platform, drawing into an offscreen
+// framebuffer) and the SDL window of the desktop host. The same drawing code runs on both.
+#pragma once
+
+#include "engine/base/Geometry.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class GLContext {
+public:
+    virtual ~GLContext() = default;
+    virtual bool makeCurrent() = 0;
+    // Shows the frame just drawn (a window swaps; headless does nothing).
+    virtual void present() = 0;
+    // Size of the default framebuffer in pixels.
+    virtual Size framebufferSize() const = 0;
+    // The framebuffer object frames are drawn into (0 for a window).
+    virtual std::uint32_t defaultFramebuffer() const = 0;
+    // Reads the default framebuffer as RGBA rows, top row first.
+    std::vector<std::uint8_t> readPixels() const;
+};
+
+} // namespace engine

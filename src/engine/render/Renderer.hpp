@@ -1,0 +1,71 @@
+// Renderer: collects the quads of one frame and draws them with as few GL calls as it can.
+// Consecutive quads that share texture, program and blend go out in one draw call; anything else
+// (a new texture, program or blend, a scissor change, a render-target switch) flushes the batch.
+// Vertices arrive already in design (world) space; the renderer applies the projection of the
+// current target (the screen through the show-all viewport, or a render texture).
+#pragma once
+
+#include "engine/base/Geometry.hpp"
+
+#include <cstdint>
+
+namespace engine {
+
+class GLProgram;
+class Texture2D;
+
+struct BlendFunc {
+    std::uint32_t src;
+    std::uint32_t dst;
+    bool operator==(const BlendFunc&) const = default;
+    static const BlendFunc kAlphaPremultiplied;     // ONE, ONE_MINUS_SRC_ALPHA
+    static const BlendFunc kAlphaNonPremultiplied;  // SRC_ALPHA, ONE_MINUS_SRC_ALPHA
+    static const BlendFunc kAdditive;               // SRC_ALPHA, ONE
+    static const BlendFunc kDisable;                // ONE, ZERO
+};
+
+struct Vertex {
+    float x = 0, y = 0;   // design points, world space
+    Color4B color;
+    float u = 0, v = 0;   // texture coordinates, v = 0 at the top of the image
+};
+
+// Corners in the order bottom-left, bottom-right, top-left, top-right.
+struct Quad {
+    Vertex bl, br, tl, tr;
+};
+
+class Renderer {
+public:
+    static Renderer& shared();
+
+    // Queues a quad. A null texture draws the vertex colours alone; a null program uses the
+    // engine's standard position-texture-colour program.
+    void addQuad(Texture2D* texture, GLProgram* program, const BlendFunc& blend, const Quad& quad);
+    // A one-pixel line in design points (list separators).
+    void addLine(const Vec2& from, const Vec2& to, const Color4F& color);
+
+    // Scissor in design points of the current target, mapped through the show-all viewport;
+    // null turns clipping off. Flushes the batch.
+    void setScissor(const Rect* designRect);
+    bool isScissorEnabled() const;
+
+    // Draws what is queued.
+    void flush();
+
+    // Frame bookkeeping, called by the director around each frame's visit.
+    void beginFrame();
+    void endFrame();
+    int drawCallsLastFrame() const;
+    int drawCallsThisFrame() const;
+    int quadsThisFrame() const;
+
+    struct Impl;
+    Impl& impl() { return *m_impl; }
+
+private:
+    Renderer();
+    Impl* m_impl;
+};
+
+} // namespace engine

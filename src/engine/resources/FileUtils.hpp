@@ -1,0 +1,54 @@
+// FileUtils: the resource search paths, the writable directory, and whole-file reads and writes.
+// Relative names resolve against the search paths in order; a relative name that climbs out of
+// them ("..") is refused, because asset names come from scripts and save files a player can edit.
+// Every write goes to a temporary file in the same directory, is flushed, then renamed over the
+// old file, so a crash never leaves a truncated file behind.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils& shared();
+
+    // Replaces the search path list; each entry is a directory (a trailing '/' is added).
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& searchPaths() const { return m_searchPaths; }
+
+    // The directory for saves, settings and user defaults; created when missing.
+    void setWritablePath(const std::string& path);
+    const std::string& writablePath() const { return m_writablePath; }
+
+    // Absolute names are returned as they are when the file exists; relative ones resolve through
+    // the search paths. Empty when nothing is found (quietly: callers decide what to log).
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& filename) const;
+    bool isDirectoryExist(const std::string& path) const;
+
+    std::optional<std::vector<std::uint8_t>> readBytes(const std::string& filename) const;
+    std::optional<std::string> readText(const std::string& filename) const;
+
+    // Writes whole or not at all (temporary file, fsync, rename). Absolute paths only, or paths
+    // relative to the writable directory.
+    bool writeFileAtomically(const std::string& path, std::string_view bytes) const;
+    bool removeFile(const std::string& path) const;
+    bool createDirectories(const std::string& path) const;
+
+    // True for a relative name without ".." components.
+    static bool isSafeRelativeName(std::string_view name);
+    static bool isAbsolutePath(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
+private:
+    std::string resolveWritable(const std::string& path) const;
+
+    std::vector<std::string> m_searchPaths;
+    std::string m_writablePath;
+};
+
+} // namespace engine

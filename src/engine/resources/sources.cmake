@@ -1,0 +1,3 @@
+target_sources(mirav_engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/FileUtils.cpp
+)

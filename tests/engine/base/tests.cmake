@@ -1,0 +1,5 @@
+list(APPEND ENGINE_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Ref.test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileUtils.test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Clock.test.cpp
+)
