@@ -1,0 +1,191 @@
+// DriveRunner: a small state machine over the parsed commands; m_phase counts the frames the
+// current command has used, and a command that needs no frame hands over at once to the next one.
+#include "main/DriveRunner.hpp"
+
+#include "engine/base/Log.hpp"
+
+#include <cstdio>
+
+namespace {
+constexpr const char* kDrivePrefix = "[Drive] ";
+// The log is kept only back to the last matched line; this bounds a run that never waits.
+constexpr std::size_t kMaxKeptLines = 200000;
+
+std::string describe(const DriveCommand& c)
+{
+    switch (c.kind) {
+    case DriveCommandKind::Wait: return "wait " + std::to_string(c.frames);
+    case DriveCommandKind::Tap: {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "tap %g %g", c.x, c.y);
+        return buffer;
+    }
+    case DriveCommandKind::Swipe: {
+        static const char* names[] = {"right", "left", "down", "up"};
+        return std::string("swipe ") + names[static_cast<int>(c.swipe)];
+    }
+    case DriveCommandKind::Key: return c.key == DriveKey::Back ? "key back" : "key menu";
+    case DriveCommandKind::Type: return "type (" + std::to_string(c.text.size()) + " bytes)";
+    case DriveCommandKind::Shot: return "shot " + c.text;
+    case DriveCommandKind::Until: return "until (" + std::to_string(c.frames) + " frames)";
+    case DriveCommandKind::Quit: return "quit";
+    }
+    return "?";
+}
+} // namespace
+
+DriveRunner::DriveRunner(DriveScript script)
+    : m_script(std::move(script))
+{
+    m_listenerId = engine::logging::addListener([this](const std::string& line) { onLogLine(line); });
+}
+
+DriveRunner::~DriveRunner() { engine::logging::removeListener(m_listenerId); }
+
+void DriveRunner::onLogLine(const std::string& line)
+{
+    if (line.rfind(kDrivePrefix, 0) == 0) return;
+    std::lock_guard lock(m_linesMutex);
+    m_lines.push_back(line);
+    if (m_lines.size() > kMaxKeptLines) m_lines.pop_front();
+}
+
+bool DriveRunner::takeLineContaining(const std::string& text)
+{
+    std::lock_guard lock(m_linesMutex);
+    for (auto it = m_lines.begin(); it != m_lines.end(); ++it) {
+        if (it->find(text) != std::string::npos) {
+            m_lines.erase(m_lines.begin(), it + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void DriveRunner::next()
+{
+    ++m_index;
+    m_phase = 0;
+    m_announced = false;
+}
+
+DriveStatus DriveRunner::fail(const DriveCommand& command, const std::string& what)
+{
+    m_failure = m_script.sourceName + ":" + std::to_string(command.line) + ": " + what;
+    m_status = DriveStatus::Failed;
+    return m_status;
+}
+
+DriveStatus DriveRunner::beginFrame(DriveActions& actions)
+{
+    if (m_status != DriveStatus::Running) return m_status;
+
+    while (m_index < m_script.commands.size()) {
+        const DriveCommand& c = m_script.commands[m_index];
+        if (!m_announced) {
+            engine::log("%s%s:%d: %s", kDrivePrefix, m_script.sourceName.c_str(), c.line, describe(c).c_str());
+            m_announced = true;
+        }
+        switch (c.kind) {
+        case DriveCommandKind::Wait:
+            if (m_phase < c.frames) {
+                ++m_phase;
+                return m_status;
+            }
+            next();
+            break;
+
+        case DriveCommandKind::Tap:
+            if (m_phase == 0) {
+                actions.touchBegan({c.x, c.y});
+                m_phase = 1;
+                return m_status;
+            }
+            if (m_phase == 1) {
+                actions.touchEnded({c.x, c.y});
+                m_phase = 2;
+                return m_status;
+            }
+            next();
+            break;
+
+        case DriveCommandKind::Swipe: {
+            if (m_phase == 0) {
+                // Across 40% of the screen through its centre: long and fast enough for any
+                // sensible swipe threshold, and clear of the edge buttons.
+                engine::Size size = actions.visibleSize();
+                engine::Vec2 centre(size.width / 2, size.height / 2);
+                engine::Vec2 half;
+                switch (c.swipe) {
+                case DriveSwipe::Right: half = {size.width * 0.2f, 0}; break;
+                case DriveSwipe::Left: half = {-size.width * 0.2f, 0}; break;
+                case DriveSwipe::Up: half = {0, size.height * 0.2f}; break;
+                case DriveSwipe::Down: half = {0, -size.height * 0.2f}; break;
+                }
+                m_swipeFrom = centre - half;
+                m_swipeTo = centre + half;
+                actions.touchBegan(m_swipeFrom);
+                m_phase = 1;
+                return m_status;
+            }
+            if (m_phase < kSwipeFrames) {
+                float t = static_cast<float>(m_phase) / (kSwipeFrames - 1);
+                engine::Vec2 p = m_swipeFrom + (m_swipeTo - m_swipeFrom) * t;
+                if (m_phase == kSwipeFrames - 1) {
+                    actions.touchMoved(m_swipeTo);
+                    actions.touchEnded(m_swipeTo);
+                } else {
+                    actions.touchMoved(p);
+                }
+                ++m_phase;
+                return m_status;
+            }
+            next();
+            break;
+        }
+
+        case DriveCommandKind::Key:
+            if (m_phase == 0) {
+                actions.key(c.key);
+                m_phase = 1;
+                return m_status;
+            }
+            next();
+            break;
+
+        case DriveCommandKind::Type:
+            if (m_phase == 0) {
+                std::string whyNot;
+                if (!actions.typeText(c.text, whyNot)) return fail(c, "type: " + whyNot);
+                m_phase = 1;
+                return m_status;
+            }
+            next();
+            break;
+
+        case DriveCommandKind::Shot: {
+            std::string whyNot;
+            if (!actions.screenshot(c.text, whyNot)) return fail(c, "shot " + c.text + ": " + whyNot);
+            next();
+            break;
+        }
+
+        case DriveCommandKind::Until:
+            if (takeLineContaining(c.text)) {
+                next();
+                break;
+            }
+            if (m_phase >= c.frames)
+                return fail(c, "until \"" + c.text + "\": no log line contained it within " +
+                                   std::to_string(c.frames) + " frames");
+            ++m_phase;
+            return m_status;
+
+        case DriveCommandKind::Quit:
+            m_status = DriveStatus::Quit;
+            return m_status;
+        }
+    }
+    m_status = DriveStatus::Finished;
+    return m_status;
+}

@@ -1,0 +1,68 @@
+// DriveRunner: plays a drive file frame by frame. The program calls beginFrame() once per frame,
+// before the frame's input is dispatched; the runner turns commands into touches, keys and shots
+// through DriveActions, which main() binds to the real dispatchers (tests bind a recorder).
+//
+// Timing: wait N takes N frames; tap is down on one frame and up on the next; swipe takes six
+// frames; key and type take one; shot, quit and a satisfied until take none. "until" looks at log
+// lines in the order they came, starting after the line the previous until matched, so every line
+// logged since then counts, even one logged while the previous command ran. The runner's own
+// "[Drive]" lines never match.
+#pragma once
+
+#include "engine/base/Geometry.hpp"
+#include "main/DriveScript.hpp"
+
+#include <deque>
+#include <mutex>
+#include <string>
+
+class DriveActions {
+public:
+    virtual ~DriveActions() = default;
+    // Touch positions in design points of the current design resolution.
+    virtual void touchBegan(engine::Vec2 point) = 0;
+    virtual void touchMoved(engine::Vec2 point) = 0;
+    virtual void touchEnded(engine::Vec2 point) = 0;
+    virtual void key(DriveKey key) = 0;
+    // Finishes the open text entry with `text`; false (with a reason) when none is open.
+    virtual bool typeText(const std::string& text, std::string& whyNot) = 0;
+    // Writes the frame now on screen; false (with a reason) when it could not.
+    virtual bool screenshot(const std::string& path, std::string& whyNot) = 0;
+    // The visible design size, where swipes are laid out.
+    virtual engine::Size visibleSize() const = 0;
+};
+
+enum class DriveStatus { Running, Finished, Quit, Failed };
+
+class DriveRunner {
+public:
+    explicit DriveRunner(DriveScript script);
+    ~DriveRunner();
+    DriveRunner(const DriveRunner&) = delete;
+    DriveRunner& operator=(const DriveRunner&) = delete;
+
+    DriveStatus beginFrame(DriveActions& actions);
+    DriveStatus status() const { return m_status; }
+    // "<file>:<line>: <what failed>" once the status is Failed.
+    const std::string& failure() const { return m_failure; }
+
+    static constexpr int kSwipeFrames = 6;
+
+private:
+    void onLogLine(const std::string& line);
+    bool takeLineContaining(const std::string& text);
+    void next();
+    DriveStatus fail(const DriveCommand& command, const std::string& what);
+
+    DriveScript m_script;
+    std::size_t m_index = 0;
+    long m_phase = 0;   // frames spent in the current command
+    bool m_announced = false;
+    engine::Vec2 m_swipeFrom, m_swipeTo;
+    DriveStatus m_status = DriveStatus::Running;
+    std::string m_failure;
+
+    int m_listenerId = 0;
+    std::mutex m_linesMutex;   // log lines may come from a host thread
+    std::deque<std::string> m_lines;
+};

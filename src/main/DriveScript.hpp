@@ -1,0 +1,38 @@
+// DriveScript: the drive file, what a player does written one command a line, parsed whole before
+// anything runs so that a typo stops the program at once with its line number, not minutes later.
+// Format (also in the README): wait N | tap X Y | swipe left|right|up|down | key back|menu |
+// type TEXT | shot FILE | until TEXT [N] | quit; '#' starts a comment line; blank lines are skipped.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class DriveCommandKind { Wait, Tap, Swipe, Key, Type, Shot, Until, Quit };
+enum class DriveSwipe { Right, Left, Down, Up };   // the gesture layer's order: 0 right, 1 left, 2 down, 3 up
+enum class DriveKey { Back, Menu };
+
+struct DriveCommand {
+    DriveCommandKind kind = DriveCommandKind::Wait;
+    int line = 0;          // 1-based line in the file
+    long frames = 0;       // wait: frames to run; until: the most frames to wait
+    float x = 0, y = 0;    // tap, in design points
+    DriveSwipe swipe = DriveSwipe::Left;
+    DriveKey key = DriveKey::Back;
+    std::string text;      // type: the entered text; shot: the file; until: the text looked for
+};
+
+struct DriveScript {
+    std::string sourceName;   // used in messages: "<sourceName>:<line>: ..."
+    std::vector<DriveCommand> commands;
+};
+
+struct DriveParseResult {
+    std::optional<DriveScript> script;
+    std::string error;   // "<sourceName>:<line>: <what is wrong>" when script is empty
+};
+
+inline constexpr long kDriveUntilDefaultFrames = 3600;
+
+DriveParseResult parseDriveScript(std::string_view text, const std::string& sourceName);
