@@ -4,4 +4,6 @@ target_sources(mirav_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Random.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NotificationCenter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Value.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PropertyList.cpp
 )

@@ -1,3 +1,4 @@
 target_sources(mirav_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FileUtils.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UserDefaults.cpp
 )

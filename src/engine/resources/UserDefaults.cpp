@@ -1,0 +1,153 @@
+#include "engine/resources/UserDefaults.hpp"
+
+#include "engine/base/Log.hpp"
+#include "engine/base/PropertyList.hpp"
+#include "engine/resources/FileUtils.hpp"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace engine {
+namespace {
+const char* const kFileName = "userdefaults.plist";
+
+std::string absolute(const std::string& path)
+{
+    if (path.empty() || FileUtils::isAbsolutePath(path)) return path;
+    std::error_code error;
+    auto full = std::filesystem::absolute(path, error);
+    return error ? path : full.string();
+}
+} // namespace
+
+UserDefaults& UserDefaults::shared()
+{
+    static UserDefaults instance;
+    return instance;
+}
+
+std::string UserDefaults::filePath() const
+{
+    if (!m_customPath.empty()) return absolute(m_customPath);
+    const std::string& writable = FileUtils::shared().writablePath();
+    return writable.empty() ? std::string() : absolute(writable + kFileName);
+}
+
+void UserDefaults::setFilePath(const std::string& path)
+{
+    m_customPath = path;
+    reload();
+}
+
+void UserDefaults::ensureLoaded()
+{
+    // The writable directory may be set after the first read (start-up order, tests).
+    if (!m_loaded || m_loadedPath != filePath()) reload();
+}
+
+void UserDefaults::reload()
+{
+    m_loaded = true;
+    m_loadedPath = filePath();
+    m_values = Value::makeDictionary();
+    if (m_loadedPath.empty() || !FileUtils::shared().isFileExist(m_loadedPath)) return;
+
+    PlistError error;
+    auto loaded = readPlistFile(m_loadedPath, &error);
+    if (loaded && loaded->isDictionary()) {
+        m_values = std::move(*loaded);
+        return;
+    }
+    if (loaded) error = PlistError{1, "the root is not a dictionary"};
+    std::string kept = m_loadedPath + ".corrupt";
+    bool moved = std::rename(m_loadedPath.c_str(), kept.c_str()) == 0;
+    log("[Error] -- user defaults unreadable: %s line %d (%s), %s, defaults used", m_loadedPath.c_str(), error.line,
+        error.message.c_str(), moved ? ("kept as " + kept).c_str() : "could not move it aside");
+}
+
+const Value* UserDefaults::lookup(const std::string& key)
+{
+    ensureLoaded();
+    const Value* value = m_values.find(key);
+    return value && value->isString() ? value : nullptr;
+}
+
+bool UserDefaults::getBool(const std::string& key, bool defaultValue)
+{
+    const Value* value = lookup(key);
+    return value ? value->asBool() : defaultValue;
+}
+
+int UserDefaults::getInteger(const std::string& key, int defaultValue)
+{
+    const Value* value = lookup(key);
+    return value ? value->asInt() : defaultValue;
+}
+
+float UserDefaults::getFloat(const std::string& key, float defaultValue)
+{
+    const Value* value = lookup(key);
+    return value ? value->asFloat() : defaultValue;
+}
+
+std::string UserDefaults::getString(const std::string& key, const std::string& defaultValue)
+{
+    const Value* value = lookup(key);
+    return value ? value->asString() : defaultValue;
+}
+
+void UserDefaults::setBool(const std::string& key, bool value)
+{
+    ensureLoaded();
+    m_values.set(key, Value(value ? "true" : "false"));
+}
+
+void UserDefaults::setInteger(const std::string& key, int value)
+{
+    ensureLoaded();
+    m_values.set(key, Value::fromInt(value));
+}
+
+void UserDefaults::setFloat(const std::string& key, float value)
+{
+    ensureLoaded();
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));  // enough digits to read back exactly
+    m_values.set(key, Value(text));
+}
+
+void UserDefaults::setString(const std::string& key, const std::string& value)
+{
+    ensureLoaded();
+    m_values.set(key, Value(value));
+}
+
+bool UserDefaults::hasKey(const std::string& key)
+{
+    ensureLoaded();
+    return m_values.contains(key);
+}
+
+void UserDefaults::removeKey(const std::string& key)
+{
+    ensureLoaded();
+    m_values.erase(key);
+}
+
+void UserDefaults::clear()
+{
+    ensureLoaded();
+    m_values = Value::makeDictionary();
+}
+
+bool UserDefaults::flush()
+{
+    ensureLoaded();
+    if (m_loadedPath.empty()) {
+        log("[Error] -- cannot write user defaults: no writable directory, kept in memory");
+        return false;
+    }
+    return writePlistFile(m_loadedPath, m_values);
+}
+
+} // namespace engine
