@@ -1,0 +1,68 @@
+#include "story/EventElement.hpp"
+
+#include "story/EventUtil.hpp"
+#include "story/StringUtil.hpp"
+
+#include <tinyxml2.h>
+
+engine::RefPtr<EventElement> EventElement::createWithElement(const tinyxml2::XMLElement& element)
+{
+    auto record = engine::RefPtr<EventElement>::adopt(new EventElement());
+    record->m_name = element.Name();
+    record->m_functionID = EventUtil::getFunctionNameToID(record->m_name);
+    const char* text = element.GetText();
+    record->m_value = replaceTextString(text ? text : "");
+    record->setXmlAttribute(element.FirstAttribute());
+    return record;
+}
+
+engine::RefPtr<EventElement> EventElement::createWithElement(std::string_view kindName, std::string_view text,
+                                                             std::string_view invisibleText)
+{
+    auto record = engine::RefPtr<EventElement>::adopt(new EventElement());
+    record->m_name = kindName;
+    record->m_functionID = EventUtil::getFunctionNameToID(kindName);
+    record->m_value = replaceTextString(text);
+    record->m_invisible = replaceTextString(invisibleText);
+    return record;
+}
+
+engine::RefPtr<EventElement> EventElement::createWithCopy(const EventElement& other)
+{
+    auto record = engine::RefPtr<EventElement>::adopt(new EventElement());
+    record->m_functionID = other.m_functionID;
+    record->m_name = other.m_name;
+    record->m_value = other.m_value;
+    record->m_invisible = other.m_invisible;
+    record->m_attributes = other.m_attributes;
+    record->m_pageEnd = other.m_pageEnd;
+    record->m_wordList = other.m_wordList;
+    return record;
+}
+
+void EventElement::setXmlAttribute(const tinyxml2::XMLAttribute* first)
+{
+    m_attributes.clear();
+    for (const tinyxml2::XMLAttribute* attribute = first; attribute; attribute = attribute->Next())
+        m_attributes[attribute->Name()] = attribute->Value();
+}
+
+void EventElement::addWordList(const std::vector<engine::RefPtr<EventWord>>& words)
+{
+    m_wordList.insert(m_wordList.end(), words.begin(), words.end());
+}
+
+std::string EventElement::replaceTextString(std::string_view text)
+{
+    std::string result = StringUtil::stringByTrimmingCharacters(text);
+    result = StringUtil::replaceString(result, "\t", "");
+    result = StringUtil::replaceString(result, "■", "");
+    return StringUtil::replaceString(result, "▼", "");
+}
+
+std::optional<std::string> EventElement::getAttribute(const std::string& name) const
+{
+    auto found = m_attributes.find(name);
+    if (found == m_attributes.end()) return std::nullopt;
+    return found->second;
+}
