@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -32,6 +34,7 @@ public:
     bool rebuild();
 
     std::uint32_t programId() const { return m_program; }
+    bool isLinked() const { return m_linked; }
     int mvpMatrixLocation() const { return m_mvpLocation; }
     int textureLocation() const { return m_textureLocation; }
 
@@ -43,6 +46,11 @@ public:
     ~GLProgram() override;
 
 private:
+    bool compileShaders();
+    void deleteObjects();
+
+    std::vector<std::pair<std::string, int>> m_attribBindings;  // kept for rebuild()
+    bool m_linked = false;
     std::string m_vertexSource;
     std::string m_fragmentSource;
     std::uint32_t m_program = 0;

@@ -60,6 +60,31 @@ public:
     int drawCallsThisFrame() const;
     int quadsThisFrame() const;
 
+    // --- render targets ----------------------------------------------------
+    // Draws go to a framebuffer of the given pixel size whose projection covers the same number
+    // of points (render textures: one pixel per point). Targets nest; popping returns to the
+    // previous one, the screen at the bottom. Both flush.
+    void pushRenderTarget(std::uint32_t framebuffer, int pixelsWide, int pixelsHigh);
+    void popRenderTarget();
+    // Clears the whole current target (scissor ignored) to the colour.
+    void clearTarget(const Color4F& color);
+    // The size in points that the current projection covers.
+    Size currentTargetSize() const;
+
+    // --- GL state ------------------------------------------------------------
+    // Bindings go through here so that repeated binds cost nothing.
+    void bindTexture(std::uint32_t texture);
+    void useProgram(std::uint32_t program);
+    // A texture or program is being deleted: stop drawing with it and forget the binding.
+    void forgetTexture(std::uint32_t texture);
+    void forgetProgram(std::uint32_t program);
+    // Forget what is believed bound (someone else touched GL state).
+    void invalidateStateCache();
+    // The context is gone: drop queued vertices and every GL name the renderer owns.
+    void contextLost();
+    // Blending on, depth off, byte-aligned unpacking, clear colour black.
+    void setGLDefaults();
+
     struct Impl;
     Impl& impl() { return *m_impl; }
 

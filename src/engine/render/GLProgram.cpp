@@ -1,0 +1,217 @@
+#include "engine/render/GLProgram.hpp"
+
+#include "engine/base/Log.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/resources/FileUtils.hpp"
+
+#include <GLES2/gl2.h>
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+const char* kPositionTextureColorVertex = R"(
+attribute vec4 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+uniform mat4 CC_MVPMatrix;
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+void main()
+{
+    gl_Position = CC_MVPMatrix * a_position;
+    v_fragmentColor = a_color;
+    v_texCoord = a_texCoord;
+}
+)";
+
+const char* kPositionTextureColorFragment = R"(
+precision mediump float;
+uniform sampler2D CC_Texture0;
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+void main()
+{
+    gl_FragColor = v_fragmentColor * texture2D(CC_Texture0, v_texCoord);
+}
+)";
+
+std::string infoLog(GLuint object, bool isProgram)
+{
+    GLint length = 0;
+    if (isProgram) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 1) return "no log";
+    std::vector<char> text(static_cast<std::size_t>(length));
+    if (isProgram) glGetProgramInfoLog(object, length, nullptr, text.data());
+    else glGetShaderInfoLog(object, length, nullptr, text.data());
+    std::string result(text.data());
+    while (!result.empty() && (result.back() == '\n' || result.back() == ' ')) result.pop_back();
+    for (char& c : result) if (c == '\n') c = ' ';
+    return result;
+}
+
+GLuint compile(GLenum type, const std::string& source)
+{
+    GLuint shader = glCreateShader(type);
+    if (shader == 0) {
+        log("[Error] -- compile shader failed: no GL context, no program");
+        return 0;
+    }
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        log("[Error] -- compile %s shader failed: %s, no program",
+            type == GL_VERTEX_SHADER ? "vertex" : "fragment", infoLog(shader, false).c_str());
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+} // namespace
+
+RefPtr<GLProgram> GLProgram::createWithSources(const std::string& vertexSource, const std::string& fragmentSource)
+{
+    auto program = RefPtr<GLProgram>::adopt(new GLProgram());
+    if (!program->initWithSources(vertexSource, fragmentSource) || !program->link()) return nullptr;
+    program->updateUniforms();
+    return program;
+}
+
+RefPtr<GLProgram> GLProgram::createWithFiles(const std::string& vertexFile, const std::string& fragmentFile)
+{
+    auto program = RefPtr<GLProgram>::adopt(new GLProgram());
+    if (!program->initWithFiles(vertexFile, fragmentFile) || !program->link()) return nullptr;
+    program->updateUniforms();
+    return program;
+}
+
+GLProgram::~GLProgram() { deleteObjects(); }
+
+void GLProgram::deleteObjects()
+{
+    if (m_program != 0) {
+        Renderer::shared().forgetProgram(m_program);
+        glDeleteProgram(m_program);
+    }
+    if (m_vertexShader != 0) glDeleteShader(m_vertexShader);
+    if (m_fragmentShader != 0) glDeleteShader(m_fragmentShader);
+    m_program = m_vertexShader = m_fragmentShader = 0;
+    m_linked = false;
+    m_mvpLocation = m_textureLocation = -1;
+}
+
+bool GLProgram::initWithSources(const std::string& vertexSource, const std::string& fragmentSource)
+{
+    m_vertexSource = vertexSource;
+    m_fragmentSource = fragmentSource;
+    return compileShaders();
+}
+
+bool GLProgram::initWithFiles(const std::string& vertexFile, const std::string& fragmentFile)
+{
+    auto vertex = FileUtils::shared().readText(vertexFile);
+    auto fragment = FileUtils::shared().readText(fragmentFile);
+    if (!vertex || !fragment) {
+        log("[Error] -- read shader failed: %s, no program", (!vertex ? vertexFile : fragmentFile).c_str());
+        return false;
+    }
+    return initWithSources(*vertex, *fragment);
+}
+
+bool GLProgram::compileShaders()
+{
+    deleteObjects();
+    m_vertexShader = compile(GL_VERTEX_SHADER, m_vertexSource);
+    m_fragmentShader = compile(GL_FRAGMENT_SHADER, m_fragmentSource);
+    if (m_vertexShader == 0 || m_fragmentShader == 0) {
+        deleteObjects();
+        return false;
+    }
+    m_program = glCreateProgram();
+    glAttachShader(m_program, m_vertexShader);
+    glAttachShader(m_program, m_fragmentShader);
+    return true;
+}
+
+void GLProgram::bindAttribLocation(const std::string& name, int index)
+{
+    for (auto& binding : m_attribBindings) {
+        if (binding.first == name) {
+            binding.second = index;
+            if (m_program != 0) glBindAttribLocation(m_program, static_cast<GLuint>(index), name.c_str());
+            return;
+        }
+    }
+    m_attribBindings.emplace_back(name, index);
+    if (m_program != 0) glBindAttribLocation(m_program, static_cast<GLuint>(index), name.c_str());
+}
+
+bool GLProgram::link()
+{
+    if (m_program == 0) {
+        log("[Error] -- link program failed: nothing compiled, no program");
+        return false;
+    }
+    // The renderer feeds attributes 0, 1 and 2 for every program; names a program lacks are ignored.
+    glBindAttribLocation(m_program, kAttribPosition, "a_position");
+    glBindAttribLocation(m_program, kAttribColor, "a_color");
+    glBindAttribLocation(m_program, kAttribTexCoord, "a_texCoord");
+    for (const auto& [name, index] : m_attribBindings)
+        glBindAttribLocation(m_program, static_cast<GLuint>(index), name.c_str());
+    glLinkProgram(m_program);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        log("[Error] -- link program failed: %s, no program", infoLog(m_program, true).c_str());
+        deleteObjects();
+        return false;
+    }
+    // The shaders are no longer needed once linked; dropping them now keeps reset() simple.
+    glDetachShader(m_program, m_vertexShader);
+    glDetachShader(m_program, m_fragmentShader);
+    glDeleteShader(m_vertexShader);
+    glDeleteShader(m_fragmentShader);
+    m_vertexShader = m_fragmentShader = 0;
+    m_linked = true;
+    return true;
+}
+
+void GLProgram::updateUniforms()
+{
+    if (!m_linked) return;
+    m_mvpLocation = glGetUniformLocation(m_program, "CC_MVPMatrix");
+    m_textureLocation = glGetUniformLocation(m_program, "CC_Texture0");
+    Renderer::shared().useProgram(m_program);
+    if (m_textureLocation >= 0) glUniform1i(m_textureLocation, 0);
+}
+
+void GLProgram::use()
+{
+    if (m_linked) Renderer::shared().useProgram(m_program);
+}
+
+void GLProgram::reset()
+{
+    m_program = m_vertexShader = m_fragmentShader = 0;
+    m_linked = false;
+    m_mvpLocation = m_textureLocation = -1;
+}
+
+bool GLProgram::rebuild()
+{
+    if (m_vertexSource.empty() || m_fragmentSource.empty()) return false;
+    if (!compileShaders() || !link()) return false;
+    updateUniforms();
+    return true;
+}
+
+const char* GLProgram::positionTextureColorVertexSource() { return kPositionTextureColorVertex; }
+const char* GLProgram::positionTextureColorFragmentSource() { return kPositionTextureColorFragment; }
+
+} // namespace engine

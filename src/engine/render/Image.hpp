@@ -1,0 +1,51 @@
+// Image: RGBA pixels in memory, 8 bits per component, rows top first. Decodes PNG and JPEG from
+// bytes (the format is read from the first bytes, never from a file name: packaged assets arrive
+// under their own extensions) and encodes PNG for saves. A corrupt image logs one line and yields
+// no image; nothing here touches GL.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Image {
+public:
+    enum class Format { Unknown, Png, Jpeg };
+
+    static Format detectFormat(const std::uint8_t* data, std::size_t size);
+
+    // `what` names the input in the log line (a path or a cache key).
+    static std::optional<Image> decode(const std::vector<std::uint8_t>& bytes, const std::string& what);
+    static std::optional<Image> decode(const std::uint8_t* data, std::size_t size, const std::string& what);
+    // Reads through the search paths.
+    static std::optional<Image> fromFile(const std::string& filename);
+
+    Image() = default;
+    Image(int width, int height, std::vector<std::uint8_t> rgba, bool premultiplied = false, bool hasAlpha = true);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
+    std::vector<std::uint8_t>& pixels() { return m_pixels; }
+    bool isPremultiplied() const { return m_premultiplied; }
+    bool hasAlpha() const { return m_hasAlpha; }
+
+    void premultiplyAlpha();
+    void unpremultiplyAlpha();
+    void flipVertically();
+
+    // PNG bytes of the image as it stands (premultiplied images are written as they are).
+    std::optional<std::vector<std::uint8_t>> encodePng() const;
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<std::uint8_t> m_pixels;
+    bool m_premultiplied = false;
+    bool m_hasAlpha = true;
+};
+
+} // namespace engine

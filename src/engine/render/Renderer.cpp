@@ -1,0 +1,417 @@
+#include "engine/render/Renderer.hpp"
+
+#include "engine/base/Log.hpp"
+#include "engine/render/GLContext.hpp"
+#include "engine/render/GLProgram.hpp"
+#include "engine/render/GLProgramCache.hpp"
+#include "engine/render/Texture2D.hpp"
+#include "engine/scene/GLView.hpp"
+
+#include <GLES2/gl2.h>
+
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+const BlendFunc BlendFunc::kAlphaPremultiplied{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+const BlendFunc BlendFunc::kAlphaNonPremultiplied{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+const BlendFunc BlendFunc::kAdditive{GL_SRC_ALPHA, GL_ONE};
+const BlendFunc BlendFunc::kDisable{GL_ONE, GL_ZERO};
+
+namespace {
+// 16-bit indices address at most 65536 vertices per draw call.
+constexpr std::size_t kMaxQuadsPerBatch = 65536 / 4;
+constexpr std::uint32_t kUnknown = 0xffffffffu;
+
+struct Target {
+    std::uint32_t framebuffer = 0;
+    bool isScreen = false;
+    Rect viewport;      // pixels of the framebuffer, origin bottom left
+    Size pixelSize;     // the whole framebuffer
+    Size pointSize;     // what the projection spans
+    bool scissorOn = false;
+    Rect scissor;       // design points of this target
+};
+
+std::uint8_t toByte(float value)
+{
+    float v = std::round(value * 255.0f);
+    return static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+} // namespace
+
+struct Renderer::Impl {
+    // GL objects of the current context, created on first use.
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    GLuint whiteTexture = 0;
+    bool defaultsSet = false;
+
+    // What is believed bound.
+    std::uint32_t boundTexture = kUnknown;
+    std::uint32_t usedProgram = kUnknown;
+    BlendFunc blend{kUnknown, kUnknown};
+
+    // The batch being collected.
+    std::vector<Vertex> vertices;
+    GLenum mode = GL_TRIANGLES;
+    std::uint32_t batchTexture = 0;      // 0: the white texture
+    RefPtr<GLProgram> batchProgram;      // kept alive until the batch is drawn
+    BlendFunc batchBlend = BlendFunc::kAlphaPremultiplied;
+
+    std::vector<Target> targets;
+    bool inFrame = false;
+
+    int drawCalls = 0;
+    int quads = 0;
+    int drawCallsLast = 0;
+
+    bool hasContext() const { return GLView::shared().hasContext(); }
+
+    Target screenTarget() const
+    {
+        const GLView& view = GLView::shared();
+        Target t;
+        t.isScreen = true;
+        t.framebuffer = view.getContext()->defaultFramebuffer();
+        t.pixelSize = view.getContext()->framebufferSize();
+        t.viewport = view.getViewportRect();
+        t.pointSize = view.getDesignResolutionSize();
+        return t;
+    }
+
+    void ensureObjects()
+    {
+        if (vertexBuffer == 0) {
+            glGenBuffers(1, &vertexBuffer);
+            glGenBuffers(1, &indexBuffer);
+            std::vector<GLushort> indices(kMaxQuadsPerBatch * 6);
+            for (std::size_t q = 0; q < kMaxQuadsPerBatch; ++q) {
+                const auto base = static_cast<GLushort>(q * 4);
+                // bl, br, tl and tl, br, tr
+                GLushort* i = &indices[q * 6];
+                i[0] = base; i[1] = base + 1; i[2] = base + 2;
+                i[3] = base + 2; i[4] = base + 1; i[5] = base + 3;
+            }
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                         indices.data(), GL_STATIC_DRAW);
+        }
+        if (whiteTexture == 0) {
+            const std::uint8_t white[4] = {255, 255, 255, 255};
+            glGenTextures(1, &whiteTexture);
+            glBindTexture(GL_TEXTURE_2D, whiteTexture);
+            boundTexture = whiteTexture;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        }
+    }
+
+    void applyTarget(const Target& t)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        glViewport(static_cast<GLint>(std::lround(t.viewport.origin.x)), static_cast<GLint>(std::lround(t.viewport.origin.y)),
+                   static_cast<GLsizei>(std::lround(t.viewport.size.width)),
+                   static_cast<GLsizei>(std::lround(t.viewport.size.height)));
+        applyScissor(t);
+    }
+
+    void applyScissor(const Target& t)
+    {
+        if (!t.scissorOn) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        Rect pixels = t.isScreen ? GLView::shared().convertDesignToPixels(t.scissor) : t.scissor;
+        // Round the edges, not origin and size apart, so neighbouring boxes share their border.
+        const long x0 = std::lround(pixels.minX()), y0 = std::lround(pixels.minY());
+        const long x1 = std::lround(pixels.maxX()), y1 = std::lround(pixels.maxY());
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(x1 > x0 ? x1 - x0 : 0),
+                  static_cast<GLsizei>(y1 > y0 ? y1 - y0 : 0));
+    }
+
+    void setBlend(const BlendFunc& b)
+    {
+        if (blend == b) return;
+        glBlendFunc(b.src, b.dst);
+        blend = b;
+    }
+};
+
+Renderer& Renderer::shared()
+{
+    // Never destroyed: textures and programs released during exit still reach it.
+    static Renderer* instance = new Renderer();
+    return *instance;
+}
+
+Renderer::Renderer() : m_impl(new Impl) {}
+
+void Renderer::addQuad(Texture2D* texture, GLProgram* program, const BlendFunc& blend, const Quad& quad)
+{
+    Impl& d = *m_impl;
+    if (!program) program = GLProgramCache::shared().defaultProgram();
+    const std::uint32_t textureName = texture ? texture->name() : 0;
+    if (!d.vertices.empty() &&
+        (d.mode != GL_TRIANGLES || d.batchTexture != textureName || d.batchProgram.get() != program ||
+         d.batchBlend != blend || d.vertices.size() >= kMaxQuadsPerBatch * 4))
+        flush();
+    d.mode = GL_TRIANGLES;
+    d.batchTexture = textureName;
+    d.batchProgram = program;
+    d.batchBlend = blend;
+    d.vertices.push_back(quad.bl);
+    d.vertices.push_back(quad.br);
+    d.vertices.push_back(quad.tl);
+    d.vertices.push_back(quad.tr);
+    ++d.quads;
+}
+
+void Renderer::addLine(const Vec2& from, const Vec2& to, const Color4F& color)
+{
+    Impl& d = *m_impl;
+    GLProgram* program = GLProgramCache::shared().defaultProgram();
+    if (!d.vertices.empty() &&
+        (d.mode != GL_LINES || d.batchTexture != 0 || d.batchProgram.get() != program ||
+         d.batchBlend != BlendFunc::kAlphaNonPremultiplied || d.vertices.size() >= kMaxQuadsPerBatch * 4))
+        flush();
+    d.mode = GL_LINES;
+    d.batchTexture = 0;
+    d.batchProgram = program;
+    d.batchBlend = BlendFunc::kAlphaNonPremultiplied;
+    const Color4B c(toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a));
+    d.vertices.push_back(Vertex{from.x, from.y, c, 0, 0});
+    d.vertices.push_back(Vertex{to.x, to.y, c, 0, 0});
+}
+
+void Renderer::flush()
+{
+    Impl& d = *m_impl;
+    if (d.vertices.empty()) return;
+    if (!d.hasContext() || d.targets.empty()) {
+        // Nothing to draw into (no context, or drawing outside a frame): the batch is dropped.
+        d.vertices.clear();
+        d.batchProgram.reset();
+        return;
+    }
+    GLProgram* program = d.batchProgram.get();
+    if (!program || !program->isLinked()) program = GLProgramCache::shared().defaultProgram();
+    if (!program || !program->isLinked()) {
+        d.vertices.clear();
+        d.batchProgram.reset();
+        return;
+    }
+    d.ensureObjects();
+    useProgram(program->programId());
+    if (program->mvpMatrixLocation() >= 0) {
+        const Size size = d.targets.back().pointSize;
+        const float w = size.width > 0 ? size.width : 1, h = size.height > 0 ? size.height : 1;
+        const GLfloat matrix[16] = {2.0f / w, 0, 0, 0, 0, 2.0f / h, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+        glUniformMatrix4fv(program->mvpMatrixLocation(), 1, GL_FALSE, matrix);
+    }
+    bindTexture(d.batchTexture != 0 ? d.batchTexture : d.whiteTexture);
+    d.setBlend(d.batchBlend);
+
+    glBindBuffer(GL_ARRAY_BUFFER, d.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(Vertex)), d.vertices.data(),
+                 GL_STREAM_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(GLProgram::kAttribPosition);
+    glEnableVertexAttribArray(GLProgram::kAttribColor);
+    glEnableVertexAttribArray(GLProgram::kAttribTexCoord);
+    glVertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(GLProgram::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    if (d.mode == GL_LINES) {
+        glLineWidth(1.0f);
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(d.vertices.size()));
+    } else {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.indexBuffer);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    }
+    ++d.drawCalls;
+    d.vertices.clear();
+    d.batchProgram.reset();
+}
+
+void Renderer::setScissor(const Rect* designRect)
+{
+    Impl& d = *m_impl;
+    flush();
+    if (d.targets.empty()) return;
+    Target& t = d.targets.back();
+    t.scissorOn = designRect != nullptr;
+    if (designRect) t.scissor = *designRect;
+    if (d.hasContext()) d.applyScissor(t);
+}
+
+bool Renderer::isScissorEnabled() const
+{
+    return !m_impl->targets.empty() && m_impl->targets.back().scissorOn;
+}
+
+void Renderer::beginFrame()
+{
+    Impl& d = *m_impl;
+    d.vertices.clear();
+    d.batchProgram.reset();
+    d.drawCalls = 0;
+    d.quads = 0;
+    d.targets.clear();
+    d.inFrame = true;
+    if (!d.hasContext()) return;
+    GLView::shared().getContext()->makeCurrent();
+    if (!d.defaultsSet) setGLDefaults();
+    Target screen = d.screenTarget();
+    d.targets.push_back(screen);
+    // Clear the whole framebuffer first: what the viewport leaves out are the letterbox bars.
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, static_cast<GLsizei>(screen.pixelSize.width), static_cast<GLsizei>(screen.pixelSize.height));
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    d.applyTarget(screen);
+}
+
+void Renderer::endFrame()
+{
+    Impl& d = *m_impl;
+    flush();
+    d.drawCallsLast = d.drawCalls;
+    d.targets.clear();
+    d.inFrame = false;
+    if (d.hasContext()) glDisable(GL_SCISSOR_TEST);
+}
+
+int Renderer::drawCallsLastFrame() const { return m_impl->drawCallsLast; }
+int Renderer::drawCallsThisFrame() const { return m_impl->drawCalls; }
+int Renderer::quadsThisFrame() const { return m_impl->quads; }
+
+void Renderer::pushRenderTarget(std::uint32_t framebuffer, int pixelsWide, int pixelsHigh)
+{
+    Impl& d = *m_impl;
+    flush();
+    Target t;
+    t.framebuffer = framebuffer;
+    t.pixelSize = Size(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
+    t.viewport = Rect(0, 0, t.pixelSize.width, t.pixelSize.height);
+    t.pointSize = t.pixelSize;
+    d.targets.push_back(t);
+    if (!d.hasContext()) return;
+    if (!d.defaultsSet) setGLDefaults();
+    d.applyTarget(t);
+}
+
+void Renderer::popRenderTarget()
+{
+    Impl& d = *m_impl;
+    flush();
+    if (d.targets.empty() || d.targets.back().isScreen) {
+        log("[Error] -- pop render target failed: no render target is active, screen kept");
+        return;
+    }
+    d.targets.pop_back();
+    if (!d.hasContext()) return;
+    if (!d.targets.empty()) {
+        // The screen may have been resized or turned since it was pushed.
+        if (d.targets.back().isScreen) {
+            Target screen = d.screenTarget();
+            screen.scissorOn = d.targets.back().scissorOn;
+            screen.scissor = d.targets.back().scissor;
+            d.targets.back() = screen;
+        }
+        d.applyTarget(d.targets.back());
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLView::shared().getContext()->defaultFramebuffer());
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+void Renderer::clearTarget(const Color4F& color)
+{
+    Impl& d = *m_impl;
+    flush();
+    if (!d.hasContext() || d.targets.empty()) return;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0, 0, 0, 1);
+    d.applyScissor(d.targets.back());
+}
+
+Size Renderer::currentTargetSize() const
+{
+    if (m_impl->targets.empty()) return GLView::shared().getDesignResolutionSize();
+    return m_impl->targets.back().pointSize;
+}
+
+void Renderer::bindTexture(std::uint32_t texture)
+{
+    Impl& d = *m_impl;
+    if (d.boundTexture == texture) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    d.boundTexture = texture;
+}
+
+void Renderer::useProgram(std::uint32_t program)
+{
+    Impl& d = *m_impl;
+    if (d.usedProgram == program) return;
+    glUseProgram(program);
+    d.usedProgram = program;
+}
+
+void Renderer::forgetTexture(std::uint32_t texture)
+{
+    Impl& d = *m_impl;
+    if (!d.vertices.empty() && d.batchTexture == texture) flush();
+    if (d.boundTexture == texture) d.boundTexture = kUnknown;
+}
+
+void Renderer::forgetProgram(std::uint32_t program)
+{
+    if (m_impl->usedProgram == program) m_impl->usedProgram = kUnknown;
+}
+
+void Renderer::invalidateStateCache()
+{
+    Impl& d = *m_impl;
+    d.boundTexture = kUnknown;
+    d.usedProgram = kUnknown;
+    d.blend = BlendFunc{kUnknown, kUnknown};
+}
+
+void Renderer::contextLost()
+{
+    Impl& d = *m_impl;
+    d.vertices.clear();
+    d.batchProgram.reset();
+    d.vertexBuffer = d.indexBuffer = d.whiteTexture = 0;
+    d.defaultsSet = false;
+    invalidateStateCache();
+}
+
+void Renderer::setGLDefaults()
+{
+    Impl& d = *m_impl;
+    invalidateStateCache();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glClearColor(0, 0, 0, 1);
+    d.defaultsSet = true;
+}
+
+} // namespace engine

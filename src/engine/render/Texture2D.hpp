@@ -1,0 +1,62 @@
+// Texture2D: one GL texture with its pixel size and alpha mode. Content scale is 1, so the
+// content size in points equals the pixel size. Texture row 0 is the top row of the image, which
+// is why vertex v = 0 means "top"; render textures are the exception (GL fills them bottom-up).
+// A texture keeps what it needs to come back after a lost context: its source file, or a copy of
+// its pixels when it came from bytes that cannot be read again.
+#pragma once
+
+#include "engine/base/Geometry.hpp"
+#include "engine/base/Ref.hpp"
+#include "engine/render/Image.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Texture2D : public Ref {
+public:
+    // Premultiplies the image's alpha unless it is opaque or already premultiplied.
+    static RefPtr<Texture2D> createWithImage(const Image& image);
+    // Decodes a file found through the search paths; the file is read again after a lost context.
+    static RefPtr<Texture2D> createWithFile(const std::string& filename);
+    // Storage without pixels (render textures); premultiplied, since drawing blends that way.
+    static RefPtr<Texture2D> createEmpty(int pixelsWide, int pixelsHigh);
+
+    bool initWithImage(const Image& image);
+    bool initWithFile(const std::string& filename);
+    bool initEmpty(int pixelsWide, int pixelsHigh);
+
+    std::uint32_t name() const { return m_name; }
+    int pixelsWide() const { return m_width; }
+    int pixelsHigh() const { return m_height; }
+    Size getContentSize() const { return {static_cast<float>(m_width), static_cast<float>(m_height)}; }
+    bool hasPremultipliedAlpha() const { return m_premultiplied; }
+    const std::string& sourcePath() const { return m_sourcePath; }
+
+    // Forgets the GL name without deleting it (its context is gone).
+    void invalidate() { m_name = 0; }
+    // Uploads again from the kept pixels or the source file; empty storage comes back blank.
+    bool reload();
+
+    // Every live texture, cached or not (render textures, sprites' own): the lost-context path
+    // forgets all their names first, then uploads them again.
+    static void invalidateAll();
+    static void reloadAll();
+
+    Texture2D();
+    ~Texture2D() override;
+
+private:
+    bool upload(const std::uint8_t* pixels);
+
+    std::uint32_t m_name = 0;
+    int m_width = 0;
+    int m_height = 0;
+    bool m_premultiplied = false;
+    std::string m_sourcePath;          // reload source when the texture came from a file
+    std::vector<std::uint8_t> m_kept;  // reload source otherwise (empty for render storage)
+};
+
+} // namespace engine
