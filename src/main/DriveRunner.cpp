@@ -28,6 +28,8 @@ std::string describe(const DriveCommand& c)
     case DriveCommandKind::Type: return "type (" + std::to_string(c.text.size()) + " bytes)";
     case DriveCommandKind::Shot: return "shot " + c.text;
     case DriveCommandKind::Until: return "until (" + std::to_string(c.frames) + " frames)";
+    case DriveCommandKind::Background: return "background";
+    case DriveCommandKind::Foreground: return "foreground";
     case DriveCommandKind::Quit: return "quit";
     }
     return "?";
@@ -147,6 +149,16 @@ DriveStatus DriveRunner::beginFrame(DriveActions& actions)
         case DriveCommandKind::Key:
             if (m_phase == 0) {
                 actions.key(c.key);
+                m_phase = 1;
+                return m_status;
+            }
+            next();
+            break;
+
+        case DriveCommandKind::Background:
+        case DriveCommandKind::Foreground:
+            if (m_phase == 0) {
+                actions.background(c.kind == DriveCommandKind::Background);
                 m_phase = 1;
                 return m_status;
             }

@@ -3,7 +3,7 @@
 // through DriveActions, which main() binds to the real dispatchers (tests bind a recorder).
 //
 // Timing: wait N takes N frames; tap is down on one frame and up on the next; swipe takes six
-// frames; key and type take one; shot, quit and a satisfied until take none. "until" looks at log
+// frames; key, type, background and foreground take one; shot, quit and a satisfied until take none. "until" looks at log
 // lines in the order they came, starting after the line the previous until matched, so every line
 // logged since then counts, even one logged while the previous command ran. The runner's own
 // "[Drive]" lines never match.
@@ -24,6 +24,8 @@ public:
     virtual void touchMoved(engine::Vec2 point) = 0;
     virtual void touchEnded(engine::Vec2 point) = 0;
     virtual void key(DriveKey key) = 0;
+    // The player leaves the app (true) or comes back to it (false).
+    virtual void background(bool entering) = 0;
     // Finishes the open text entry with `text`; false (with a reason) when none is open.
     virtual bool typeText(const std::string& text, std::string& whyNot) = 0;
     // Writes the frame now on screen; false (with a reason) when it could not.

@@ -129,9 +129,11 @@ DriveParseResult parseDriveScript(std::string_view text, const std::string& sour
             }
             if (textPart.empty()) return fail("until needs the text to wait for");
             command.text = std::string(textPart);
-        } else if (name == "quit") {
-            command.kind = DriveCommandKind::Quit;
-            if (!args.empty()) return fail("quit takes nothing");
+        } else if (name == "background" || name == "foreground" || name == "quit") {
+            command.kind = name == "quit"         ? DriveCommandKind::Quit
+                           : name == "background" ? DriveCommandKind::Background
+                                                  : DriveCommandKind::Foreground;
+            if (!args.empty()) return fail(std::string(name) + " takes nothing");
         } else {
             return fail("unknown command '" + std::string(name) + "'");
         }

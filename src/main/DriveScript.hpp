@@ -1,7 +1,9 @@
 // DriveScript: the drive file, what a player does written one command a line, parsed whole before
 // anything runs so that a typo stops the program at once with its line number, not minutes later.
 // Format (also in the README): wait N | tap X Y | swipe left|right|up|down | key back|menu |
-// type TEXT | shot FILE | until TEXT [N] | quit; '#' starts a comment line; blank lines are skipped.
+// type TEXT | shot FILE | until TEXT [N] | background | foreground | quit; '#' starts a comment
+// line; blank lines are skipped. background/foreground stand for the player leaving the app (the
+// home button, the window minimised) and coming back.
 #pragma once
 
 #include <optional>
@@ -9,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-enum class DriveCommandKind { Wait, Tap, Swipe, Key, Type, Shot, Until, Quit };
+enum class DriveCommandKind { Wait, Tap, Swipe, Key, Type, Shot, Until, Background, Foreground, Quit };
 enum class DriveSwipe { Right, Left, Down, Up };   // the gesture layer's order: 0 right, 1 left, 2 down, 3 up
 enum class DriveKey { Back, Menu };
 

@@ -18,11 +18,13 @@ TEST(DriveScript, ParsesEveryCommandWithItsLineNumber)
         "until RootScene 120\n"
         "until wait for 3 things\n"
         "type\n"
+        "background\n"
+        "foreground\n"
         "quit\n";
     auto r = parseDriveScript(text, "t.drive");
     ASSERT_TRUE(r.script) << r.error;
     const auto& c = r.script->commands;
-    ASSERT_EQ(c.size(), 12u);
+    ASSERT_EQ(c.size(), 14u);
 
     EXPECT_EQ(c[0].kind, DriveCommandKind::Wait);
     EXPECT_EQ(c[0].frames, 30);
@@ -44,8 +46,10 @@ TEST(DriveScript, ParsesEveryCommandWithItsLineNumber)
     EXPECT_EQ(c[9].text, "wait for 3 things");
     EXPECT_EQ(c[10].kind, DriveCommandKind::Type);
     EXPECT_EQ(c[10].text, "");
-    EXPECT_EQ(c[11].kind, DriveCommandKind::Quit);
-    EXPECT_EQ(c[11].line, 14);
+    EXPECT_EQ(c[11].kind, DriveCommandKind::Background);
+    EXPECT_EQ(c[12].kind, DriveCommandKind::Foreground);
+    EXPECT_EQ(c[13].kind, DriveCommandKind::Quit);
+    EXPECT_EQ(c[13].line, 16);
 }
 
 TEST(DriveScript, MalformedLineIsReportedWithFileAndLine)
@@ -53,7 +57,7 @@ TEST(DriveScript, MalformedLineIsReportedWithFileAndLine)
     const char* cases[] = {
         "wait",        "wait -1",     "wait ten",   "wait 1 2",    "tap 10",   "tap 10 y",
         "tap 1 2 3",   "tap nan 3",   "swipe",      "swipe sideways", "key home", "key",
-        "shot",        "until",       "until   ",   "quit now",    "tapp 1 2", "Wait 3",
+        "shot",        "until",       "until   ",   "quit now",    "tapp 1 2", "Wait 3",     "background 2",
     };
     for (const char* bad : cases) {
         std::string text = std::string("wait 1\n# fine so far\n") + bad + "\nquit\n";
