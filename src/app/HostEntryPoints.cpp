@@ -1,0 +1,57 @@
+#include "app/HostEntryPoints.hpp"
+
+#include "app/MovieEngineManager.hpp"
+#include "app/NativeManager.hpp"
+#include "app/SoundEngineManager.hpp"
+#include "engine/base/Log.hpp"
+
+HostEntryPoints* HostEntryPoints::shared()
+{
+    static HostEntryPoints entries;
+    return &entries;
+}
+
+void HostEntryPoints::attach(host::Host* host)
+{
+    if (host::Host* previous = host::Host::current(); previous && previous != host) previous->setListener(nullptr);
+    host::Host::setCurrent(host);
+    if (host) host->setListener(shared());
+}
+
+void HostEntryPoints::refreshEventScene()
+{
+    if (m_refreshEventScene)
+        m_refreshEventScene();
+    else
+        engine::log("[Error] -- nativeRefreshEventScene: no story stage handler installed, nothing refreshed");
+}
+
+void HostEntryPoints::hostSoundDidFinish(int channel)
+{
+    SoundEngineManager::sharedSoundEngineManager()->soundDidFinishPlaying(channel);
+}
+
+void HostEntryPoints::hostSoundInToSound(int channel)
+{
+    SoundEngineManager::sharedSoundEngineManager()->soundInToSound(channel);
+}
+
+void HostEntryPoints::hostSoundOutOfSound(int channel)
+{
+    SoundEngineManager::sharedSoundEngineManager()->soundOutOfSound(channel);
+}
+
+void HostEntryPoints::hostMovieDidFinish() { MovieEngineManager::sharedMovieEngineManager()->movieFinishPlay(); }
+
+void HostEntryPoints::hostTextEntryDidFinish(const std::string& text)
+{
+    NativeManager::sharedNativeManager()->finishTextField(text);
+}
+
+void HostEntryPoints::hostPostDidSucceed() { NativeManager::sharedNativeManager()->finishTwitter(); }
+
+void HostEntryPoints::hostAlarmsDidChange()
+{
+    // The alarm list screen reloads itself when it is showing (it installs this handler).
+    if (m_reloadAlarmList) m_reloadAlarmList();
+}

@@ -1,0 +1,34 @@
+// HostEntryPoints: the system's side of the host's completions (the phone host's native
+// methods). attach() makes a host current and routes its reports to the bridge singletons.
+// Two reports need screens of other areas: the story stage's refresh and the alarm list reload;
+// those areas install their handlers here.
+#pragma once
+
+#include "host/Host.hpp"
+
+#include <functional>
+
+class HostEntryPoints : public host::HostListener {
+public:
+    static HostEntryPoints* shared();
+
+    // Makes `host` current (null detaches) and routes its reports here.
+    static void attach(host::Host* host);
+
+    // nativeRefreshEventScene (application start-up) and nativeReloadAlarmList (alarm list).
+    void setRefreshEventSceneHandler(std::function<void()> handler) { m_refreshEventScene = std::move(handler); }
+    void setReloadAlarmListHandler(std::function<void()> handler) { m_reloadAlarmList = std::move(handler); }
+    void refreshEventScene();
+
+    void hostSoundDidFinish(int channel) override;
+    void hostSoundInToSound(int channel) override;
+    void hostSoundOutOfSound(int channel) override;
+    void hostMovieDidFinish() override;
+    void hostTextEntryDidFinish(const std::string& text) override;
+    void hostPostDidSucceed() override;
+    void hostAlarmsDidChange() override;
+
+private:
+    std::function<void()> m_refreshEventScene;
+    std::function<void()> m_reloadAlarmList;
+};
