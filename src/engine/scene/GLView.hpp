@@ -13,6 +13,7 @@ class GLContext;
 class GLView {
 public:
     static GLView& shared();
+    GLView();
 
     // The context provider that presents frames (EGL surfaceless or an SDL window); borrowed.
     void setContext(GLContext* context) { m_context = context; }
@@ -34,7 +35,13 @@ public:
     const Rect& getViewportRect() const { return m_viewport; }
 
     // Screen pixels (origin top left, y down) → design points (origin bottom left, y up).
+    // Points in the letterbox bars map outside the design area; they are not clamped.
     Vec2 convertScreenToDesign(const Vec2& screenPixels) const;
+    // Screen pixels → design points measured from the top left, y down ("view space").
+    Vec2 convertScreenToView(const Vec2& screenPixels) const;
+    // View space (y down) ↔ design space (y up).
+    Vec2 convertViewToDesign(const Vec2& viewPoint) const { return {viewPoint.x, m_designSize.height - viewPoint.y}; }
+    Vec2 convertDesignToView(const Vec2& designPoint) const { return {designPoint.x, m_designSize.height - designPoint.y}; }
     // Design rectangle → pixel rectangle of the frame (origin bottom left), for the scissor.
     Rect convertDesignToPixels(const Rect& designRect) const;
 

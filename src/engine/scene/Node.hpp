@@ -130,8 +130,12 @@ public:
     // --- drawing ------------------------------------------------------------
     // Draws this node and its subtree: children with negative z, self, then the rest.
     virtual void visit(Renderer& renderer, const VisitState& parent);
-    // Draws this node alone; `state` already includes this node's transform.
+    // Draws this node alone; `state` already includes this node's transform, while its opacity
+    // and colour are still what the parent hands down: draw with displayedOpacity(state) and
+    // displayedColor(state).
     virtual void draw(Renderer& renderer, const VisitState& state);
+    std::uint8_t displayedOpacity(const VisitState& state) const;
+    Color3B displayedColor(const VisitState& state) const;
 
     // --- lifecycle ----------------------------------------------------------
     virtual void onEnter();
@@ -144,6 +148,8 @@ public:
 
     // --- actions ------------------------------------------------------------
     Action* runAction(Action* action);
+    template <typename T>
+    T* runAction(const RefPtr<T>& action) { runAction(static_cast<Action*>(action.get())); return action.get(); }
     void stopAction(Action* action);
     void stopActionByTag(int tag);
     void stopAllActions();
@@ -155,6 +161,7 @@ public:
     // Per-frame update(dt) while running.
     void scheduleUpdate();
     void unscheduleUpdate();
+    bool isUpdateScheduled() const;
     virtual void update(float deltaSeconds) { (void)deltaSeconds; }
     using TimerCallback = std::function<void(float deltaSeconds)>;
     // Fires after `delaySeconds`, then every `intervalSeconds` (at most once per frame),

@@ -1,0 +1,5 @@
+target_sources(mirav_engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Touch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TouchDispatcher.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KeyDispatcher.cpp
+)

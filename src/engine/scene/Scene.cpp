@@ -1,0 +1,22 @@
+#include "engine/scene/Scene.hpp"
+
+#include "engine/scene/GLView.hpp"
+
+namespace engine {
+
+RefPtr<Scene> Scene::create()
+{
+    auto scene = RefPtr<Scene>::adopt(new Scene());
+    if (!scene->init()) return nullptr;
+    return scene;
+}
+
+bool Scene::init()
+{
+    ignoreAnchorPointForPosition(true);
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(GLView::shared().getVisibleSize());
+    return true;
+}
+
+} // namespace engine
