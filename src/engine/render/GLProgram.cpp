@@ -6,10 +6,17 @@
 
 #include <GLES2/gl2.h>
 
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
 namespace {
+std::unordered_set<GLProgram*>& livePrograms()
+{
+    static auto* programs = new std::unordered_set<GLProgram*>();
+    return *programs;
+}
+
 
 const char* kPositionTextureColorVertex = R"(
 attribute vec4 a_position;
@@ -91,7 +98,26 @@ RefPtr<GLProgram> GLProgram::createWithFiles(const std::string& vertexFile, cons
     return program;
 }
 
-GLProgram::~GLProgram() { deleteObjects(); }
+GLProgram::GLProgram() { livePrograms().insert(this); }
+
+GLProgram::~GLProgram()
+{
+    livePrograms().erase(this);
+    deleteObjects();
+}
+
+void GLProgram::resetAll()
+{
+    for (GLProgram* program : livePrograms()) program->reset();
+}
+
+void GLProgram::rebuildAll()
+{
+    std::vector<RefPtr<GLProgram>> programs(livePrograms().begin(), livePrograms().end());
+    for (const auto& program : programs)
+        if (!program->m_vertexSource.empty() && !program->rebuild())
+            log("[Error] -- rebuild program failed after a lost context: it draws nothing");
+}
 
 void GLProgram::deleteObjects()
 {

@@ -42,7 +42,11 @@ public:
     static const char* positionTextureColorVertexSource();
     static const char* positionTextureColorFragmentSource();
 
-    GLProgram() = default;
+    // Every live program, cached or held by nodes alone: a lost context resets and rebuilds them all.
+    static void resetAll();
+    static void rebuildAll();
+
+    GLProgram();
     ~GLProgram() override;
 
 private:

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 
 namespace engine {
@@ -55,7 +56,12 @@ void jpegErrorExit(j_common_ptr info)
     std::longjmp(error->jump, 1);
 }
 
-void jpegSilence(j_common_ptr, int) {}
+// Warnings stay quiet, except running out of data: libjpeg would pad the picture with grey and
+// call it a success, but a cut-off file is a corrupt one.
+void jpegWarning(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) info->err->error_exit(info);
+}
 
 // Runs the decoder; libjpeg reports fatal errors by longjmp back here, so nothing with a
 // destructor is created in this frame after setjmp (the row buffer belongs to libjpeg's pool).
@@ -95,7 +101,7 @@ std::optional<Image> decodeJpeg(const std::uint8_t* data, std::size_t size, cons
     JpegError error;
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = jpegErrorExit;
-    error.manager.emit_message = jpegSilence;
+    error.manager.emit_message = jpegWarning;
     error.message[0] = '\0';
     jpeg_create_decompress(&info);
     std::vector<std::uint8_t> pixels;

@@ -64,6 +64,7 @@ struct Renderer::Impl {
     std::vector<Target> targets;
     bool inFrame = false;
 
+    std::uint64_t generation = 1;
     int drawCalls = 0;
     int quads = 0;
     int drawCallsLast = 0;
@@ -139,7 +140,9 @@ struct Renderer::Impl {
     void setBlend(const BlendFunc& b)
     {
         if (blend == b) return;
-        glBlendFunc(b.src, b.dst);
+        // Alpha always composes "over" (or replaces, for a disabled blend): with straight-alpha
+        // factors a render texture would come out translucent wherever a fade was drawn.
+        glBlendFuncSeparate(b.src, b.dst, GL_ONE, b.dst == GL_ZERO ? GL_ZERO : GL_ONE_MINUS_SRC_ALPHA);
         blend = b;
     }
 };
@@ -398,8 +401,12 @@ void Renderer::contextLost()
     d.batchProgram.reset();
     d.vertexBuffer = d.indexBuffer = d.whiteTexture = 0;
     d.defaultsSet = false;
+    d.targets.clear();
+    ++d.generation;
     invalidateStateCache();
 }
+
+std::uint64_t Renderer::contextGeneration() const { return m_impl->generation; }
 
 void Renderer::setGLDefaults()
 {

@@ -82,6 +82,9 @@ public:
     void invalidateStateCache();
     // The context is gone: drop queued vertices and every GL name the renderer owns.
     void contextLost();
+    // Counts contexts: objects that hold GL names of their own (render-texture framebuffers)
+    // compare it to know their names died with an earlier context.
+    std::uint64_t contextGeneration() const;
     // Blending on, depth off, byte-aligned unpacking, clear colour black.
     void setGLDefaults();
 

@@ -13,5 +13,7 @@ target_sources(mirav_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Texture2D.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpriteFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Sprite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RenderTexture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ContextRecovery.cpp
 )
 target_link_libraries(mirav_engine PUBLIC PkgConfig::MIRAV_GL PkgConfig::MIRAV_PNG PkgConfig::MIRAV_JPEG)

@@ -1,0 +1,115 @@
+#include "GLTestSupport.hpp"
+
+#include "engine/render/Image.hpp"
+
+#include <cstdio>
+#include <jpeglib.h>
+
+using namespace engine;
+using namespace enginetest;
+
+namespace {
+Image checkerboard()
+{
+    // 3x2, rows top first: red, green, blue / transparent, half-white, black.
+    return Image(3, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
+                        0, 0, 0, 0, 255, 255, 255, 128, 0, 0, 0, 255});
+}
+
+std::vector<std::uint8_t> jpegOf(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = static_cast<JDIMENSION>(w);
+    info.image_height = static_cast<JDIMENSION>(h);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<std::uint8_t> row;
+    for (int x = 0; x < w; ++x) row.insert(row.end(), {r, g, b});
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<std::uint8_t> bytes(out, out + size);
+    jpeg_destroy_compress(&info);
+    std::free(out);
+    return bytes;
+}
+} // namespace
+
+TEST(Image, PngSurvivesEncodeAndDecodeWithRowsTopFirst)
+{
+    Image original = checkerboard();
+    auto png = original.encodePng();
+    ASSERT_TRUE(png);
+    EXPECT_EQ(Image::detectFormat(png->data(), png->size()), Image::Format::Png);
+    auto decoded = Image::decode(*png, "round trip");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width(), 3);
+    EXPECT_EQ(decoded->height(), 2);
+    EXPECT_TRUE(decoded->hasAlpha());
+    EXPECT_EQ(decoded->pixels(), original.pixels());
+}
+
+TEST(Image, JpegDecodesToOpaqueRgba)
+{
+    auto bytes = jpegOf(16, 8, 200, 40, 40);
+    EXPECT_EQ(Image::detectFormat(bytes.data(), bytes.size()), Image::Format::Jpeg);
+    auto image = Image::decode(bytes, "photo.jpg");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 16);
+    EXPECT_EQ(image->height(), 8);
+    EXPECT_FALSE(image->hasAlpha());
+    const std::uint8_t* p = &image->pixels()[(3 * 16 + 5) * 4];
+    EXPECT_TRUE(colorNear({p[0], p[1], p[2], p[3]}, {200, 40, 40, 255}, 6));
+}
+
+TEST(Image, CorruptOrTruncatedBytesGiveALogLineAndNoImage)
+{
+    auto png = checkerboard().encodePng().value();
+    auto jpeg = jpegOf(64, 64, 10, 20, 30);
+    std::vector<std::uint8_t> badPngBody(png.begin(), png.begin() + 8);
+    badPngBody.insert(badPngBody.end(), 64, 0xab);
+    std::vector<std::uint8_t> badJpegBody(jpeg.begin(), jpeg.begin() + 3);
+    badJpegBody.insert(badJpegBody.end(), 64, 0x11);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"not an image", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
+        {"png signature then garbage", badPngBody},
+        {"png cut in half", {png.begin(), png.begin() + static_cast<long>(png.size() / 2)}},
+        {"jpeg marker then garbage", badJpegBody},
+        {"jpeg cut in half", {jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EXPECT_FALSE(Image::decode(c.bytes, c.name));
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("[Error] -- decode"), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(c.name), std::string::npos) << log.lines()[0];
+    }
+}
+
+TEST(Image, PremultiplyAndBackKeepsOpaqueAndZeroAlphaPixels)
+{
+    Image image = checkerboard();
+    image.premultiplyAlpha();
+    EXPECT_TRUE(image.isPremultiplied());
+    // Half-white becomes half-grey; opaque pixels are untouched.
+    EXPECT_EQ(image.pixels()[16], 128);
+    EXPECT_EQ(image.pixels()[0], 255);
+    image.unpremultiplyAlpha();
+    EXPECT_EQ(image.pixels(), checkerboard().pixels());
+}
