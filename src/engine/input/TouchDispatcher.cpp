@@ -74,7 +74,7 @@ void TouchDispatcher::addStandardHandler(TouchesHandler* handler, int priority)
         log("[Error] -- touch handler: registered twice (priority %d), second registration ignored", priority);
         return;
     }
-    auto entry = std::make_shared<StandardEntry>(StandardEntry{handler, priority, m_nextOrder++});
+    auto entry = std::make_shared<StandardEntry>(StandardEntry{handler, priority, m_nextOrder++, false, {}});
     (m_dispatchDepth > 0 ? m_pendingStandard : m_standard).push_back(std::move(entry));
     if (m_dispatchDepth == 0) sortByPriority(m_standard);
 }
@@ -145,7 +145,7 @@ void TouchDispatcher::cancelAllTouches()
     for (int id : ids) {
         auto it = m_touches.find(id);
         if (it == m_touches.end()) continue;
-        const Vec2 view = it->second.touch->getLocationInView();
+        const Vec2 view = it->second->getLocationInView();
         const GLView& glView = GLView::shared();
         const Vec2 screen{view.x * glView.getScale() + glView.getViewportRect().origin.x,
                           view.y * glView.getScale() + glView.getViewportRect().origin.y};
@@ -157,7 +157,6 @@ void TouchDispatcher::dispatch(Phase phase, int id, const Vec2& screenPixels)
 {
     const Vec2 view = GLView::shared().convertScreenToView(screenPixels);
     RefPtr<Touch> touch;
-    bool reachesStandard = false;
     if (phase == Phase::Began) {
         if (m_touches.count(id)) {
             log("[Error] -- touch %d began twice, the first one is cancelled", id);
@@ -165,12 +164,11 @@ void TouchDispatcher::dispatch(Phase phase, int id, const Vec2& screenPixels)
         }
         if (!m_enabled || Director::shared().isTransitionRunning()) return;
         touch = RefPtr<Touch>::adopt(new Touch(id, view));
-        m_touches[id] = ActiveTouch{touch, false};
+        m_touches[id] = touch;
     } else {
         auto it = m_touches.find(id);
         if (it == m_touches.end()) return;   // began while ignored, or already ended
-        touch = it->second.touch;
-        reachesStandard = it->second.reachesStandard;
+        touch = it->second;
         touch->moveTo(view);
         if (phase != Phase::Moved) m_touches.erase(it);
     }
@@ -197,16 +195,19 @@ void TouchDispatcher::dispatch(Phase phase, int id, const Vec2& screenPixels)
             break;
         }
     }
-    if (phase == Phase::Began) {
-        reachesStandard = !swallowed;
-        auto it = m_touches.find(id);
-        if (it != m_touches.end()) it->second.reachesStandard = reachesStandard;
-    }
-    if (!swallowed && reachesStandard) {
+    // A touch swallowed at its start never reached these handlers, so none of them has seen it.
+    if (!swallowed) {
         const std::vector<Touch*> touches{touch.get()};
         auto standard = m_standard;
         for (auto& entry : standard) {
             if (entry->dead) continue;
+            if (phase == Phase::Began) {
+                entry->seen.push_back(id);
+            } else {
+                auto seen = std::find(entry->seen.begin(), entry->seen.end(), id);
+                if (seen == entry->seen.end()) continue;
+                if (phase != Phase::Moved) entry->seen.erase(seen);
+            }
             switch (phase) {
             case Phase::Began: entry->handler->touchesBegan(touches); break;
             case Phase::Moved: entry->handler->touchesMoved(touches); break;

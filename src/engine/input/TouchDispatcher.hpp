@@ -2,6 +2,8 @@
 // first; at equal priority the later registration first), then, unless a claiming handler that
 // swallows took it, to the all-touches handlers in the same order. The host feeds it raw screen
 // pixels through handleTouch*(); conversion to design space goes through GLView.
+// A handler hears the later phases of a touch only if this registration of it heard the start:
+// switching a layer's touch off and on drops its touch in progress.
 // Handlers added during a dispatch join after it; removed ones are skipped at once. While the
 // director runs a scene transition, new touches are ignored (their later phases too).
 #pragma once
@@ -64,10 +66,7 @@ private:
         int priority;
         std::uint64_t order;
         bool dead = false;
-    };
-    struct ActiveTouch {
-        RefPtr<Touch> touch;
-        bool reachesStandard = false;   // no swallowing claim at touch down
+        std::vector<int> seen;   // touches whose start this registration saw
     };
 
     void dispatch(Phase phase, int id, const Vec2& screenPixels);
@@ -77,7 +76,7 @@ private:
     std::vector<std::shared_ptr<StandardEntry>> m_standard;
     std::vector<std::shared_ptr<ClaimingEntry>> m_pendingClaiming;
     std::vector<std::shared_ptr<StandardEntry>> m_pendingStandard;
-    std::map<int, ActiveTouch> m_touches;
+    std::map<int, RefPtr<Touch>> m_touches;
     std::uint64_t m_nextOrder = 1;
     int m_dispatchDepth = 0;
     bool m_needsSort = false;
