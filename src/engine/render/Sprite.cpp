@@ -200,11 +200,9 @@ Quad Sprite::makeQuad(const VisitState& state) const
     q.tl.u = ctl.u; q.tl.v = ctl.v;
     q.tr.u = ctr.u; q.tr.v = ctr.v;
 
-    const Color3B& own = getColor();
-    const unsigned opacity = static_cast<unsigned>(getOpacity()) * state.opacity / 255;
-    unsigned r = static_cast<unsigned>(own.r) * state.color.r / 255;
-    unsigned g = static_cast<unsigned>(own.g) * state.color.g / 255;
-    unsigned b = static_cast<unsigned>(own.b) * state.color.b / 255;
+    const Color3B shown = displayedColor(state);
+    const unsigned opacity = displayedOpacity(state);
+    unsigned r = shown.r, g = shown.g, b = shown.b;
     if (isOpacityModifyRGB()) {
         r = r * opacity / 255;
         g = g * opacity / 255;
