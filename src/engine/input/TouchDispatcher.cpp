@@ -101,14 +101,12 @@ void TouchDispatcher::setPriority(TouchHandler* handler, int priority)
 {
     if (auto* entry = findLive(m_claiming, m_pendingClaiming, handler)) entry->priority = priority;
     if (m_dispatchDepth == 0) sortByPriority(m_claiming);
-    else m_needsSort = true;
 }
 
 void TouchDispatcher::setPriority(TouchesHandler* handler, int priority)
 {
     if (auto* entry = findLive(m_standard, m_pendingStandard, handler)) entry->priority = priority;
     if (m_dispatchDepth == 0) sortByPriority(m_standard);
-    else m_needsSort = true;
 }
 
 bool TouchDispatcher::isRegistered(const TouchHandler* handler) const
@@ -130,37 +128,40 @@ void TouchDispatcher::removeAllHandlers()
     if (m_dispatchDepth == 0) finishDispatch();
 }
 
-void TouchDispatcher::handleTouchBegan(int id, const Vec2& screenPixels) { dispatch(Phase::Began, id, screenPixels); }
-void TouchDispatcher::handleTouchMoved(int id, const Vec2& screenPixels) { dispatch(Phase::Moved, id, screenPixels); }
-void TouchDispatcher::handleTouchEnded(int id, const Vec2& screenPixels) { dispatch(Phase::Ended, id, screenPixels); }
+void TouchDispatcher::handleTouchBegan(int id, const Vec2& screenPixels)
+{
+    dispatch(Phase::Began, id, GLView::shared().convertScreenToView(screenPixels));
+}
+
+void TouchDispatcher::handleTouchMoved(int id, const Vec2& screenPixels)
+{
+    dispatch(Phase::Moved, id, GLView::shared().convertScreenToView(screenPixels));
+}
+
+void TouchDispatcher::handleTouchEnded(int id, const Vec2& screenPixels)
+{
+    dispatch(Phase::Ended, id, GLView::shared().convertScreenToView(screenPixels));
+}
+
 void TouchDispatcher::handleTouchCancelled(int id, const Vec2& screenPixels)
 {
-    dispatch(Phase::Cancelled, id, screenPixels);
+    dispatch(Phase::Cancelled, id, GLView::shared().convertScreenToView(screenPixels));
 }
 
 void TouchDispatcher::cancelAllTouches()
 {
-    std::vector<int> ids;
-    for (auto& [id, active] : m_touches) ids.push_back(id);
-    for (int id : ids) {
-        auto it = m_touches.find(id);
-        if (it == m_touches.end()) continue;
-        const Vec2 view = it->second->getLocationInView();
-        const GLView& glView = GLView::shared();
-        const Vec2 screen{view.x * glView.getScale() + glView.getViewportRect().origin.x,
-                          view.y * glView.getScale() + glView.getViewportRect().origin.y};
-        dispatch(Phase::Cancelled, id, screen);
-    }
+    std::vector<std::pair<int, Vec2>> active;
+    for (auto& [id, touch] : m_touches) active.emplace_back(id, touch->getLocationInView());
+    for (auto& [id, view] : active) dispatch(Phase::Cancelled, id, view);
 }
 
-void TouchDispatcher::dispatch(Phase phase, int id, const Vec2& screenPixels)
+void TouchDispatcher::dispatch(Phase phase, int id, const Vec2& view)
 {
-    const Vec2 view = GLView::shared().convertScreenToView(screenPixels);
     RefPtr<Touch> touch;
     if (phase == Phase::Began) {
         if (m_touches.count(id)) {
             log("[Error] -- touch %d began twice, the first one is cancelled", id);
-            dispatch(Phase::Cancelled, id, screenPixels);
+            dispatch(Phase::Cancelled, id, view);
         }
         if (!m_enabled || Director::shared().isTransitionRunning()) return;
         touch = RefPtr<Touch>::adopt(new Touch(id, view));
@@ -229,7 +230,6 @@ void TouchDispatcher::finishDispatch()
     sweep(m_standard);
     sortByPriority(m_claiming);
     sortByPriority(m_standard);
-    m_needsSort = false;
 }
 
 } // namespace engine

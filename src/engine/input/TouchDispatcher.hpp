@@ -69,7 +69,8 @@ private:
         std::vector<int> seen;   // touches whose start this registration saw
     };
 
-    void dispatch(Phase phase, int id, const Vec2& screenPixels);
+    // `view`: design points from the top left (see Touch).
+    void dispatch(Phase phase, int id, const Vec2& view);
     void finishDispatch();
 
     std::vector<std::shared_ptr<ClaimingEntry>> m_claiming;
@@ -79,7 +80,6 @@ private:
     std::map<int, RefPtr<Touch>> m_touches;
     std::uint64_t m_nextOrder = 1;
     int m_dispatchDepth = 0;
-    bool m_needsSort = false;
     bool m_enabled = true;
 };
 

@@ -204,6 +204,8 @@ void Director::setAnimationInterval(double seconds)
 
 Size Director::getVisibleSize() const { return GLView::shared().getVisibleSize(); }
 Vec2 Director::getVisibleOrigin() const { return GLView::shared().getVisibleOrigin(); }
+Vec2 Director::convertToGL(const Vec2& viewPoint) const { return GLView::shared().convertViewToDesign(viewPoint); }
+Vec2 Director::convertToUI(const Vec2& designPoint) const { return GLView::shared().convertDesignToView(designPoint); }
 
 void Director::reset()
 {

@@ -67,6 +67,9 @@ public:
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     Size getWinSize() const { return getVisibleSize(); }
+    // View space (design points from the top left, y down) ↔ design space (y up).
+    Vec2 convertToGL(const Vec2& viewPoint) const;
+    Vec2 convertToUI(const Vec2& designPoint) const;
 
     // Drops every scene, timer, action and touch/key handler and zeroes the counters: a clean
     // start (tests; a restart of the program's frame).
