@@ -1,14 +1,128 @@
 #include "engine/resources/SpriteFrameCache.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/base/PropertyList.hpp"
+#include "engine/resources/TextureCache.hpp"
+
+#include <cstdlib>
+#include <optional>
+#include <vector>
 
 namespace engine {
+namespace {
+// The numbers of "{{x,y},{w,h}}" or "{x,y}" in order; nullopt unless exactly `count` are found.
+std::optional<std::vector<float>> numbersOf(const std::string& text, std::size_t count)
+{
+    std::vector<float> numbers;
+    const char* p = text.c_str();
+    while (*p) {
+        if (*p == '{' || *p == '}' || *p == ',' || *p == ' ' || *p == '\t') {
+            ++p;
+            continue;
+        }
+        char* end = nullptr;
+        const float value = std::strtof(p, &end);
+        if (end == p) return std::nullopt;
+        numbers.push_back(value);
+        p = end;
+    }
+    if (numbers.size() != count) return std::nullopt;
+    return numbers;
+}
+
+std::string directoryOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string pictureBeside(const std::string& plistFile)
+{
+    const auto dot = plistFile.rfind('.');
+    const auto slash = plistFile.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return plistFile + ".png";
+    return plistFile.substr(0, dot) + ".png";
+}
+} // namespace
 
 SpriteFrameCache& SpriteFrameCache::shared()
 {
     // Never destroyed: textures and programs released during exit still reach it.
     static SpriteFrameCache* instance = new SpriteFrameCache();
     return *instance;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile)
+{
+    PlistError error;
+    auto sheet = readPlistFile(plistFile, &error);
+    if (!sheet) {
+        log("[Error] -- load sprite sheet failed: %s (line %d: %s), no frames", plistFile.c_str(), error.line,
+            error.message.c_str());
+        return false;
+    }
+    std::string picture;
+    if (const Value* meta = sheet->find("metadata"); meta && meta->isDictionary())
+        if (const Value* name = meta->find("textureFileName"); name && name->isString() && !name->asString().empty())
+            picture = directoryOf(plistFile) + name->asString();
+    if (picture.empty()) picture = pictureBeside(plistFile);
+    Texture2D* texture = TextureCache::shared().addImage(picture);
+    if (!texture) {
+        log("[Error] -- load sprite sheet failed: %s (picture %s), no frames", plistFile.c_str(), picture.c_str());
+        return false;
+    }
+    return addSpriteFramesWithDictionary(*sheet, texture, plistFile) >= 0;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile, Texture2D* texture)
+{
+    if (!texture) {
+        log("[Error] -- load sprite sheet failed: %s (no picture given), no frames", plistFile.c_str());
+        return false;
+    }
+    PlistError error;
+    auto sheet = readPlistFile(plistFile, &error);
+    if (!sheet) {
+        log("[Error] -- load sprite sheet failed: %s (line %d: %s), no frames", plistFile.c_str(), error.line,
+            error.message.c_str());
+        return false;
+    }
+    return addSpriteFramesWithDictionary(*sheet, texture, plistFile) >= 0;
+}
+
+int SpriteFrameCache::addSpriteFramesWithDictionary(const Value& sheet, Texture2D* texture, const std::string& what)
+{
+    const Value* frames = sheet.isDictionary() ? sheet.find("frames") : nullptr;
+    if (!frames || !frames->isDictionary() || !texture) {
+        log("[Error] -- load sprite sheet failed: %s (no \"frames\" dictionary), no frames", what.c_str());
+        return -1;
+    }
+    int added = 0;
+    for (const auto& [name, entry] : frames->dictionaryEntries()) {
+        std::optional<std::vector<float>> rect, offset, source;
+        if (entry.isDictionary()) {
+            rect = numbersOf(entry.get("frame").asString(), 4);
+            offset = entry.contains("offset") ? numbersOf(entry.get("offset").asString(), 2)
+                                              : std::optional<std::vector<float>>(std::vector<float>{0, 0});
+            if (rect) {
+                source = entry.contains("sourceSize") ? numbersOf(entry.get("sourceSize").asString(), 2)
+                                                      : std::optional<std::vector<float>>(
+                                                            std::vector<float>{(*rect)[2], (*rect)[3]});
+            }
+        }
+        if (!rect || !offset || !source) {
+            log("[Error] -- sprite sheet %s: frame \"%s\" has no readable frame/offset/sourceSize, skipped",
+                what.c_str(), name.c_str());
+            continue;
+        }
+        const bool rotated = entry.contains("rotated") && entry.get("rotated").asBool();
+        auto frame = SpriteFrame::create(texture, Rect((*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]), rotated,
+                                         Vec2((*offset)[0], (*offset)[1]), Size((*source)[0], (*source)[1]));
+        if (!frame) continue;
+        m_frames[name] = frame;
+        ++added;
+    }
+    return added;
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name)
