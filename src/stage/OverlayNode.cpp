@@ -1,0 +1,41 @@
+// OverlayNode: blocking goes through the layer's own touch registration (priority -128,
+// swallowing), registered when shown and dropped on exit, so it is served before the menus of the
+// screen below, which registered earlier at the same priority.
+#include "stage/OverlayNode.hpp"
+
+#include "engine/actions/IntervalActions.hpp"
+
+engine::RefPtr<OverlayNode> OverlayNode::create()
+{
+    auto overlay = engine::RefPtr<OverlayNode>::adopt(new OverlayNode());
+    if (!overlay->init()) return nullptr;
+    return overlay;
+}
+
+bool OverlayNode::init()
+{
+    if (!initWithColor(engine::Color4B(0, 0, 0, 0))) return false;
+    ignoreAnchorPointForPosition(false);
+    return true;
+}
+
+void OverlayNode::show(bool fade)
+{
+    if (fade) runAction(engine::FadeIn::create(kFadeSeconds).get());
+    setTouchMode(TouchMode::OneByOne);
+    setTouchPriority(kTouchPriority);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+}
+
+void OverlayNode::dismiss()
+{
+    setTouchEnabled(false);
+    removeFromParent();
+}
+
+bool OverlayNode::touchBegan(engine::Touch* touch)
+{
+    (void)touch;
+    return true;
+}
