@@ -7,3 +7,7 @@ target_sources(mirav_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/InstantActions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Easing.cpp
 )
+target_sources(mirav_engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Animation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Animate.cpp
+)
