@@ -35,4 +35,9 @@ std::string writePlist(const Value& value);
 // the writable directory).
 [[nodiscard]] bool writePlistFile(const std::string& path, const Value& value);
 
+// Moves an unreadable file aside so the next write cannot destroy what a player may want back:
+// "NAME.corrupt", or "NAME.corrupt.2", ".3"... when earlier copies are kept. Returns the new
+// path, or empty when the file could not be moved (absolute paths).
+std::string keepUnreadableFile(const std::string& path);
+
 } // namespace engine

@@ -32,6 +32,12 @@ bool parsesAsNumber(const std::string& text, double& number)
 }
 } // namespace
 
+Value::Value(const Value& other) = default;
+Value::Value(Value&& other) noexcept = default;
+Value& Value::operator=(const Value& other) = default;
+Value& Value::operator=(Value&& other) noexcept = default;
+Value::~Value() = default;
+
 const Value& Value::null()
 {
     static const Value instance;

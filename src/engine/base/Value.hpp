@@ -23,6 +23,12 @@ public:
     using Dictionary = std::map<std::string, Value, std::less<>>;
 
     Value() = default;
+    // Out of line: inlined variant moves trip GCC 12's maybe-uninitialized warning in callers.
+    Value(const Value& other);
+    Value(Value&& other) noexcept;
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept;
+    ~Value();
     Value(std::string text) : m_data(std::move(text)) {}
     Value(std::string_view text) : m_data(std::string(text)) {}
     Value(const char* text) : m_data(std::string(text ? text : "")) {}
@@ -77,6 +83,7 @@ public:
     // Direct container access; empty containers for the other types (const), or nullptr (mutable).
     const Array& arrayItems() const;
     const Dictionary& dictionaryEntries() const;
+    std::string* mutableString() { return std::get_if<std::string>(&m_data); }
     Array* mutableArray() { return std::get_if<Array>(&m_data); }
     Dictionary* mutableDictionary() { return std::get_if<Dictionary>(&m_data); }
 

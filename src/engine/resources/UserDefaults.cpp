@@ -59,10 +59,9 @@ void UserDefaults::reload()
         return;
     }
     if (loaded) error = PlistError{1, "the root is not a dictionary"};
-    std::string kept = m_loadedPath + ".corrupt";
-    bool moved = std::rename(m_loadedPath.c_str(), kept.c_str()) == 0;
+    std::string kept = keepUnreadableFile(m_loadedPath);
     log("[Error] -- user defaults unreadable: %s line %d (%s), %s, defaults used", m_loadedPath.c_str(), error.line,
-        error.message.c_str(), moved ? ("kept as " + kept).c_str() : "could not move it aside");
+        error.message.c_str(), kept.empty() ? "could not move it aside" : ("kept as " + kept).c_str());
 }
 
 const Value* UserDefaults::lookup(const std::string& key)

@@ -2,7 +2,7 @@
 // keys), kept as a property list "userdefaults.plist" in the writable directory.
 // Values are text like the rest of the game: bools as "true"/"false", numbers as decimal text.
 // Setters change memory only; flush() writes the file whole. A corrupt file is moved aside as
-// "userdefaults.plist.corrupt" (never overwritten by the next flush) and the defaults are used.
+// "userdefaults.plist.corrupt" (never overwritten later) and the defaults are used.
 #pragma once
 
 #include "engine/base/Value.hpp"

@@ -1,0 +1,55 @@
+// GameManager: the application singleton. It owns the variable store (GameData), the scene-routing
+// request the root scene acts on, the temporary heroine name, the main menu's banner counters and
+// the sound façade. Created on first use and never destroyed; engine thread only.
+#pragma once
+
+#include "data/GameData.hpp"
+#include "engine/base/Geometry.hpp"
+#include "engine/base/Ref.hpp"
+#include "engine/base/Value.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class GameManager {
+public:
+    static GameManager& sharedGameManager();
+
+    GameData& getGameData() { return *m_gameData; }
+    // A category of the store, or nullptr.
+    engine::Value* getGameData(std::string_view category) { return m_gameData->getCategory(category); }
+
+    engine::Size getPixelSize() const { return m_pixelSize; }
+    void setPixelSize(engine::Size size) { m_pixelSize = size; }
+
+    // The heroine's given name carried into the next story start; none until the name entry or
+    // the end of the prologue sets it.
+    void setTmpHeroineName(std::optional<std::string> name) { m_tmpHeroineName = std::move(name); }
+    const std::optional<std::string>& getTmpHeroineName() const { return m_tmpHeroineName; }
+
+    // True when the file is found under a resource directory (search paths) or as an absolute path.
+    bool isFileExist(const std::string& path) const;
+
+    // Scene routing (what the root scene opens next) and the shell's counters.
+    int nextSceneRequest = -1;  // -1 logo, -2 title, -3 voice clock, -4 back from it; else a load number
+    bool loadIntoStory = false;
+    bool inStoryScene = false;
+    int bannerNumber = 11;
+    int lastBannerNumber = 4;
+    int currentBgmNumber = -1;  // the background music playing, -1 for none
+
+    // ---- sound façade --------------------------------------------------------------------------
+    // Declared and defined by the host bridge (GameManagerSound.cpp): the four channels, volumes
+    // from 環境設定, background music with loop points from ループサウンド, system sounds.
+    // ---- end of sound façade -------------------------------------------------------------------
+
+private:
+    GameManager();
+    GameManager(const GameManager&) = delete;
+    GameManager& operator=(const GameManager&) = delete;
+
+    engine::RefPtr<GameData> m_gameData;
+    engine::Size m_pixelSize;
+    std::optional<std::string> m_tmpHeroineName;
+};
