@@ -1,0 +1,73 @@
+// The script lint over a pack with one fault per line, and over a clean pack.
+#include "ScriptLint.hpp"
+
+#include "engine/base/Log.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<ScriptLint::Finding> lint(const std::string& pack)
+{
+    engine::logging::setQuiet(true);
+    PackTables tables;
+    tables.load(std::string(MIRAV_TEST_FIXTURES) + "/tools/" + pack);
+    ScriptLint lint(tables);
+    lint.run();
+    engine::logging::setQuiet(false);
+    return lint.findings();
+}
+
+TEST(ScriptLint, FindsEachFaultAtItsLine)
+{
+    struct Expected {
+        const char* file;
+        int line;
+        const char* phrase;
+    };
+    const Expected expected[] = {
+        {"story/broken.tg", 3, "does not parse"},
+        {"story/faults.tg", 3, "unknown command <曲再開>"},
+        {"story/faults.tg", 4, "イベント・どこにもない, which is not in other/eventlist.tg"},
+        {"story/faults.tg", 5, "definition 背景・存在しない is not in other/dinedata.tg"},
+        {"story/faults.tg", 6, "index 人物・不明"},
+        {"story/faults.tg", 7, "target ただの言葉"},
+        {"story/faults.tg", 8, "調査 needs \"A OP B\""},
+        {"story/faults.tg", 10, "<顔表示> is taken into the text before it"},
+        {"story/faults.tg", 11, "<話者> is taken into the text before it"},
+        {"story/faults.tg", 12, "<選択肢実行> is taken into the text before it"},
+        {"story/faults.tg", 12, "選択肢実行 must end with a 場合"},
+        {"story/faults.tg", 13, "the pack has no bg/bg_talk_011.pg"},
+        {"story/faults.tg", 15, "glossary word 7"},
+        {"story/faults.tg", 16, "減算 stores without the subevent's arguments"},
+        {"other/eventlist.tg", 2, "イベント・幽霊 is not defined in story/faults.tg"},
+        {"other/eventlist.tg", 3, "story/lost.tg, which is not in the pack"},
+    };
+    std::vector<ScriptLint::Finding> findings = lint("faults");
+    std::vector<ScriptLint::Finding> errors;
+    for (const auto& f : findings) {
+        if (f.severity == ScriptLint::Severity::Error) errors.push_back(f);
+    }
+    for (const Expected& e : expected) {
+        bool found = std::any_of(errors.begin(), errors.end(), [&](const ScriptLint::Finding& f) {
+            return f.file == e.file && f.line == e.line && f.message.find(e.phrase) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << e.file << ":" << e.line << " " << e.phrase;
+    }
+    EXPECT_EQ(errors.size(), std::size(expected));
+    for (const auto& f : errors) EXPECT_NE(ScriptLint::format(f).find(": error: "), std::string::npos);
+}
+
+TEST(ScriptLint, CleanPackHasNoErrorsAndNamesTheAssetKindsItCouldNotCheck)
+{
+    std::vector<ScriptLint::Finding> findings = lint("example");
+    std::vector<std::string> notes;
+    for (const auto& f : findings) {
+        EXPECT_NE(f.severity, ScriptLint::Severity::Error) << ScriptLint::format(f);
+        if (f.severity == ScriptLint::Severity::Note) notes.push_back(f.file);
+    }
+    // The example names a background, music, figures, voices and a help picture, none in the pack.
+    EXPECT_EQ(notes, (std::vector<std::string>{"bg/", "ms_help/", "sound/bgm/", "voice/", "wu/"}));
+}
+
+} // namespace

@@ -1,0 +1,413 @@
+#include "ScriptLint.hpp"
+
+#include "MarkTables.hpp"
+#include "PackEventContext.hpp"
+#include "engine/resources/FileUtils.hpp"
+#include "story/Event.hpp"
+#include "story/EventFunctionID.hpp"
+#include "story/EventUtil.hpp"
+#include "story/StringUtil.hpp"
+
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+// The subevents the program starts by name; a pack without one of them loses that flow.
+const char* const kFixedSubEvents[] = {
+    "イベント・データ初期化", "イベント・序章",
+    "イベント・朱雀ルート前編", "イベント・白虎ルート前編", "イベント・玄武ルート前編", "イベント・青龍ルート前編",
+    "イベント・麒麟ルート前編", "イベント・師匠ルート前編", "イベント・鳳凰ルート前編",
+    "イベント・朱雀ルート後編", "イベント・白虎ルート後編", "イベント・玄武ルート後編", "イベント・青龍ルート後編",
+    "イベント・麒麟ルート後編", "イベント・師匠ルート後編", "イベント・鳳凰ルート後編",
+    "イベント・システム_想い出_想い出イベント再生", "イベント・システム_進行_ストーリー開始",
+    "イベント・システム_プレイ終了後", "イベント・チュートリアル_プロローグ終了", "イベント・チュートリアル_前編終了",
+    "イベント・チュートリアル_シナリオ解禁_師匠", "イベント・チュートリアル_シナリオ解禁_鳳凰",
+    "イベント・ヘルプ_操作説明",
+};
+
+// Attributes whose values the commands evaluate as expressions.
+const char* const kExpressionAttributes[] = {"値", "音量", "輝度", "画像", "話者", "表情"};
+
+std::string ownText(const tinyxml2::XMLElement& element)
+{
+    const char* text = element.GetText();
+    return StringUtil::stringByTrimmingCharacters(text ? text : "");
+}
+
+std::string format3(const char* pattern, int number)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, pattern, number);
+    return buffer;
+}
+
+bool takesExpressionText(int id)
+{
+    switch (id) {
+    case kFunctionSpeakPerson: case kFunctionBackground: case kFunctionDispStill: case kFunctionDispFace:
+    case kFunctionPlayBgm: case kFunctionPlayLoopSE: case kFunctionPlaySE: case kFunctionMovie:
+    case kFunctionDispLoopEffect: case kFunctionDispSingleEffect: case kFunctionSubstitute:
+    case kFunctionSubtraction: case kFunctionWait: case kFunctionDispFrame: case kFunctionErasePerson:
+    case kFunctionAddTransformation: case kFunctionYougo: case kFunctionRuby: case kFunctionValue:
+    case kFunctionEyeBlink: case kFunctionEyeClose: case kFunctionEyeHalfOpen: case kFunctionEyeOpen:
+    case kFunctionMouthMove: case kFunctionMouthClose: case kFunctionMouthDefault: case kFunctionMouthA:
+    case kFunctionMouthI: case kFunctionMouthU:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isSoundCommand(int id)
+{
+    return id == kFunctionPlayLoopSE || id == kFunctionPlaySE;
+}
+
+} // namespace
+
+int ScriptLint::count(Severity severity) const
+{
+    return static_cast<int>(std::count_if(m_findings.begin(), m_findings.end(),
+                                          [&](const Finding& f) { return f.severity == severity; }));
+}
+
+std::string ScriptLint::format(const Finding& f)
+{
+    const char* kind = f.severity == Severity::Error ? "error" : f.severity == Severity::Warning ? "warning" : "note";
+    std::string place = f.line > 0 ? f.file + ":" + std::to_string(f.line) : f.file;
+    return place + ": " + kind + ": " + f.message;
+}
+
+void ScriptLint::add(const std::string& file, int line, Severity severity, std::string message)
+{
+    m_findings.push_back({file, line, severity, std::move(message)});
+}
+
+void ScriptLint::run()
+{
+    for (const std::string& problem : m_tables.problems()) add("other", 0, Severity::Error, problem);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(m_tables.packDir() + "/story", error)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".tg")
+            m_files.push_back("story/" + entry.path().filename().string());
+    }
+    if (error) add("story", 0, Severity::Error, "cannot list the scripts: " + error.message());
+    std::sort(m_files.begin(), m_files.end());
+    for (const std::string& file : m_files) lintFile(file);
+    lintSubEventList();
+    lintVoices();
+    for (const auto& [kind, references] : m_uncheckedAssets) {
+        add(kind + "/", 0, Severity::Note, "not generated yet: " + std::to_string(references) +
+                                               " reference(s) to it not checked");
+    }
+}
+
+void ScriptLint::lintFile(const std::string& relativePath)
+{
+    std::optional<std::string> text = engine::FileUtils::shared().readText(m_tables.packDir() + "/" + relativePath);
+    if (!text) {
+        add(relativePath, 0, Severity::Error, "cannot read the script");
+        return;
+    }
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (document.Parse(text->data(), text->size()) != tinyxml2::XML_SUCCESS) {
+        add(relativePath, document.ErrorLineNum(), Severity::Error, std::string("does not parse: ") + document.ErrorName());
+        return;
+    }
+    std::set<std::string>& defined = m_defined[relativePath];
+    bool first = true;
+    for (const tinyxml2::XMLNode* node = document.FirstChild(); node; node = node->NextSibling()) {
+        if (const tinyxml2::XMLText* stray = node->ToText()) {
+            if (!StringUtil::stringByTrimmingCharacters(stray->Value()).empty())
+                add(relativePath, node->GetLineNum(), Severity::Warning, "text outside any サブイベント is never shown");
+            continue;
+        }
+        const tinyxml2::XMLElement* root = node->ToElement();
+        if (!root) continue;
+        if (std::string(root->Name()) != "サブイベント") {
+            add(relativePath, root->GetLineNum(), Severity::Error,
+                first ? std::string("the first element is <") + root->Name() + ">, so no subevent of this file loads"
+                      : std::string("top-level <") + root->Name() + "> is not a サブイベント and never runs");
+            first = false;
+            continue;
+        }
+        first = false;
+        const char* nameAttribute = root->Attribute("名前");
+        std::string name = nameAttribute ? nameAttribute : "";
+        if (name.empty()) {
+            add(relativePath, root->GetLineNum(), Severity::Error, "サブイベント without 名前 can never be loaded");
+            continue;
+        }
+        if (!defined.insert(name).second) {
+            add(relativePath, root->GetLineNum(), Severity::Warning, "subevent " + name + " is defined again; only the first loads");
+            continue;
+        }
+        Scope scope{relativePath, {}};
+        for (const char* attribute : {"引数1", "引数2"}) {
+            if (const char* parameter = root->Attribute(attribute)) scope.parameters.insert(parameter);
+        }
+        for (const tinyxml2::XMLElement* child = root->FirstChildElement(); child; child = child->NextSiblingElement())
+            lintElement(*child, scope);
+        lintRuns(relativePath, name);
+    }
+}
+
+void ScriptLint::lintElement(const tinyxml2::XMLElement& element, const Scope& scope)
+{
+    const std::string name = element.Name();
+    const int id = EventUtil::getFunctionNameToID(name);
+    const int line = element.GetLineNum();
+    if (id == kFunctionUnknown) {
+        add(scope.file, line, Severity::Error, "unknown command <" + name + ">");
+    } else if (id == kFunctionSubEvent) {
+        add(scope.file, line, Severity::Error, "a サブイベント inside a subevent ends the walk there");
+    }
+    const std::string value = ownText(element);
+
+    if (id == kFunctionCallSubEvent || id == kFunctionJumpSubEvent) {
+        const PackTables::SubEventRow* row = m_tables.findSubEvent(value);
+        if (!row) add(scope.file, line, Severity::Error, "calls subevent " + value + ", which is not in other/eventlist.tg");
+        for (const char* attribute : {"引数1", "引数2"}) {
+            if (const char* argument = element.Attribute(attribute)) checkExpression(argument, element, scope, false);
+        }
+    }
+    if (id == kFunctionCheck) checkCheck(element, scope);
+    if (takesExpressionText(id) && !value.empty()) checkExpression(value, element, scope, false);
+    if (const char* target = element.Attribute("変数名")) {
+        checkExpression(target, element, scope, true);
+        if (id == kFunctionSubtraction) {
+            for (const std::string& parameter : scope.parameters) {
+                if (StringUtil::isFindString(target, "[" + parameter + "]"))
+                    add(scope.file, line, Severity::Error,
+                        "減算 stores without the subevent's arguments, so index " + parameter + " would read 0 there");
+            }
+        }
+    }
+    for (const char* attribute : kExpressionAttributes) {
+        if (const char* expression = element.Attribute(attribute)) checkExpression(expression, element, scope, false);
+    }
+    if ((id == kFunctionYougo || id == kFunctionRuby) && !value.empty()) {
+        if (std::optional<int> wordId = staticNumber(value, scope)) {
+            bool exists = id == kFunctionYougo ? m_tables.yougoName(*wordId).has_value() : m_tables.rubyName(*wordId).has_value();
+            if (!exists)
+                add(scope.file, line, Severity::Error,
+                    std::string(id == kFunctionYougo ? "glossary word " : "ruby word ") + std::to_string(*wordId) +
+                        " has no row with a 名前, so the text loses it");
+        }
+    }
+    if (id == kFunctionSelectionExe) {
+        const tinyxml2::XMLNode* last = element.LastChild();
+        while (last && !last->ToElement() && !last->ToText()) last = last->PreviousSibling();
+        const tinyxml2::XMLElement* lastElement = last ? last->ToElement() : nullptr;
+        if (!lastElement || std::string(lastElement->Name()) != "場合")
+            add(scope.file, line, Severity::Error, "選択肢実行 must end with a 場合");
+        int choices = 0;
+        for (const tinyxml2::XMLElement* c = element.FirstChildElement("場合"); c; c = c->NextSiblingElement("場合")) ++choices;
+        if (choices > 4) add(scope.file, line, Severity::Warning, "more than 4 choices; only 4 can be shown");
+    }
+    checkAssets(element, id, value, scope);
+
+    for (const tinyxml2::XMLElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
+        lintElement(*child, scope);
+}
+
+void ScriptLint::checkCheck(const tinyxml2::XMLElement& element, const Scope& scope)
+{
+    const tinyxml2::XMLNode* parent = element.Parent();
+    const std::string parentName = parent && parent->ToElement() ? parent->Value() : "";
+    if (parentName != "条件" && parentName != "論理積" && parentName != "論理和")
+        add(scope.file, element.GetLineNum(), Severity::Warning, "調査 outside 条件, 論理積 or 論理和 does nothing");
+    std::vector<std::string> parts = StringUtil::componentsSeparatedByString(ownText(element), " ");
+    static const std::set<std::string> operators = {"==", "!=", "=!", ">=", "<=", ">", "<"};
+    if (parts.size() != 3 || !operators.count(parts[1])) {
+        add(scope.file, element.GetLineNum(), Severity::Error,
+            "調査 needs \"A OP B\" with single spaces and OP one of == != =! >= <= > <; it reads false");
+        return;
+    }
+    checkExpression(parts[0], element, scope, false);
+    checkExpression(parts[2], element, scope, false);
+}
+
+void ScriptLint::checkExpression(const std::string& expression, const tinyxml2::XMLElement& element,
+                                 const Scope& scope, bool isTarget)
+{
+    const int line = element.GetLineNum();
+    if (expression.empty() || scope.parameters.count(expression)) return;
+    if (expression[0] >= '0' && expression[0] <= '9') return;
+    if (expression == "主人公呼び名()" || expression == "主人公姓名()" || StringUtil::isHasPrefix(expression, "乱数")) return;
+    if (StringUtil::isFindString(expression, ".")) {
+        if (isTarget && StringUtil::componentsSeparatedByString(expression, ".").size() != 2)
+            add(scope.file, line, Severity::Error, "target " + expression + " is not CATEGORY.FIELD");
+        checkIndexes(expression, element, scope);
+        return;
+    }
+    std::string_view kind = EventUtil::getDefinitionToKind(expression);
+    if (!kind.empty()) {
+        if (!m_tables.findDefinition(expression))
+            add(scope.file, line, Severity::Error,
+                "definition " + expression + " is not in other/dinedata.tg under " + std::string(kind));
+        return;
+    }
+    if (isTarget && !m_tables.findDefinition(expression))
+        add(scope.file, line, Severity::Error, "target " + expression + " is neither a path nor a definition");
+}
+
+void ScriptLint::checkIndexes(const std::string& path, const tinyxml2::XMLElement& element, const Scope& scope)
+{
+    for (size_t open = path.find('['); open != std::string::npos; open = path.find('[', open + 1)) {
+        size_t close = path.find(']', open);
+        if (close == std::string::npos) {
+            add(scope.file, element.GetLineNum(), Severity::Error, "unclosed [ in " + path);
+            return;
+        }
+        std::string index = path.substr(open + 1, close - open - 1);
+        if (index.empty() || StringUtil::isIntegerString(index) || scope.parameters.count(index)) continue;
+        if (StringUtil::isHasPrefix(index, "イベントID取得")) {
+            std::string named = StringUtil::replaceString(
+                StringUtil::stringByEncloseCharacters(index, "(", ")").value_or(""), "\"", "");
+            if (!m_tables.findSubEvent(named))
+                add(scope.file, element.GetLineNum(), Severity::Error, "イベントID取得 names " + named + ", which is not in other/eventlist.tg");
+            continue;
+        }
+        if (!m_tables.findDefinition(index))
+            add(scope.file, element.GetLineNum(), Severity::Error,
+                "index " + index + " in " + path + " is neither a number, an argument nor a definition (it would read 0)");
+    }
+}
+
+std::optional<int> ScriptLint::staticNumber(const std::string& expression, const Scope& scope) const
+{
+    if (scope.parameters.count(expression)) return std::nullopt;
+    std::string value = expression;
+    if (!StringUtil::isIntegerString(value)) {
+        std::optional<std::string> definition = m_tables.findDefinition(value);
+        if (!definition || !StringUtil::isIntegerString(*definition)) return std::nullopt;
+        value = *definition;
+    }
+    return StringUtil::intValue(value);
+}
+
+void ScriptLint::requireAsset(const std::string& path, const std::string& kindDirectory, const std::string& file, int line)
+{
+    if (!engine::FileUtils::isSafeRelativeName(path)) {
+        add(file, line, Severity::Error, "asset path " + path + " climbs out of the pack");
+        return;
+    }
+    const std::string root = m_tables.packDir() + "/";
+    if (!std::filesystem::is_directory(root + kindDirectory)) {
+        ++m_uncheckedAssets[kindDirectory];
+        return;
+    }
+    if (!std::filesystem::is_regular_file(root + path)) add(file, line, Severity::Error, "the pack has no " + path);
+}
+
+void ScriptLint::checkAssets(const tinyxml2::XMLElement& element, int id, const std::string& value, const Scope& scope)
+{
+    const int line = element.GetLineNum();
+    auto number = [&]() { return value.empty() ? std::nullopt : staticNumber(value, scope); };
+    switch (id) {
+    case kFunctionBackground:
+        if (auto n = number()) {
+            const PackTables::Row* row = m_tables.backgroundRow(*n);
+            auto picture = row ? row->find("表示CG") : PackTables::Row::const_iterator();
+            if (!row || picture == row->end() || !StringUtil::isIntegerString(picture->second)) {
+                add(scope.file, line, Severity::Error, "background " + std::to_string(*n) + " has no 表示CG picture number");
+                break;
+            }
+            requireAsset(format3("bg/bg_talk_%03d.pg", StringUtil::intValue(picture->second)), "bg", scope.file, line);
+        }
+        break;
+    case kFunctionDispStill:
+        if (auto n = number()) requireAsset(format3("still/bg_ev_%03d.pg", *n), "still", scope.file, line);
+        break;
+    case kFunctionDispFrame:
+        if (auto n = number()) requireAsset(format3("ui/ui_talk_frame_%02d.pg", *n), "ui", scope.file, line);
+        break;
+    case kFunctionDispFace:
+        if (auto n = number()) requireAsset(format3("wu/wu_%08d.pg", *n), "wu", scope.file, line);
+        break;
+    case kFunctionPlayBgm:
+        if (auto n = number()) requireAsset(format3("sound/bgm/bgm%02d.sg", *n), "sound/bgm", scope.file, line);
+        break;
+    case kFunctionMovie:
+        if (auto n = number()) requireAsset(format3("movie/movie_%03d.mg", *n), "movie", scope.file, line);
+        break;
+    case kFunctionDispLoopEffect:
+    case kFunctionDispSingleEffect:
+        if (auto n = number(); n && !m_tables.effectRow(*n))
+            add(scope.file, line, Severity::Error, "effect " + std::to_string(*n) + " has no row in other/effectdata.tg");
+        break;
+    case kFunctionDispMiniStill:
+        if (!value.empty() && StringUtil::isFindString(value, "/"))
+            requireAsset(value, value.substr(0, value.find('/')), scope.file, line);
+        break;
+    default:
+        break;
+    }
+    if (isSoundCommand(id) && !value.empty() && !StringUtil::isFindString(value, "背景依存") && !scope.parameters.count(value)) {
+        std::string name = value;
+        if (auto definition = m_tables.findDefinition(name)) name = *definition;
+        bool system = StringUtil::isHasPrefix(name, "SESY");
+        requireAsset((system ? "sound/sesy/" : "sound/seev/") + name + ".sg", system ? "sound/sesy" : "sound/seev",
+                     scope.file, line);
+    }
+    if (const char* face = element.Attribute("表情")) {
+        if (auto n = staticNumber(face, scope)) requireAsset(format3("wu/wu_%08d.pg", *n), "wu", scope.file, line);
+    }
+    if (id == kFunctionHelp) {
+        if (const char* picture = element.Attribute("画像")) {
+            if (auto n = staticNumber(picture, scope))
+                requireAsset(format3("ms_help/ms_help_%06d.pg", *n), "ms_help", scope.file, line);
+        }
+    }
+}
+
+void ScriptLint::lintRuns(const std::string& relativePath, const std::string& eventName)
+{
+    PackEventContext context(m_tables);
+    context.swallowed = [&](const Event&, const tinyxml2::XMLElement& element) {
+        add(relativePath, element.GetLineNum(), Severity::Error,
+            std::string("<") + element.Name() + "> is taken into the text before it and never runs; "
+                                                "end that text with ■ or ▼");
+    };
+    auto event = Event::create(context);
+    if (!event->parse(relativePath, eventName)) return; // reported by lintFile
+    for (event->nextEvent(); !event->isEndEvent(); event->nextEvent()) {
+    }
+}
+
+void ScriptLint::lintSubEventList()
+{
+    const std::string list = "other/eventlist.tg";
+    std::set<std::string> listed;
+    for (const PackTables::SubEventRow& row : m_tables.subEvents()) {
+        listed.insert(row.name);
+        const std::string file = "story/" + row.fileName + ".tg";
+        auto defined = m_defined.find(file);
+        if (defined == m_defined.end())
+            add(list, row.line, Severity::Error, "subevent " + row.name + " names " + file + ", which is not in the pack");
+        else if (!defined->second.count(row.name))
+            add(list, row.line, Severity::Error, "subevent " + row.name + " is not defined in " + file);
+    }
+    for (const auto& [file, names] : m_defined) {
+        for (const std::string& name : names) {
+            if (!listed.count(name))
+                add(file, 0, Severity::Warning, "subevent " + name + " is not in " + list + ", so nothing can start it");
+        }
+    }
+    for (const char* fixed : kFixedSubEvents) {
+        if (!listed.count(fixed)) add(list, 0, Severity::Warning, std::string("the program starts ") + fixed + ", which is not listed");
+    }
+}
+
+void ScriptLint::lintVoices()
+{
+    MarkTables marks(m_tables);
+    for (const std::string& file : m_files) marks.addStoryFile(file);
+    for (const MarkTables::Voice& voice : marks.voices())
+        requireAsset(format3("voice/%07d.sg", voice.speaker * 10000 + voice.number), "voice", voice.file, voice.line);
+}

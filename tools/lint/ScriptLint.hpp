@@ -1,0 +1,64 @@
+// ScriptLint: finds the script faults that the game would only show as silence or a stuck story:
+// unknown commands, calls of subevents that are not defined, definitions that are used but
+// missing, assets a command names that the pack lacks, text runs that take in the next command,
+// a 選択肢実行 that does not end with a 場合. Asset kinds the pack does not hold at all (not
+// generated yet) are not reported one by one: a note says how many references went unchecked.
+#pragma once
+
+#include "PackTables.hpp"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tinyxml2 {
+class XMLElement;
+}
+
+class ScriptLint {
+public:
+    enum class Severity { Error, Warning, Note };
+    struct Finding {
+        std::string file;
+        int line = 0;
+        Severity severity = Severity::Error;
+        std::string message;
+    };
+
+    explicit ScriptLint(const PackTables& tables) : m_tables(tables) {}
+
+    // Lints every story/*.tg of the pack, the subevent list and the voices the scripts need.
+    void run();
+    const std::vector<Finding>& findings() const { return m_findings; }
+    int count(Severity severity) const;
+    // "file:line: error: message", one line per finding.
+    static std::string format(const Finding& finding);
+
+private:
+    struct Scope {
+        std::string file;
+        std::set<std::string> parameters; // the subevent's argument names
+    };
+    void lintFile(const std::string& relativePath);
+    void lintElement(const tinyxml2::XMLElement& element, const Scope& scope);
+    void lintRuns(const std::string& relativePath, const std::string& eventName);
+    void lintSubEventList();
+    void lintVoices();
+    void checkExpression(const std::string& expression, const tinyxml2::XMLElement& element, const Scope& scope,
+                         bool isTarget);
+    void checkIndexes(const std::string& path, const tinyxml2::XMLElement& element, const Scope& scope);
+    void checkCheck(const tinyxml2::XMLElement& element, const Scope& scope);
+    void checkAssets(const tinyxml2::XMLElement& element, int id, const std::string& value, const Scope& scope);
+    // Requires `path` in the pack, if its kind (top directory or the given prefix) is there at all.
+    void requireAsset(const std::string& path, const std::string& kindDirectory, const std::string& file, int line);
+    // The number an operand stands for, when it can be known without a game.
+    std::optional<int> staticNumber(const std::string& expression, const Scope& scope) const;
+    void add(const std::string& file, int line, Severity severity, std::string message);
+
+    const PackTables& m_tables;
+    std::vector<Finding> m_findings;
+    std::map<std::string, std::set<std::string>> m_defined; // file → subevent names
+    std::map<std::string, int> m_uncheckedAssets;           // kind directory → references
+    std::vector<std::string> m_files;
+};

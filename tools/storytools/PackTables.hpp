@@ -1,0 +1,63 @@
+// PackTables: the few tables of a built content pack that the story tools read without a running
+// game: the subevent list, the definitions, the glossary and ruby words, the heroine's initial
+// name and the background rows. Formats as the game reads them: a list file is root → rows →
+// fields (element name, text); the definitions are root → kind → entries of <fix> and <string>.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class PackTables {
+public:
+    struct SubEventRow {
+        std::string name;     // 名前
+        std::string fileName; // ファイル名 → "story/%s.tg"
+        int line = 0;         // where the row stands in other/eventlist.tg
+    };
+    using Row = std::map<std::string, std::string>;
+
+    // Reads what exists under `packDir`; each file that is missing or does not parse adds a line
+    // to problems() and leaves its table empty.
+    bool load(const std::string& packDir);
+    const std::vector<std::string>& problems() const { return m_problems; }
+
+    const std::string& packDir() const { return m_packDir; }
+    const std::vector<SubEventRow>& subEvents() const { return m_subEvents; }
+    const SubEventRow* findSubEvent(const std::string& name) const;
+
+    // The 変換文字列 of a definition: only in the kind its prefix names, or in every kind when
+    // no prefix matches (as the store looks them up).
+    std::optional<std::string> findDefinition(const std::string& name) const;
+    bool hasDefinitionAnywhere(const std::string& name) const;
+
+    // 名前 of a glossary / ruby row; nullopt for a missing row or an empty name.
+    std::optional<std::string> yougoName(int id) const { return nameOf(m_yougo, id); }
+    std::optional<std::string> rubyName(int id) const { return nameOf(m_ruby, id); }
+    std::optional<std::string> yougoReading(int id) const;
+    std::optional<std::string> rubyReading(int id) const;
+    const std::string& heroineInitialName() const { return m_heroineInitialName; }
+    const Row* backgroundRow(int id) const { return rowAt(m_backgrounds, id); }
+    const Row* effectRow(int id) const { return rowAt(m_effects, id); }
+
+    // Reads a list file (root → rows → fields); nullopt when it cannot be read or parsed.
+    static std::optional<std::vector<Row>> readList(const std::string& path, std::string* error = nullptr);
+
+private:
+    static std::optional<std::string> nameOf(const std::vector<Row>& rows, int id);
+    static const Row* rowAt(const std::vector<Row>& rows, int id);
+    std::vector<Row> loadList(const std::string& relativePath);
+    void loadDefinitions();
+
+    std::string m_packDir;
+    std::vector<std::string> m_problems;
+    std::vector<SubEventRow> m_subEvents;
+    // kind → (定義 → 変換文字列), kinds in file order.
+    std::vector<std::pair<std::string, std::map<std::string, std::string>>> m_definitions;
+    std::vector<Row> m_yougo;
+    std::vector<Row> m_ruby;
+    std::vector<Row> m_backgrounds;
+    std::vector<Row> m_effects;
+    std::string m_heroineInitialName = "さやね";
+};
