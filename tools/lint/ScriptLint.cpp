@@ -101,7 +101,7 @@ void ScriptLint::run()
     lintSubEventList();
     lintVoices();
     for (const auto& [kind, references] : m_uncheckedAssets) {
-        add(kind + "/", 0, Severity::Note, "not generated yet: " + std::to_string(references) +
+        add(kind + "*", 0, Severity::Note, "not generated yet: " + std::to_string(references) +
                                                " reference(s) to it not checked");
     }
 }
@@ -291,18 +291,36 @@ std::optional<int> ScriptLint::staticNumber(const std::string& expression, const
     return StringUtil::intValue(value);
 }
 
-void ScriptLint::requireAsset(const std::string& path, const std::string& kindDirectory, const std::string& file, int line)
+bool ScriptLint::hasAssetKind(const std::string& kindPrefix)
+{
+    auto cached = m_assetKinds.find(kindPrefix);
+    if (cached != m_assetKinds.end()) return cached->second;
+    const std::filesystem::path prefix = m_tables.packDir() + "/" + kindPrefix;
+    const std::string namePrefix = prefix.filename().string();
+    bool present = false;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(prefix.parent_path(), error)) {
+        if (entry.path().filename().string().rfind(namePrefix, 0) == 0) {
+            present = true;
+            break;
+        }
+    }
+    m_assetKinds[kindPrefix] = present;
+    return present;
+}
+
+void ScriptLint::requireAsset(const std::string& path, const std::string& kindPrefix, const std::string& file, int line)
 {
     if (!engine::FileUtils::isSafeRelativeName(path)) {
         add(file, line, Severity::Error, "asset path " + path + " climbs out of the pack");
         return;
     }
-    const std::string root = m_tables.packDir() + "/";
-    if (!std::filesystem::is_directory(root + kindDirectory)) {
-        ++m_uncheckedAssets[kindDirectory];
+    if (!hasAssetKind(kindPrefix)) {
+        ++m_uncheckedAssets[kindPrefix];
         return;
     }
-    if (!std::filesystem::is_regular_file(root + path)) add(file, line, Severity::Error, "the pack has no " + path);
+    if (!std::filesystem::is_regular_file(m_tables.packDir() + "/" + path))
+        add(file, line, Severity::Error, "the pack has no " + path);
 }
 
 void ScriptLint::checkAssets(const tinyxml2::XMLElement& element, int id, const std::string& value, const Scope& scope)
@@ -318,23 +336,23 @@ void ScriptLint::checkAssets(const tinyxml2::XMLElement& element, int id, const 
                 add(scope.file, line, Severity::Error, "background " + std::to_string(*n) + " has no 表示CG picture number");
                 break;
             }
-            requireAsset(format3("bg/bg_talk_%03d.pg", StringUtil::intValue(picture->second)), "bg", scope.file, line);
+            requireAsset(format3("bg/bg_talk_%03d.pg", StringUtil::intValue(picture->second)), "bg/bg_talk_", scope.file, line);
         }
         break;
     case kFunctionDispStill:
-        if (auto n = number()) requireAsset(format3("still/bg_ev_%03d.pg", *n), "still", scope.file, line);
+        if (auto n = number()) requireAsset(format3("still/bg_ev_%03d.pg", *n), "still/bg_ev_", scope.file, line);
         break;
     case kFunctionDispFrame:
-        if (auto n = number()) requireAsset(format3("ui/ui_talk_frame_%02d.pg", *n), "ui", scope.file, line);
+        if (auto n = number()) requireAsset(format3("ui/ui_talk_frame_%02d.pg", *n), "ui/ui_talk_frame_", scope.file, line);
         break;
     case kFunctionDispFace:
-        if (auto n = number()) requireAsset(format3("wu/wu_%08d.pg", *n), "wu", scope.file, line);
+        if (auto n = number()) requireAsset(format3("wu/wu_%08d.pg", *n), "wu/wu_", scope.file, line);
         break;
     case kFunctionPlayBgm:
-        if (auto n = number()) requireAsset(format3("sound/bgm/bgm%02d.sg", *n), "sound/bgm", scope.file, line);
+        if (auto n = number()) requireAsset(format3("sound/bgm/bgm%02d.sg", *n), "sound/bgm/bgm", scope.file, line);
         break;
     case kFunctionMovie:
-        if (auto n = number()) requireAsset(format3("movie/movie_%03d.mg", *n), "movie", scope.file, line);
+        if (auto n = number()) requireAsset(format3("movie/movie_%03d.mg", *n), "movie/movie_", scope.file, line);
         break;
     case kFunctionDispLoopEffect:
     case kFunctionDispSingleEffect:
@@ -343,7 +361,7 @@ void ScriptLint::checkAssets(const tinyxml2::XMLElement& element, int id, const 
         break;
     case kFunctionDispMiniStill:
         if (!value.empty() && StringUtil::isFindString(value, "/"))
-            requireAsset(value, value.substr(0, value.find('/')), scope.file, line);
+            requireAsset(value, value.substr(0, value.find('/') + 1), scope.file, line);
         break;
     default:
         break;
@@ -352,16 +370,16 @@ void ScriptLint::checkAssets(const tinyxml2::XMLElement& element, int id, const 
         std::string name = value;
         if (auto definition = m_tables.findDefinition(name)) name = *definition;
         bool system = StringUtil::isHasPrefix(name, "SESY");
-        requireAsset((system ? "sound/sesy/" : "sound/seev/") + name + ".sg", system ? "sound/sesy" : "sound/seev",
+        requireAsset((system ? "sound/sesy/" : "sound/seev/") + name + ".sg", system ? "sound/sesy/" : "sound/seev/",
                      scope.file, line);
     }
     if (const char* face = element.Attribute("表情")) {
-        if (auto n = staticNumber(face, scope)) requireAsset(format3("wu/wu_%08d.pg", *n), "wu", scope.file, line);
+        if (auto n = staticNumber(face, scope)) requireAsset(format3("wu/wu_%08d.pg", *n), "wu/wu_", scope.file, line);
     }
     if (id == kFunctionHelp) {
         if (const char* picture = element.Attribute("画像")) {
             if (auto n = staticNumber(picture, scope))
-                requireAsset(format3("ms_help/ms_help_%06d.pg", *n), "ms_help", scope.file, line);
+                requireAsset(format3("ms_help/ms_help_%06d.pg", *n), "ms_help/ms_help_", scope.file, line);
         }
     }
 }
@@ -409,5 +427,5 @@ void ScriptLint::lintVoices()
     MarkTables marks(m_tables);
     for (const std::string& file : m_files) marks.addStoryFile(file);
     for (const MarkTables::Voice& voice : marks.voices())
-        requireAsset(format3("voice/%07d.sg", voice.speaker * 10000 + voice.number), "voice", voice.file, voice.line);
+        requireAsset(format3("voice/%07d.sg", voice.speaker * 10000 + voice.number), "voice/", voice.file, voice.line);
 }

@@ -50,8 +50,10 @@ private:
     void checkIndexes(const std::string& path, const tinyxml2::XMLElement& element, const Scope& scope);
     void checkCheck(const tinyxml2::XMLElement& element, const Scope& scope);
     void checkAssets(const tinyxml2::XMLElement& element, int id, const std::string& value, const Scope& scope);
-    // Requires `path` in the pack, if its kind (top directory or the given prefix) is there at all.
-    void requireAsset(const std::string& path, const std::string& kindDirectory, const std::string& file, int line);
+    // Requires `path` in the pack when its kind is there at all: some file whose path starts with
+    // `kindPrefix` ("bg/bg_talk_"). A kind not generated yet is only counted for the closing note.
+    void requireAsset(const std::string& path, const std::string& kindPrefix, const std::string& file, int line);
+    bool hasAssetKind(const std::string& kindPrefix);
     // The number an operand stands for, when it can be known without a game.
     std::optional<int> staticNumber(const std::string& expression, const Scope& scope) const;
     void add(const std::string& file, int line, Severity severity, std::string message);
@@ -59,6 +61,7 @@ private:
     const PackTables& m_tables;
     std::vector<Finding> m_findings;
     std::map<std::string, std::set<std::string>> m_defined; // file → subevent names
-    std::map<std::string, int> m_uncheckedAssets;           // kind directory → references
+    std::map<std::string, int> m_uncheckedAssets;           // kind prefix → references
+    std::map<std::string, bool> m_assetKinds;               // kind prefix → present in the pack
     std::vector<std::string> m_files;
 };

@@ -67,7 +67,7 @@ TEST(ScriptLint, CleanPackHasNoErrorsAndNamesTheAssetKindsItCouldNotCheck)
         if (f.severity == ScriptLint::Severity::Note) notes.push_back(f.file);
     }
     // The example names a background, music, figures, voices and a help picture, none in the pack.
-    EXPECT_EQ(notes, (std::vector<std::string>{"bg/", "ms_help/", "sound/bgm/", "voice/", "wu/"}));
+    EXPECT_EQ(notes, (std::vector<std::string>{"bg/bg_talk_*", "ms_help/ms_help_*", "sound/bgm/bgm*", "voice/*", "wu/wu_*"}));
 }
 
 } // namespace
