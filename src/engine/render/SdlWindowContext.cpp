@@ -1,0 +1,128 @@
+#include "engine/render/SdlWindowContext.hpp"
+
+#include "engine/base/Log.hpp"
+
+#include <SDL2/SDL.h>
+
+namespace engine {
+
+std::unique_ptr<SdlWindowContext> SdlWindowContext::create(const std::string& title, int width, int height,
+                                                           bool resizable)
+{
+    if (width <= 0 || height <= 0) {
+        log("[Error] -- create window failed: size %dx%d, no window", width, height);
+        return nullptr;
+    }
+    // EGL on X11 too: the engine calls GLES 2 entry points, which EGL contexts serve everywhere.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("[Error] -- create window failed: no video (%s), no window", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindowContext> context(new SdlWindowContext());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (resizable) flags |= SDL_WINDOW_RESIZABLE;
+    context->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                         flags);
+    if (!context->m_window) {
+        log("[Error] -- create window failed: %s, no window", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    if (!context->createContext()) return nullptr;   // the destructor closes the window
+    return context;
+}
+
+SdlWindowContext::~SdlWindowContext()
+{
+    if (m_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool SdlWindowContext::createContext()
+{
+    SDL_GLContext context = SDL_GL_CreateContext(m_window);
+    if (!context) {
+        log("[Error] -- create window GL context failed: %s, no window", SDL_GetError());
+        return false;
+    }
+    m_context = context;
+    setVsync(m_vsync);
+    return makeCurrent();
+}
+
+bool SdlWindowContext::makeCurrent()
+{
+    if (!m_context) return false;
+    if (SDL_GL_GetCurrentContext() == static_cast<SDL_GLContext>(m_context)) return true;
+    if (SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context)) != 0) {
+        log("[Error] -- make window GL current failed: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SdlWindowContext::present()
+{
+    if (m_window && m_context) SDL_GL_SwapWindow(m_window);
+}
+
+Size SdlWindowContext::framebufferSize() const
+{
+    int width = 0, height = 0;
+    if (m_window) SDL_GL_GetDrawableSize(m_window, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+void SdlWindowContext::setWindowSize(int width, int height)
+{
+    if (!m_window || width <= 0 || height <= 0) {
+        log("[Error] -- resize window failed: %dx%d, size kept", width, height);
+        return;
+    }
+    SDL_SetWindowSize(m_window, width, height);
+}
+
+bool SdlWindowContext::isPortrait() const
+{
+    int width = 0, height = 0;
+    if (m_window) SDL_GetWindowSize(m_window, &width, &height);
+    return height > width;
+}
+
+void SdlWindowContext::setPortrait(bool portrait)
+{
+    if (!m_window || isPortrait() == portrait) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    SDL_SetWindowSize(m_window, height, width);
+}
+
+void SdlWindowContext::setVsync(bool on)
+{
+    m_vsync = on;
+    // Not every driver can wait for the refresh; the host paces frames itself then.
+    if (m_context) SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+bool SdlWindowContext::recreateContext()
+{
+    if (m_context) {
+        SDL_GL_MakeCurrent(m_window, nullptr);
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+        m_context = nullptr;
+    }
+    return createContext();
+}
+
+} // namespace engine
