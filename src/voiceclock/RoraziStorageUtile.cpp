@@ -1,15 +1,10 @@
 #include "voiceclock/RoraziStorageUtile.hpp"
 
+#include "app/NativeLauncher.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "engine/resources/UserDefaults.hpp"
 #include "voiceclock/JsonList.hpp"
-
-// GAP until the host bridge lands on main: without it a deleted alarm is not cancelled with the host.
-#if __has_include("app/NativeLauncher.hpp")
-#include "app/NativeLauncher.hpp"
-#define MIRAV_HAVE_NATIVE_LAUNCHER 1
-#endif
 
 #include <cstdio>
 #include <sqlite3.h>
@@ -453,10 +448,6 @@ void RoraziStorageUtile::selectDelete(const std::vector<engine::RefPtr<RoraziAla
         // The host hears only of rows that are really gone.
         if (result != SQLITE_DONE) continue;
         engine::log("削除 ID:%i", record->getAlarmId());
-#ifdef MIRAV_HAVE_NATIVE_LAUNCHER
         NativeLauncher::deleteNotification(record->getAlarmId());
-#else
-        engine::log("[Error] -- host bridge not built: alarm %d not cancelled with the host", record->getAlarmId());
-#endif
     }
 }

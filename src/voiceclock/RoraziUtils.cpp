@@ -2,6 +2,7 @@
 // The rules (dates, classes, friendship) are in RoraziUtilsRules.cpp, the draw in RoraziUtilsDraw.cpp.
 #include "voiceclock/RoraziUtils.hpp"
 
+#include "data/GameDataUtil.hpp"
 #include "engine/base/Clock.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/resources/FileUtils.hpp"
@@ -11,11 +12,6 @@
 #include <array>
 #include <cstdio>
 
-// GAP until the data layer lands on main: without it characters 5 and 6 stay unavailable.
-#if __has_include("data/GameDataUtil.hpp")
-#include "data/GameDataUtil.hpp"
-#define MIRAV_HAVE_GAME_DATA_UTIL 1
-#endif
 
 namespace {
 
@@ -115,23 +111,9 @@ int RoraziUtils::getCharacterId(int voiceId)
     return 0;  // ids up to 100 are suzaku's, and an id in no range falls back to the same
 }
 
-bool RoraziUtils::isHououEnable()
-{
-#ifdef MIRAV_HAVE_GAME_DATA_UTIL
-    return GameDataUtil::getEnableHououSei();
-#else
-    return false;
-#endif
-}
+bool RoraziUtils::isHououEnable() { return GameDataUtil::getEnableHououSei(); }
 
-bool RoraziUtils::isHakujaEnable()
-{
-#ifdef MIRAV_HAVE_GAME_DATA_UTIL
-    return GameDataUtil::getEnableHakujaKyou();
-#else
-    return false;
-#endif
-}
+bool RoraziUtils::isHakujaEnable() { return GameDataUtil::getEnableHakujaKyou(); }
 
 std::string RoraziUtils::getTalkListPath(int characterIndex)
 {

@@ -3,6 +3,7 @@
 #include "voiceclock/RoraziStorageUtile.hpp"
 
 #include "VoiceClockFixture.hpp"
+#include "data/support/FileHost.hpp"
 #include "voiceclock/JsonList.hpp"
 
 #include <sqlite3.h>
@@ -13,8 +14,17 @@
 
 namespace {
 
+// Records the alarms the game asks the host to cancel.
+class AlarmHost : public datatest::FileHost {
+public:
+    void deleteAlarm(int alarmId) override { cancelled.push_back(alarmId); }
+    std::vector<int> cancelled;
+};
+
 class RoraziStorage : public VoiceClockFixture {
 protected:
+    AlarmHost m_host;
+
     // A second connection of the test's own, as another process would hold one.
     struct Peek {
         explicit Peek(const std::string& path) { sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr); }
@@ -176,6 +186,7 @@ TEST_F(RoraziStorage, AlarmIdsStartAtOneAndAreNeverReused)
     first->setDeleteFlg(1);
     RoraziStorageUtile::selectDelete({first});
     EXPECT_TRUE(logged("削除 ID:1"));
+    EXPECT_EQ(m_host.cancelled, (std::vector<int>{1}));
     EXPECT_FALSE(RoraziStorageUtile::selectAlarmTblAll(1));
     EXPECT_EQ(RoraziStorageUtile::insertChAlarmTbl(alarm(7).get()), 2);
     EXPECT_TRUE(logged("登録アラームID => 2"));
@@ -213,6 +224,7 @@ TEST_F(RoraziStorage, AlarmRowsRoundTripAndOnlyFlaggedRecordsAreDeleted)
     alarms[0]->setDeleteFlg(1);
     alarms[2]->setDeleteFlg(5);
     RoraziStorageUtile::selectDelete(alarms);
+    EXPECT_EQ(m_host.cancelled, (std::vector<int>{1, 3}));
     auto left = RoraziStorageUtile::selectChAlarmTblAll();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0]->getAlarmId(), 2);
