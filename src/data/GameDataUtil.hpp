@@ -8,7 +8,9 @@
 // nothing.
 #pragma once
 
+#include "engine/base/Ref.hpp"
 #include "engine/base/Value.hpp"
+#include "story/EventWord.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -73,6 +75,10 @@ public:
     static std::optional<std::string> getVoicemarkNumber(std::string_view eventName, std::string_view text,
                                                          int speaker);
 
+    // A new word from row `id` of 用語辞典 (glossary) or ルビ付き単語 (ruby), offset 0 and length the
+    // name's character count; null when the row does not exist.
+    static engine::RefPtr<EventWord> getYougoWord(int id);
+    static engine::RefPtr<EventWord> getRubyWord(int id);
     static const engine::Value* getYougoList();
     static const engine::Value* getYougoData(int id);
     static const engine::Value* getBackgroundData(int index);

@@ -6,6 +6,7 @@
 #include "data/GameDataDefaults.hpp"
 #include "data/GameDataUtil.hpp"
 #include "engine/base/Log.hpp"
+#include "story/MultiString.hpp"
 
 #include <cstdio>
 #include <initializer_list>
@@ -266,6 +267,22 @@ std::optional<std::string> GameDataUtil::getVoicemarkNumber(std::string_view eve
     char formatted[16];
     std::snprintf(formatted, sizeof formatted, "%07lld", Value(*number).asLongLong() + speaker * 10000LL);
     return std::string(formatted);
+}
+
+engine::RefPtr<EventWord> GameDataUtil::getYougoWord(int id)
+{
+    const Value* row = rowOf("用語辞典", id);
+    if (!row) return nullptr;
+    const std::string& name = row->get("名前").asString();
+    return EventWord::create(name, row->get("読み方").asString(), true, id, MultiString::characterCount(name));
+}
+
+engine::RefPtr<EventWord> GameDataUtil::getRubyWord(int id)
+{
+    const Value* row = rowOf("ルビ付き単語", id);
+    if (!row) return nullptr;
+    const std::string& name = row->get("名前").asString();
+    return EventWord::create(name, row->get("読み方").asString(), false, id, MultiString::characterCount(name));
 }
 
 const Value* GameDataUtil::getYougoList() { return getCoreDataObject("用語辞典"); }

@@ -1,0 +1,424 @@
+#include "data/GameDataDefaults.hpp"
+#include "data/GameDataUtil.hpp"
+#include "engine/base/PropertyList.hpp"
+#include "support/DataFixture.hpp"
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using engine::Value;
+namespace fs = std::filesystem;
+
+namespace {
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Value fromJson(const nlohmann::json& json)
+{
+    if (json.is_object()) {
+        Value dict = Value::makeDictionary();
+        for (auto it = json.begin(); it != json.end(); ++it) dict.set(it.key(), fromJson(it.value()));
+        return dict;
+    }
+    if (json.is_array()) {
+        Value list = Value::makeArray();
+        for (const auto& item : json) list.push(fromJson(item));
+        return list;
+    }
+    return json.is_string() ? Value(json.get<std::string>()) : Value("<not a string: " + json.dump() + ">");
+}
+
+nlohmann::json toJson(const Value& value)
+{
+    if (value.isDictionary()) {
+        nlohmann::json object = nlohmann::json::object();
+        for (const auto& [key, item] : value.dictionaryEntries()) object[key] = toJson(item);
+        return object;
+    }
+    if (value.isArray()) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const Value& item : value.arrayItems()) list.push_back(toJson(item));
+        return list;
+    }
+    return value.asString();
+}
+
+std::string plistTool() { return std::string(MIRAV_SOURCE_DIR) + "/tests/data/plist_reader.py"; }
+
+// What Python's plistlib reads from each file, as Values.
+std::map<std::string, Value> readWithPlistlib(const std::vector<fs::path>& files)
+{
+    std::string command = "python3 '" + plistTool() + "' dump";
+    for (const auto& file : files) command += " '" + file.string() + "'";
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[65536];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+        EXPECT_EQ(::pclose(pipe), 0) << command;
+    }
+    std::map<std::string, Value> result;
+    auto json = nlohmann::json::parse(output, nullptr, false);
+    EXPECT_FALSE(json.is_discarded()) << output.substr(0, 200);
+    if (json.is_object())
+        for (auto it = json.begin(); it != json.end(); ++it) result[it.key()] = fromJson(it.value());
+    return result;
+}
+
+bool writeWithPlistlib(const fs::path& file, const Value& value)
+{
+    std::string command = "python3 '" + plistTool() + "' write '" + file.string() + "'";
+    FILE* pipe = ::popen(command.c_str(), "w");
+    if (!pipe) return false;
+    std::string text = toJson(value).dump();
+    std::fwrite(text.data(), 1, text.size(), pipe);
+    return ::pclose(pipe) == 0;
+}
+
+class Files : public datatest::DataFixture {
+protected:
+    void SetUp() override
+    {
+        DataFixture::SetUp();
+        useResources({MIRAV_CONTENT_DIR});
+        GameDataUtil::loadGameData();
+        GameDataUtil::loadEventData(-1);
+        takeLines();
+    }
+
+    static Value snapshot(const std::string& text)
+    {
+        Value backup = Value::makeDictionary();
+        backup.set("シーン", "0");
+        backup.set("本文", Value(text));
+        Value history = Value::makeArray();
+        history.push(Value::filledArray(2, Value("<b>&amp;</b>")));
+        backup.set("履歴", history);
+        return backup;
+    }
+
+    Value category(const char* name) { return *GameDataUtil::getCoreDataObject(name); }
+};
+} // namespace
+
+TEST_F(Files, SecondReaderSeesWhatTheStoreHolds)
+{
+    GameDataUtil::setSubstituteGameData(Value("7"), "進行状況.イベントフラグ[400]");
+    GameDataUtil::getCoreDataObject("主人公")->set("名", "あかね\t<&>\r\n");
+    GameDataUtil::setAlbumFlg(3, 1);
+    GameDataUtil::setKidokuFlg(99999, true);
+    GameDataUtil::getCoreDataObject("環境設定")->set("BGM音量", "120");
+    const Value backup = snapshot("春の朝。");
+    ASSERT_TRUE(GameDataUtil::saveEventData(backup, 3));
+    ASSERT_TRUE(GameDataUtil::saveSystemSettingData());
+    ASSERT_TRUE(GameDataUtil::saveSystemMemoryData());
+    EXPECT_TRUE(logged("save Success:" + GameDataUtil::getSaveDataPath(3)));
+
+    fs::path save = GameDataUtil::getSaveDataPath(3), settings = writable() / "settingdata.plist",
+             memory = writable() / "memorydata.plist";
+    auto read = readWithPlistlib({save, settings, memory});
+    ASSERT_EQ(read.size(), 3u);
+    const Value& slot = read[save.string()];
+    for (const char* name : {"進行状況", "変化", "主人公", "主要キャラ", "NPC"}) EXPECT_EQ(slot.get(name), category(name)) << name;
+    EXPECT_EQ(slot.get("復帰データ"), backup);
+    EXPECT_EQ(read[settings.string()], category("環境設定"));
+    EXPECT_EQ(read[memory.string()], category("想い出"));
+    EXPECT_EQ(read[memory.string()].get("既読メッセージフラグ").asString().back(), '1');
+}
+
+TEST_F(Files, FilesWrittenBySecondWriterLoadBack)
+{
+    Value settings = GameDataDefaults::settings();
+    settings.set("台詞速度", "5");
+    ASSERT_TRUE(writeWithPlistlib(writable() / "settingdata.plist", settings));
+    Value memory = GameDataDefaults::memory();
+    memory.set("想い出用名", "すず");
+    ASSERT_TRUE(writeWithPlistlib(writable() / "memorydata.plist", memory));
+
+    Value save = Value::makeDictionary();
+    Value status = GameDataDefaults::status();
+    status.set("現在ストーリー", "4");
+    status.set("現在WU属性", Value::filledArray(3, Value::makeDictionary()));
+    save.set("進行状況", status);
+    save.set("変化", category("変化"));
+    save.set("主人公", category("主人公"));
+    save.set("主要キャラ", category("主要キャラ"));
+    save.set("NPC", category("NPC"));
+    save.set("復帰データ", snapshot("written elsewhere"));
+    ASSERT_TRUE(writeWithPlistlib(GameDataUtil::getSaveDataPath(7), save));
+
+    GameDataUtil::readSystemData();
+    EXPECT_EQ(category("環境設定"), settings);
+    EXPECT_EQ(category("想い出"), memory);
+    auto loaded = GameDataUtil::getSaveData(7);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(*loaded, save);
+    GameDataUtil::loadEventData(7);
+    EXPECT_EQ(GameDataUtil::getGameDataObject("進行状況.現在ストーリー").asString(), "4");
+    EXPECT_EQ(GameDataUtil::getBackupData(7).value_or(Value()), snapshot("written elsewhere"));
+}
+
+TEST_F(Files, KilledWriterLeavesTheOldSaveWhole)
+{
+    // A writer killed at any moment (mostly while it writes the temporary file) must leave a slot
+    // that reads as either the old or the new save, never a truncated one.
+    const std::string big(3 << 20, 'x');
+    const Value oldBackup = snapshot("old" + big), newBackup = snapshot("new" + big);
+    ASSERT_TRUE(GameDataUtil::saveEventData(oldBackup, 5));
+    std::mt19937 random(11);
+    int interrupted = 0;
+    for (int round = 0; round < 12; ++round) {
+        fs::remove(GameDataUtil::getSaveDataPath(5) + ".tmp");
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) GameDataUtil::saveEventData(i % 2 ? oldBackup : newBackup, 5);
+        }
+        // Kill soon after the writer has opened its temporary file.
+        for (int wait = 0; wait < 4000 && !fs::exists(GameDataUtil::getSaveDataPath(5) + ".tmp"); ++wait) ::usleep(500);
+        ::usleep(random() % 1500);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        interrupted += fs::exists(GameDataUtil::getSaveDataPath(5) + ".tmp");
+        auto save = GameDataUtil::getSaveData(5);
+        ASSERT_TRUE(save) << "round " << round;
+        const Value& backup = save->get("復帰データ");
+        EXPECT_TRUE(backup == oldBackup || backup == newBackup) << "round " << round;
+    }
+    EXPECT_GT(interrupted, 0) << "no kill landed while a save was being written";
+}
+
+TEST_F(Files, FailedWriteKeepsTheOldFiles)
+{
+    const Value backup = snapshot("kept");
+    ASSERT_TRUE(GameDataUtil::saveEventData(backup, 4));
+    ASSERT_TRUE(GameDataUtil::saveSystemMemoryData());
+    const std::string oldMemory = readFile(writable() / "memorydata.plist");
+    // A directory where the temporary files go makes every write fail.
+    fs::create_directories(GameDataUtil::getSaveDataPath(4) + ".tmp");
+    fs::create_directories(writable() / "memorydata.plist.tmp");
+
+    GameDataUtil::setKidokuFlg(5, true);
+    EXPECT_FALSE(GameDataUtil::saveEventData(snapshot("lost"), 4));
+    EXPECT_FALSE(GameDataUtil::saveSystemMemoryData());
+    EXPECT_TRUE(logged("save Failed:" + GameDataUtil::getSaveDataPath(4)));
+    EXPECT_EQ(GameDataUtil::getBackupData(4).value_or(Value()), backup);
+    EXPECT_EQ(readFile(writable() / "memorydata.plist"), oldMemory);
+    EXPECT_TRUE(GameDataUtil::getKidokuFlg(5));  // the store keeps its values
+}
+
+TEST_F(Files, UnreadableFilesAreKeptAndNeverOverwritten)
+{
+    struct Case {
+        const char* file;
+        const char* category;
+        const char* text;
+        Value (*defaults)();
+    };
+    const Case cases[] = {
+        {"memorydata.plist", "想い出", "<plist><dict><key>既読メッセージフラグ</key><string>0110", &GameDataDefaults::memory},
+        {"settingdata.plist", "環境設定", "<plist><array><string>1</string></array></plist>", &GameDataDefaults::settings},
+        {"memorydata.plist", "想い出", "", &GameDataDefaults::memory},
+    };
+    for (const Case& c : cases) {
+        fs::path file = writable() / c.file;
+        fs::remove(fs::path(file.string() + ".corrupt"));
+        { std::ofstream(file) << c.text; }
+        takeLines();
+        GameDataUtil::readSystemData();
+        EXPECT_EQ(category(c.category), c.defaults()) << c.text;
+        auto lines = linesContaining(std::string(c.file) + ".corrupt");
+        ASSERT_EQ(lines.size(), 1u) << c.text;
+        EXPECT_NE(lines[0].find("[Error]"), std::string::npos);
+        EXPECT_EQ(readFile(file.string() + ".corrupt"), c.text);
+        ASSERT_TRUE(GameDataUtil::saveSystemMemoryData());
+        ASSERT_TRUE(GameDataUtil::saveSystemSettingData());
+        EXPECT_EQ(readFile(file.string() + ".corrupt"), c.text);
+    }
+    // A second unreadable file does not replace the first kept copy.
+    { std::ofstream(writable() / "memorydata.plist") << "<broken"; }
+    GameDataUtil::readSystemData();
+    EXPECT_EQ(readFile(writable() / "memorydata.plist.corrupt"), "");
+    EXPECT_EQ(readFile(writable() / "memorydata.plist.corrupt.2"), "<broken");
+
+    // An unreadable save reads as no save, gives fresh data, and stays as it is.
+    const std::string brokenSave = "<plist><dict><key>進行状況</key>";
+    { std::ofstream(GameDataUtil::getSaveDataPath(6)) << brokenSave; }
+    takeLines();
+    EXPECT_FALSE(GameDataUtil::getSaveData(6));
+    EXPECT_TRUE(logged("[Error] -- save data unreadable: " + GameDataUtil::getSaveDataPath(6)));
+    GameDataUtil::setSubstituteGameData(Value("9"), "進行状況.会話人数");
+    GameDataUtil::loadEventData(6);
+    EXPECT_EQ(GameDataUtil::getGameDataObject("進行状況.会話人数").asString(), "2");
+    EXPECT_EQ(readFile(GameDataUtil::getSaveDataPath(6)), brokenSave);
+}
+
+TEST_F(Files, ThumbnailIsWrittenOnlyWithAScreenshot)
+{
+    const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 1, 2, 3};
+    ASSERT_TRUE(GameDataUtil::saveEventData(snapshot("a"), 12, &png));
+    EXPECT_EQ(readFile(GameDataUtil::getSaveThumbnailPath(12)), std::string(png.begin(), png.end()));
+    ASSERT_TRUE(GameDataUtil::saveEventData(snapshot("b"), 12));
+    EXPECT_EQ(readFile(GameDataUtil::getSaveThumbnailPath(12)), std::string(png.begin(), png.end()));
+    GameDataUtil::removeSaveData(12);
+    EXPECT_FALSE(fs::exists(GameDataUtil::getSaveDataPath(12)));
+    EXPECT_FALSE(fs::exists(GameDataUtil::getSaveThumbnailPath(12)));
+    EXPECT_FALSE(GameDataUtil::getSaveData(12));
+}
+
+TEST_F(Files, DeleteAllThenRestartGivesDefaults)
+{
+    const std::vector<std::uint8_t> png = {1, 2, 3};
+    for (int slot : {0, 49, 98, 99, 200, 206})
+        ASSERT_TRUE(GameDataUtil::saveEventData(snapshot("s"), slot, &png));
+    GameDataUtil::getCoreDataObject("環境設定")->set("BGM音量", "10");
+    GameDataUtil::setAlbumFlg(3, 1);
+    GameDataUtil::setSubstituteGameData(Value("1"), "想い出.エンディング鑑賞済フラグ[2]");
+    ASSERT_TRUE(GameDataUtil::saveSystemSettingData());
+    ASSERT_TRUE(GameDataUtil::saveSystemMemoryData());
+    engine::UserDefaults::shared().setBool("ClearPrologue", true);
+    ASSERT_TRUE(engine::UserDefaults::shared().flush());
+
+    GameDataUtil::removeAllData();
+    // The restart: a new store and user defaults read from disk.
+    store().clear();
+    engine::UserDefaults::shared().reload();
+    GameDataUtil::loadGameData();
+
+    EXPECT_EQ(category("環境設定"), GameDataDefaults::settings());
+    Value memory = GameDataDefaults::memory();
+    std::string music = memory.get("曲鑑賞済フラグ").asString(), events = memory.get("イベント鑑賞済フラグ").asString();
+    music[0] = '1';
+    events[290] = '1';
+    memory.set("曲鑑賞済フラグ", Value(music));
+    memory.set("イベント鑑賞済フラグ", Value(events));
+    EXPECT_EQ(category("想い出"), memory);  // every other flag 0
+    for (const auto& entry : fs::directory_iterator(writable()))
+        EXPECT_EQ(entry.path().filename().string().rfind("savedata", 0), std::string::npos) << entry.path();
+    EXPECT_FALSE(engine::UserDefaults::shared().getBool("ClearPrologue", true));
+    EXPECT_FALSE(GameDataUtil::getEnableHououSei());
+
+    Value list = GameDataUtil::getMemoryMusicList();
+    ASSERT_GT(list.size(), 0u);
+    EXPECT_EQ(list.at(0).get("表示ミニスチル").asString(), "0");
+    EXPECT_EQ(list.at(0).get("曲鑑賞済フラグ").asString(), "1");  // music 0 heard
+    EXPECT_EQ(list.at(1).get("曲鑑賞済フラグ").asString(), "0");
+}
+
+TEST_F(Files, ReadMarksAndUnlockFlags)
+{
+    useResources({std::string(MIRAV_TEST_FIXTURES) + "/data/marks"});
+    ASSERT_TRUE(store().loadReadmarks("idacc/reakmark.tg"));
+    EXPECT_FALSE(GameDataUtil::getKidokuFlg("春の朝。", "イベント・序章"));
+    GameDataUtil::setKidokuFlg("春の朝。", "イベント・序章", true);  // message number 1
+    EXPECT_TRUE(GameDataUtil::getKidokuFlg("春の朝。", "イベント・序章"));
+    EXPECT_TRUE(GameDataUtil::getKidokuFlg(1));
+    EXPECT_FALSE(GameDataUtil::getKidokuFlg("無い行", "イベント・序章"));
+    EXPECT_TRUE(logged("[Error] -- Kidoku Get Number Not Found : 無い行"));
+    GameDataUtil::setKidokuFlg("無い行", "イベント・序章", true);  // nothing to mark
+    GameDataUtil::setKidokuFlg(42, true);
+    EXPECT_TRUE(GameDataUtil::getKidokuFlg(42));
+    GameDataUtil::setKidokuFlg(42, false);
+    EXPECT_FALSE(GameDataUtil::getKidokuFlg(42));
+    GameDataUtil::setKidokuFlg(100000, true);  // past the end: nothing
+    EXPECT_EQ(category("想い出").get("既読メッセージフラグ").asString().size(), 100000u);
+
+    GameDataUtil::setYougoFlg(4, 1);
+    GameDataUtil::setMusicFlg(5, 1);
+    GameDataUtil::setAlbumFlg(6, 1);
+    EXPECT_EQ(GameDataUtil::getGameDataObject("想い出.用語辞典フラグ[4]").asString(), "1");
+    EXPECT_EQ(GameDataUtil::getGameDataObject("想い出.曲鑑賞済フラグ[5]").asString(), "1");
+    EXPECT_TRUE(GameDataUtil::getAlbumFlg(6));
+    EXPECT_FALSE(GameDataUtil::getAlbumFlg(7));
+
+    // Route 6 needs one of each pair and one 鳳凰 ending; route 7 any ending (demo flags 0-12).
+    struct Case {
+        std::vector<int> endings;
+        bool hakuja, houou;
+    };
+    const Case cases[] = {
+        {{}, false, false},
+        {{2}, false, true},
+        {{0, 2, 4, 6, 8}, false, true},
+        {{0, 2, 4, 6, 8, 10}, true, true},
+        {{1, 3, 5, 7, 9, 12}, true, true},
+        {{0, 2, 4, 6, 11}, false, true},
+        {{15}, false, true},
+    };
+    for (const Case& c : cases) {
+        std::string flags(16, '0');
+        for (int e : c.endings) flags[static_cast<std::size_t>(e)] = '1';
+        GameDataUtil::getCoreDataObject("想い出")->set("エンディング鑑賞済フラグ", Value(flags));
+        EXPECT_EQ(GameDataUtil::getEnableHakujaKyou(), c.hakuja) << flags;
+        EXPECT_EQ(GameDataUtil::getEnableHououSei(), c.houou) << flags;
+    }
+    // Without the definitions no name may count as seen.
+    std::string all(16, '1');
+    GameDataUtil::getCoreDataObject("想い出")->set("エンディング鑑賞済フラグ", Value(all));
+    EXPECT_FALSE(store().loadDefinitions("other/none.tg"));
+    EXPECT_FALSE(GameDataUtil::getEnableHakujaKyou());
+}
+
+TEST_F(Files, MemoryListsAreSortedCopiesWithTheirFlags)
+{
+    auto row = [](std::initializer_list<std::pair<const char*, const char*>> fields) {
+        Value r = Value::makeDictionary();
+        for (const auto& [k, v] : fields) r.set(k, v);
+        return r;
+    };
+    Value events = Value::makeArray();
+    events.push(row({{"人物ID", "1"}, {"管理番号", "5"}, {"名前", "後"}}));
+    events.push(row({{"人物ID", "1"}, {"管理番号", "なし"}, {"名前", "隠し"}}));
+    events.push(row({{"人物ID", "2"}, {"管理番号", "1"}, {"名前", "他人"}}));
+    events.push(row({{"人物ID", "1"}, {"管理番号", "2"}, {"名前", "先"}}));
+    events.push(row({{"人物ID", "1"}, {"名前", "番号なし"}}));
+    store().setCategory("想い出イベント", events);
+    Value album = Value::makeArray();
+    Value variations = Value::makeArray();
+    variations.push(Value("2"));
+    variations.push(Value("なし"));
+    Value first = row({{"人物ID", "3"}, {"管理番号", "1"}, {"スチル", "0"}});
+    first.set("差分", variations);
+    album.push(first);
+    Value second = row({{"人物ID", "3"}, {"管理番号", "0"}, {"スチル", "1"}});
+    Value broken = Value::makeArray();
+    broken.push(Value(""));
+    broken.push(Value("99"));
+    second.set("差分", broken);
+    album.push(second);
+    album.push(row({{"人物ID", "3"}, {"管理番号", "なし"}, {"スチル", "2"}}));
+    store().setCategory("アルバム", album);
+    GameDataUtil::getCoreDataObject("想い出")->set("イベント鑑賞済フラグ", Value("0001" + std::string(296, '0')));
+    GameDataUtil::setAlbumFlg(2, 1);
+
+    Value list = GameDataUtil::getMemoryEventList(1);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.at(0).get("名前").asString(), "先");
+    EXPECT_EQ(list.at(0).get("イベントID").asString(), "3");
+    EXPECT_EQ(list.at(0).get("イベント鑑賞済フラグ").asString(), "1");
+    EXPECT_EQ(list.at(1).get("イベントID").asString(), "0");
+    EXPECT_EQ(list.at(1).get("イベント鑑賞済フラグ").asString(), "0");
+    EXPECT_FALSE(GameDataUtil::getCoreDataObject("想い出イベント")->at(3).contains("イベントID"));  // copies
+
+    Value stills = GameDataUtil::getMemoryStillList(3);
+    ASSERT_EQ(stills.size(), 2u);
+    EXPECT_EQ(stills.at(0).get("スチル").asString(), "1");
+    EXPECT_EQ(stills.at(0).get("差分リスト").size(), 0u);  // "" and a missing row name nothing
+    const Value& withVariation = stills.at(1);
+    ASSERT_EQ(withVariation.get("差分リスト").size(), 1u);
+    EXPECT_EQ(withVariation.get("差分リスト").at(0).get("スチル").asString(), "2");
+    EXPECT_EQ(withVariation.get("差分リスト").at(0).get("アルバム鑑賞済フラグ").asString(), "1");
+    EXPECT_EQ(withVariation.get("アルバム鑑賞済フラグ").asString(), "0");
+}
