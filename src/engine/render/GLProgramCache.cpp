@@ -18,6 +18,7 @@ void GLProgramCache::addProgram(GLProgram* program, const std::string& key)
         return;
     }
     m_programs[key] = program;
+    if (key == kPositionTextureColor) m_default = program;
 }
 
 GLProgram* GLProgramCache::programForKey(const std::string& key) const
@@ -28,12 +29,10 @@ GLProgram* GLProgramCache::programForKey(const std::string& key) const
 
 GLProgram* GLProgramCache::defaultProgram()
 {
-    GLProgram* program = programForKey(kPositionTextureColor);
-    if (!program || !program->isLinked()) {
-        loadDefaultPrograms();
-        program = programForKey(kPositionTextureColor);
-    }
-    return program;
+    if (m_default && m_default->isLinked()) return m_default;
+    loadDefaultPrograms();
+    m_default = programForKey(kPositionTextureColor);
+    return m_default;
 }
 
 void GLProgramCache::loadDefaultPrograms()

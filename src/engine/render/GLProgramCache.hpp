@@ -32,10 +32,11 @@ public:
     // Compiles and links every program again (after resetAll on a new context).
     void rebuildAll();
     // Drops every entry (test isolation).
-    void clear() { m_programs.clear(); }
+    void clear() { m_programs.clear(); m_default = nullptr; }
 
 private:
     std::map<std::string, RefPtr<GLProgram>> m_programs;
+    GLProgram* m_default = nullptr;   // the entry under kPositionTextureColor: asked for every quad
 };
 
 } // namespace engine
