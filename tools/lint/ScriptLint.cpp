@@ -192,11 +192,11 @@ void ScriptLint::lintElement(const tinyxml2::XMLElement& element, const Scope& s
     }
     if ((id == kFunctionYougo || id == kFunctionRuby) && !value.empty()) {
         if (std::optional<int> wordId = staticNumber(value, scope)) {
-            bool exists = id == kFunctionYougo ? m_tables.yougoName(*wordId).has_value() : m_tables.rubyName(*wordId).has_value();
-            if (!exists)
+            std::optional<std::string> word = id == kFunctionYougo ? m_tables.yougoName(*wordId) : m_tables.rubyName(*wordId);
+            if (!word || word->empty() || *word == "なし")
                 add(scope.file, line, Severity::Error,
                     std::string(id == kFunctionYougo ? "glossary word " : "ruby word ") + std::to_string(*wordId) +
-                        " has no row with a 名前, so the text loses it");
+                        " has no row with a 名前, so the text would show a placeholder or nothing");
         }
     }
     if (id == kFunctionSelectionExe) {

@@ -122,8 +122,7 @@ std::optional<std::string> PackTables::nameOf(const std::vector<Row>& rows, int 
     const Row* row = rowAt(rows, id);
     if (!row) return std::nullopt;
     auto found = row->find("名前");
-    if (found == row->end() || found->second.empty() || found->second == "なし") return std::nullopt;
-    return found->second;
+    return found == row->end() ? std::string() : found->second;
 }
 
 std::optional<std::string> PackTables::yougoReading(int id) const

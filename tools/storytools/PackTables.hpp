@@ -32,7 +32,8 @@ public:
     std::optional<std::string> findDefinition(const std::string& name) const;
     bool hasDefinitionAnywhere(const std::string& name) const;
 
-    // 名前 of a glossary / ruby row; nullopt for a missing row or an empty name.
+    // 名前 of a glossary / ruby row ("" without the field); nullopt only when the row is missing,
+    // since the game inserts whatever an existing row holds, placeholders ("なし") included.
     std::optional<std::string> yougoName(int id) const { return nameOf(m_yougo, id); }
     std::optional<std::string> rubyName(int id) const { return nameOf(m_ruby, id); }
     std::optional<std::string> yougoReading(int id) const;
