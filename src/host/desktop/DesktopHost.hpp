@@ -6,10 +6,13 @@
 // The main loop, once per frame and before Director::mainLoop():
 //     host.pumpEvents();   // window input → touches and keys (windowed only)
 //     host.beginFrame();   // headless mixing, movie time, reports delivered in order
-// Reports raised on the audio thread (a sound's end, the voice going into and out of sound) are
-// queued and delivered on the engine thread at the next beginFrame(), in the order they happened.
+// and gives the director the host's drawing context (wrapContext), which draws the movie and
+// the text box over the scene. Reports raised on the audio thread (a sound's end, the voice
+// going into and out of sound) are queued and delivered on the engine thread at the next
+// beginFrame(), in the order they happened; so are the host's own completions.
 #pragma once
 
+#include "engine/base/Geometry.hpp"
 #include "host/Host.hpp"
 #include "host/desktop/AssetStore.hpp"
 #include "host/desktop/DesktopLauncher.hpp"
@@ -24,17 +27,20 @@
 
 struct SDL_Window;
 
+namespace engine {
+class GLContext;
+}
+
 namespace host {
 
 class InputMapper;
-class TextEntryBox;
-class MovieOverlay;
+class HostOverlay;
 
 struct DesktopHostConfig {
     std::string resourceDirectory;     // the built content
     std::string sdResourceDirectory;   // a second resource directory; empty: none "mounted"
-    std::string writableDirectory;     // share-post log
-    bool headless = false;             // no sound device and no window
+    std::string writableDirectory;     // where share posts are kept
+    bool headless = false;             // no sound device, no window
 };
 
 class DesktopHost : public Host {
@@ -44,32 +50,41 @@ public:
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
 
-    // Opens the sound device unless headless. Call once, before the first frame.
+    // Opens the sound device unless headless (without one, sound keeps the frame clock).
     void start();
     // The game's window (borrowed; null when headless): input, clipboard, dialogs, orientation.
     void setWindow(SDL_Window* window);
     bool isHeadless() const { return m_config.headless || !m_window; }
+    // The context the director should draw with: `real` plus the host's movie and text box on
+    // top. Call again after the context is recreated. Borrowed; lives as long as the host.
+    engine::GLContext* wrapContext(engine::GLContext* real);
 
-    // Reads the window's events and feeds the touch and key dispatchers. Returns false once the
-    // player asked to close the window.
+    // Reads the window's events and feeds the touch and key dispatchers, and plays one frame of
+    // key gestures. Returns false once the player asked to close the window.
     bool pumpEvents();
     void beginFrame();
 
-    // Input entry for anything that plays the player's part (the window, the drive file): a
-    // movie on screen takes a tap as "end the movie", an open text box takes none; anything
-    // else goes to the touch dispatcher. Points in design coordinates.
+    // Minimised / restored windows: the program's background and foreground entries.
+    void setLifecycleHandler(std::function<void(bool background)> handler) { m_lifecycle = std::move(handler); }
+
+    // Input entry for whatever plays the player's part (the window, the drive file), in design
+    // points: a movie on screen takes a tap as "end the movie", an open text box takes no
+    // touch; anything else goes to the touch dispatcher.
     void touchBegan(float x, float y);
     void touchMoved(float x, float y);
     void touchEnded(float x, float y);
+    // True while a movie or the text box has the input.
+    bool isInputTaken() const { return isMoviePlaying() || isTextEntryOpen(); }
 
-    // The text box: open while the game waits for text; finishing closes it and sends the text
-    // on at the next frame. False (with a reason) when no text entry is open.
+    // The text box: open while the game waits for text. finishTextEntry closes it; the text
+    // reaches the game at the next frame. False (with a reason) when no text entry is open.
     bool isTextEntryOpen() const { return m_textEntry.has_value(); }
     bool finishTextEntry(const std::string& text, std::string& whyNot);
-    const std::string& textEntryText() const;
+    const std::string& textEntryText() const { return m_textEntry ? *m_textEntry : m_noText; }
+    const std::string& textEntryComposition() const { return m_composition; }
 
-    // Held Ctrl: the story starts its read skip by a swipe to the right when Ctrl goes down; the
-    // held state is here for a story that wants to end the skip when Ctrl is let go.
+    // Held Ctrl. Pressing it starts the story's read skip (a swipe to the right); the held state
+    // is here for a story that wants to end the skip when Ctrl is let go.
     bool isSkipKeyHeld() const { return m_skipKeyHeld; }
 
     bool isMoviePlaying() const { return m_movie.isOpen(); }
@@ -78,6 +93,7 @@ public:
     DesktopSound& sound() { return m_sound; }
     DesktopLauncher& launcher() { return m_launcher; }
     const AssetStore& assets() const { return m_assets; }
+    InputMapper& input() { return *m_input; }
 
     // --- Host ------------------------------------------------------------------------------
     void changeOrientation(int orientation) override;
@@ -107,7 +123,19 @@ private:
     friend class InputMapper;
     void post(std::function<void(HostListener&)> report);
     void endMovie(bool report);
+
+    void touchBeganAtScreen(const engine::Vec2& pixels);
+    void touchMovedAtScreen(const engine::Vec2& pixels);
+    void touchEndedAtScreen(const engine::Vec2& pixels);
+    engine::Vec2 designToScreen(float x, float y) const;
+
     void setSkipKeyHeld(bool held) { m_skipKeyHeld = held; }
+    void appendTextEntry(const char* utf8);
+    void setTextEntryComposition(const char* utf8) { m_composition = utf8 ? utf8 : ""; }
+    void eraseTextEntryCharacter();
+    void commitTextEntry();
+    void cancelTextEntry();
+    void handleWindowEvent(int windowEvent);
 
     DesktopHostConfig m_config;
     SDL_Window* m_window = nullptr;
@@ -116,8 +144,14 @@ private:
     DesktopLauncher m_launcher;
     MoviePlayer m_movie;
     std::unique_ptr<InputMapper> m_input;
-    std::optional<std::string> m_textEntry;   // the text being edited while the box is open
+    std::unique_ptr<HostOverlay> m_overlay;
+    std::function<void(bool)> m_lifecycle;
     std::vector<std::function<void(HostListener&)>> m_reports;   // engine-thread reports
+    std::optional<std::string> m_textEntry;   // the text being edited while the box is open
+    std::string m_textEntryInitial;
+    std::string m_composition;                // IME text not yet committed
+    const std::string m_noText;
+    bool m_movieTouchDown = false;
     bool m_skipKeyHeld = false;
     int m_orientation = 0;
 };

@@ -49,6 +49,9 @@ struct MoviePlayer::State {
 };
 
 namespace {
+// Containers keep times in milliseconds; a frame due within this much of now is due now.
+constexpr double kTimeSlack = 0.002;
+
 std::string errorText(int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -161,7 +164,7 @@ bool MoviePlayer::decodeUntil(double seconds)
     State& s = *m_state;
     for (;;) {
         if (s.hasPending) {
-            if (s.pendingTime > seconds + 1e-9) return true;
+            if (s.pendingTime > seconds + kTimeSlack) return true;
             std::uint8_t* planes[4] = {m_pixels.data(), nullptr, nullptr, nullptr};
             m_pixels.resize(static_cast<std::size_t>(m_width) * m_height * 4);
             planes[0] = m_pixels.data();
@@ -174,7 +177,13 @@ bool MoviePlayer::decodeUntil(double seconds)
             av_frame_unref(s.pending);
             continue;
         }
-        if (s.videoEnded) return s.lastTime >= 0 && seconds < s.lastTime + s.frameDuration - 1e-9;
+        if (s.videoEnded) {
+            // The last frame stays for its whole frame time; container timestamps are rounded,
+            // so the end is taken on the frame grid of the movie's rate.
+            if (s.lastTime < 0) return false;
+            const double end = (std::round(s.lastTime / s.frameDuration) + 1) * s.frameDuration;
+            return seconds < end - kTimeSlack;
+        }
 
         int rc = avcodec_receive_frame(s.video, s.frame);
         if (rc == 0) {

@@ -1,0 +1,289 @@
+#include "host/desktop/DesktopHost.hpp"
+
+#include "engine/base/Log.hpp"
+#include "engine/input/TouchDispatcher.hpp"
+#include "engine/scene/GLView.hpp"
+#include "host/desktop/HostOverlay.hpp"
+#include "host/desktop/InputMapper.hpp"
+
+#include <SDL.h>
+
+namespace host {
+namespace {
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kTouchId = 0;   // one touch at a time, whoever plays
+
+std::string withSlash(const std::string& dir)
+{
+    if (dir.empty() || dir.back() == '/') return dir;
+    return dir + '/';
+}
+} // namespace
+
+DesktopHost::DesktopHost(DesktopHostConfig config)
+    : m_config(std::move(config)), m_sound(m_assets), m_movie(m_sound.mixer()), m_input(std::make_unique<InputMapper>(*this)),
+      m_overlay(std::make_unique<HostOverlay>(*this))
+{
+    std::vector<std::string> roots{m_config.resourceDirectory};
+    if (!m_config.sdResourceDirectory.empty()) roots.push_back(m_config.sdResourceDirectory);
+    m_assets.setRoots(roots);
+    m_launcher.setWritableDirectory(m_config.writableDirectory);
+}
+
+DesktopHost::~DesktopHost()
+{
+    if (Host::current() == this) Host::setCurrent(nullptr);
+}
+
+void DesktopHost::start() { m_sound.start(!m_config.headless); }
+
+void DesktopHost::setWindow(SDL_Window* window)
+{
+    m_window = m_config.headless ? nullptr : window;
+    m_launcher.setWindow(m_window);
+}
+
+engine::GLContext* DesktopHost::wrapContext(engine::GLContext* real)
+{
+    m_overlay->setInner(real);
+    return real ? m_overlay.get() : nullptr;
+}
+
+void DesktopHost::post(std::function<void(HostListener&)> report) { m_reports.push_back(std::move(report)); }
+
+bool DesktopHost::pumpEvents()
+{
+    if (m_window) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) m_input->handle(event);
+    }
+    m_input->step();
+    return !m_input->isQuitRequested();
+}
+
+void DesktopHost::beginFrame()
+{
+    m_sound.advanceFrame();
+    if (m_movie.isOpen() && !m_movie.advance(kFrameSeconds)) endMovie(true);
+    m_launcher.reapChildren();
+
+    // Reports may make the game call the host again; those wait for the next frame.
+    std::vector<MixerReport> sound = m_sound.takeReports();
+    std::vector<std::function<void(HostListener&)>> own;
+    own.swap(m_reports);
+    HostListener* target = listener();
+    if (!target) return;
+    for (const MixerReport& r : sound) {
+        switch (r.kind) {
+        case MixerReport::Kind::Finished: target->hostSoundDidFinish(r.channel); break;
+        case MixerReport::Kind::IntoSound: target->hostSoundInToSound(r.channel); break;
+        case MixerReport::Kind::OutOfSound: target->hostSoundOutOfSound(r.channel); break;
+        }
+    }
+    for (auto& report : own) report(*target);
+}
+
+// --- input -------------------------------------------------------------------------------------
+
+engine::Vec2 DesktopHost::designToScreen(float x, float y) const
+{
+    const engine::GLView& view = engine::GLView::shared();
+    const engine::Vec2 v = view.convertDesignToView({x, y});
+    const engine::Rect& viewport = view.getViewportRect();
+    return {viewport.origin.x + v.x * view.getScale(), viewport.origin.y + v.y * view.getScale()};
+}
+
+void DesktopHost::touchBegan(float x, float y) { touchBeganAtScreen(designToScreen(x, y)); }
+void DesktopHost::touchMoved(float x, float y) { touchMovedAtScreen(designToScreen(x, y)); }
+void DesktopHost::touchEnded(float x, float y) { touchEndedAtScreen(designToScreen(x, y)); }
+
+void DesktopHost::touchBeganAtScreen(const engine::Vec2& pixels)
+{
+    if (m_movie.isOpen()) {
+        m_movieTouchDown = true;
+        return;
+    }
+    if (isTextEntryOpen()) return;
+    engine::TouchDispatcher::shared().handleTouchBegan(kTouchId, pixels);
+}
+
+void DesktopHost::touchMovedAtScreen(const engine::Vec2& pixels)
+{
+    if (m_movie.isOpen() || m_movieTouchDown || isTextEntryOpen()) return;
+    engine::TouchDispatcher::shared().handleTouchMoved(kTouchId, pixels);
+}
+
+void DesktopHost::touchEndedAtScreen(const engine::Vec2& pixels)
+{
+    if (m_movieTouchDown) {
+        // The touch began on the movie: it ends the movie and goes no further.
+        m_movieTouchDown = false;
+        if (m_movie.isOpen()) {
+            engine::log("[Host] movie ended by a tap");
+            endMovie(true);
+        }
+        return;
+    }
+    if (isTextEntryOpen()) return;
+    engine::TouchDispatcher::shared().handleTouchEnded(kTouchId, pixels);
+}
+
+void DesktopHost::handleWindowEvent(int windowEvent)
+{
+    switch (windowEvent) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(m_window, &w, &h);
+        if (w > 0 && h > 0) engine::GLView::shared().setFrameSize({static_cast<float>(w), static_cast<float>(h)});
+        break;
+    }
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        if (m_lifecycle) m_lifecycle(true);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        if (m_lifecycle) m_lifecycle(false);
+        break;
+    default:
+        break;
+    }
+}
+
+// --- text entry --------------------------------------------------------------------------------
+
+void DesktopHost::showTextField(const std::string& initialText)
+{
+    m_textEntry = initialText;
+    m_textEntryInitial = initialText;
+    m_composition.clear();
+    engine::log("[Host] text entry open: \"%s\"", initialText.c_str());
+    if (m_window) SDL_StartTextInput();
+}
+
+bool DesktopHost::finishTextEntry(const std::string& text, std::string& whyNot)
+{
+    if (!m_textEntry) {
+        whyNot = "no text entry is open";
+        return false;
+    }
+    m_textEntry.reset();
+    m_composition.clear();
+    if (m_window) SDL_StopTextInput();
+    engine::log("[Host] text entry finished: \"%s\"", text.c_str());
+    post([text](HostListener& l) { l.hostTextEntryDidFinish(text); });
+    return true;
+}
+
+void DesktopHost::appendTextEntry(const char* utf8)
+{
+    if (!m_textEntry || !utf8) return;
+    *m_textEntry += utf8;
+    m_composition.clear();
+}
+
+void DesktopHost::eraseTextEntryCharacter()
+{
+    if (!m_textEntry || m_textEntry->empty()) return;
+    // Back over continuation bytes to the start of the last character.
+    std::size_t end = m_textEntry->size() - 1;
+    while (end > 0 && (static_cast<unsigned char>((*m_textEntry)[end]) & 0xC0) == 0x80) --end;
+    m_textEntry->erase(end);
+}
+
+void DesktopHost::commitTextEntry()
+{
+    std::string whyNot;
+    if (m_textEntry) finishTextEntry(std::string(*m_textEntry), whyNot);
+}
+
+void DesktopHost::cancelTextEntry()
+{
+    // Leaving the box gives back the text it opened with, as a phone's back key would.
+    std::string whyNot;
+    if (m_textEntry) finishTextEntry(m_textEntryInitial, whyNot);
+}
+
+// --- launcher services -------------------------------------------------------------------------
+
+void DesktopHost::changeOrientation(int orientation)
+{
+    m_orientation = orientation == 1 ? 1 : 0;
+    engine::log("[Host] orientation: %s", m_orientation ? "portrait" : "landscape");
+    if (!m_window) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    if ((m_orientation == 1) != (h > w)) SDL_SetWindowSize(m_window, h, w);
+}
+
+void DesktopHost::postShareText(const std::string& text)
+{
+    if (m_launcher.sharePost(text)) post([](HostListener& l) { l.hostPostDidSucceed(); });
+}
+
+void DesktopHost::openWebPage(const std::string& url) { m_launcher.openWebPage(url); }
+void DesktopHost::addAlarm(int alarmId) { m_launcher.alarms().add(alarmId); }
+void DesktopHost::deleteAlarm(int alarmId) { m_launcher.alarms().remove(alarmId); }
+
+void DesktopHost::showDialog(const std::optional<std::string>& title, const std::string& message,
+                             const std::string& button)
+{
+    m_launcher.showDialog(title, message, button);
+}
+
+std::optional<std::string> DesktopHost::resourceDirectory() { return withSlash(m_config.resourceDirectory); }
+
+std::optional<std::string> DesktopHost::resourceDirectoryForSD()
+{
+    if (m_config.sdResourceDirectory.empty()) return std::nullopt;
+    return withSlash(m_config.sdResourceDirectory);
+}
+
+bool DesktopHost::isMountSdcard() { return !m_config.sdResourceDirectory.empty(); }
+
+std::optional<std::vector<std::uint8_t>> DesktopHost::decrypt(const std::string& path)
+{
+    return m_assets.readBytes(path, "decrypt");
+}
+
+std::optional<std::string> DesktopHost::decryptString(const std::string& path)
+{
+    return m_assets.readText(path, "decryptString");
+}
+
+// --- movies ------------------------------------------------------------------------------------
+
+bool DesktopHost::playMovie(const std::string& path, const MovieHandles&)
+{
+    endMovie(false);
+    auto full = m_assets.resolve(path, "a movie");
+    if (!full || !m_movie.open(*full, path)) {
+        // Reported as ended, so the scene waiting for it goes on.
+        post([](HostListener& l) { l.hostMovieDidFinish(); });
+        return true;
+    }
+    engine::log("[Host] movie started: %s (%dx%d)", path.c_str(), m_movie.width(), m_movie.height());
+    return true;
+}
+
+void DesktopHost::stopMovie() { endMovie(false); }
+
+void DesktopHost::endMovie(bool report)
+{
+    m_movieTouchDown = false;
+    if (!m_movie.isOpen()) return;
+    m_movie.close();
+    if (report) post([](HostListener& l) { l.hostMovieDidFinish(); });
+}
+
+// --- sound -------------------------------------------------------------------------------------
+
+void DesktopHost::playSound(const SoundRequest& request) { m_sound.play(request); }
+void DesktopHost::setSoundVolume(int channel, float volume) { m_sound.setVolume(channel, volume); }
+bool DesktopHost::isSoundPlaying(int channel) { return m_sound.isPlaying(channel); }
+void DesktopHost::stopSoundWithFadeTime(int channel, float fadeSeconds) { m_sound.stop(channel, fadeSeconds); }
+void DesktopHost::pauseSound(int channel) { m_sound.pause(channel); }
+void DesktopHost::resumeSound(int channel) { m_sound.resume(channel); }
+void DesktopHost::playEffect(const std::string& path, float volume) { m_sound.playEffect(path, volume); }
+
+} // namespace host

@@ -1,0 +1,97 @@
+#include "host/desktop/HostOverlay.hpp"
+
+#include "engine/render/Renderer.hpp"
+#include "engine/render/Texture2D.hpp"
+#include "host/desktop/DesktopHost.hpp"
+
+#include <algorithm>
+
+namespace host {
+namespace {
+
+engine::Quad rectQuad(float x, float y, float w, float h, engine::Color4B colour)
+{
+    engine::Quad q;
+    q.bl = {x, y, colour, 0, 1};
+    q.br = {x + w, y, colour, 1, 1};
+    q.tl = {x, y + h, colour, 0, 0};
+    q.tr = {x + w, y + h, colour, 1, 0};
+    return q;
+}
+
+} // namespace
+
+HostOverlay::HostOverlay(DesktopHost& host) : m_host(host) {}
+HostOverlay::~HostOverlay() = default;
+
+void HostOverlay::present()
+{
+    if (!m_inner) return;
+    const bool movie = m_host.isMoviePlaying();
+    const bool text = m_host.isTextEntryOpen();
+    if (movie || text) {
+        const engine::Size frame = m_inner->framebufferSize();
+        engine::Renderer& renderer = engine::Renderer::shared();
+        // Pixel coordinates of the whole framebuffer, origin bottom left.
+        renderer.pushRenderTarget(m_inner->defaultFramebuffer(), static_cast<int>(frame.width),
+                                  static_cast<int>(frame.height));
+        if (movie) drawMovie(frame);
+        if (text) drawTextBox(frame);
+        renderer.popRenderTarget();
+    }
+    if (!movie) m_movieTexture.reset();
+    m_inner->present();
+}
+
+void HostOverlay::drawMovie(const engine::Size& frame)
+{
+    const MoviePlayer& player = m_host.movie();
+    if (player.frameSerial() != m_movieSerial && !player.pixels().empty()) {
+        engine::Image image(player.width(), player.height(), player.pixels(), false, false);
+        m_movieTexture = engine::Texture2D::createWithImage(image);
+        m_movieSerial = player.frameSerial();
+    }
+    engine::Renderer& renderer = engine::Renderer::shared();
+    renderer.addQuad(nullptr, nullptr, engine::BlendFunc::kDisable,
+                     rectQuad(0, 0, frame.width, frame.height, {0, 0, 0, 255}));
+    if (!m_movieTexture || player.width() <= 0 || player.height() <= 0) return;
+    const float scale = std::min(frame.width / static_cast<float>(player.width()),
+                                 frame.height / static_cast<float>(player.height()));
+    const float w = static_cast<float>(player.width()) * scale, h = static_cast<float>(player.height()) * scale;
+    renderer.addQuad(m_movieTexture.get(), nullptr, engine::BlendFunc::kDisable,
+                     rectQuad((frame.width - w) / 2, (frame.height - h) / 2, w, h, {255, 255, 255, 255}));
+}
+
+void HostOverlay::drawTextBox(const engine::Size& frame)
+{
+    engine::Renderer& renderer = engine::Renderer::shared();
+    renderer.addQuad(nullptr, nullptr, engine::BlendFunc::kAlphaNonPremultiplied,
+                     rectQuad(0, 0, frame.width, frame.height, {0, 0, 0, 150}));
+    const float boxW = frame.width * 0.8f, boxH = std::max(24.0f, frame.height * 0.12f);
+    const float boxX = (frame.width - boxW) / 2, boxY = (frame.height - boxH) / 2;
+    const float border = std::max(2.0f, boxH * 0.05f);
+    renderer.addQuad(nullptr, nullptr, engine::BlendFunc::kDisable,
+                     rectQuad(boxX - border, boxY - border, boxW + 2 * border, boxH + 2 * border, {230, 230, 230, 255}));
+    renderer.addQuad(nullptr, nullptr, engine::BlendFunc::kDisable, rectQuad(boxX, boxY, boxW, boxH, {20, 24, 40, 255}));
+
+    // The committed text, then what the input method is still composing, then the caret.
+    const std::string shown = m_host.textEntryText() + m_host.textEntryComposition() + "|";
+    const int pixelHeight = static_cast<int>(boxH * 0.6f);
+    if (shown != m_textShown || pixelHeight != m_textHeight) {
+        m_textShown = shown;
+        m_textHeight = pixelHeight;
+        auto image = m_text.render(shown, pixelHeight);
+        m_textTexture = image ? engine::Texture2D::createWithImage(*image) : nullptr;
+    }
+    if (!m_textTexture) return;
+    const auto tw = static_cast<float>(m_textTexture->pixelsWide()), th = static_cast<float>(m_textTexture->pixelsHigh());
+    const float pad = boxH * 0.2f;
+    // A long text keeps its end (where the caret is) in view.
+    const float visible = std::min(tw, boxW - 2 * pad);
+    const float u0 = tw > 0 ? (tw - visible) / tw : 0;
+    engine::Quad q = rectQuad(boxX + pad, boxY + (boxH - th) / 2, visible, th, {255, 255, 255, 255});
+    q.bl.u = q.tl.u = u0;
+    renderer.addQuad(m_textTexture.get(), nullptr, engine::BlendFunc::kAlphaPremultiplied, q);
+}
+
+} // namespace host
