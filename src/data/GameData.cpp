@@ -34,6 +34,21 @@ bool textEquals(const XMLElement* element, std::string_view expected)
     return textOf(element) == expected;
 }
 
+// The index of a numbered field ("パーティクル3" of base "パーティクル" gives 3): plain decimal
+// without leading zeros, below `count`; -1 for any other name.
+int foldedIndex(const char* name, const char* base, std::size_t baseLength, int count)
+{
+    if (std::strncmp(name, base, baseLength) != 0) return -1;
+    const char* digits = name + baseLength;
+    if (*digits < '0' || *digits > '9' || (digits[0] == '0' && digits[1] != '\0')) return -1;
+    int index = 0;
+    for (const char* c = digits; *c; ++c) {
+        if (*c < '0' || *c > '9' || index >= count) return -1;
+        index = index * 10 + (*c - '0');
+    }
+    return index < count ? index : -1;
+}
+
 // Documents are parsed the same way everywhere: entities on, whitespace kept as written.
 std::unique_ptr<XMLDocument> parseDocument(const std::optional<std::string>& text)
 {
@@ -66,21 +81,39 @@ std::optional<std::string> GameData::readAssetText(const std::string& path)
     return NativeLauncher::decryptString(path);
 }
 
-std::optional<Value> GameData::readXmlList(const std::string& path)
+std::optional<Value> GameData::readXmlList(const std::string& path) { return readXmlList(path, {}); }
+
+std::optional<Value> GameData::readXmlList(const std::string& path, std::span<const FoldedField> folds)
 {
     auto document = parseDocument(readAssetText(path));
     if (!document) {
         engine::log("xml read error!! : %s", path.c_str());
         return std::nullopt;
     }
+    std::vector<std::size_t> baseLengths;
+    for (const FoldedField& fold : folds) baseLengths.push_back(std::strlen(fold.base));
+
     Value table = Value::makeArray();
     Value::Array& rows = *table.mutableArray();
+    std::vector<Value> arrays(folds.size());
     for (const XMLElement* rowElement = document->RootElement()->FirstChildElement(); rowElement;
          rowElement = rowElement->NextSiblingElement()) {
+        for (std::size_t f = 0; f < folds.size(); ++f)
+            arrays[f] = Value::filledArray(static_cast<std::size_t>(folds[f].count), Value(""));
         Value row = Value::makeDictionary();
         Value::Dictionary& fields = *row.mutableDictionary();
-        for (const XMLElement* field = rowElement->FirstChildElement(); field; field = field->NextSiblingElement())
-            fields.insert_or_assign(std::string(field->Name()), Value(textOf(field)));  // a repeated field: the last wins
+        for (const XMLElement* field = rowElement->FirstChildElement(); field; field = field->NextSiblingElement()) {
+            const char* name = field->Name();
+            int slot = -1;
+            std::size_t fold = 0;
+            for (; fold < folds.size(); ++fold) {
+                slot = foldedIndex(name, folds[fold].base, baseLengths[fold], folds[fold].count);
+                if (slot >= 0) break;
+            }
+            if (slot >= 0) *arrays[fold].atOrNull(static_cast<std::size_t>(slot)) = Value(textOf(field));
+            else fields.insert_or_assign(std::string(name), Value(textOf(field)));  // a repeated field: the last wins
+        }
+        for (std::size_t f = 0; f < folds.size(); ++f) fields.insert_or_assign(folds[f].base, std::move(arrays[f]));
         rows.push_back(std::move(row));
     }
     return table;

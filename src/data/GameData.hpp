@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,14 @@ public:
     // fields (element name -> text, "" without text). Logs "xml read error!! : %s" and gives
     // nullopt when the file is missing or does not parse.
     static std::optional<engine::Value> readXmlList(const std::string& path);
+    // Numbered fields folded into one array: "パーティクル0".."パーティクル14" become the field
+    // "パーティクル", a 15-element array of their texts ("" for a missing number).
+    struct FoldedField {
+        const char* base;
+        int count;
+    };
+    // The same, folding each row's numbered fields while it is read (every row gets the arrays).
+    static std::optional<engine::Value> readXmlList(const std::string& path, std::span<const FoldedField> folds);
 
     // Definitions file: root -> one element per kind -> entries with <fix> (name) and <string>
     // (what it stands for). A failure logs "xml define read error!!" and leaves none.

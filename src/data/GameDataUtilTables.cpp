@@ -14,17 +14,14 @@
 using engine::Value;
 
 namespace {
-struct Fold {
-    const char* base;
-    int count;
-};
+using Fold = GameData::FoldedField;
 
 struct TableSpec {
     const char* category;
     const char* file;
     int rows;               // -1: any count
     const char* message;    // logged on a wrong count
-    std::initializer_list<Fold> folds;
+    std::initializer_list<Fold> folds;  // numbered fields folded into arrays
 };
 
 const TableSpec kEventList{"サブイベント定義", "other/eventlist.tg", -1, "", {}};
@@ -55,41 +52,14 @@ const TableSpec kNpcTable{"NPC", "other/npcdata.tg", 100, "read NPc Data Error",
 constexpr int kVoicedSpeakers[] = {1, 2, 3, 4, 5, 6, 7, 20, 22, 26, 27};
 constexpr int kFirstVoicedNpc = 50, kLastVoicedNpc = 79;
 
-void foldFields(Value::Dictionary& row, const Fold& fold)
-{
-    Value folded = Value::makeArray();
-    Value::Array& items = *folded.mutableArray();
-    items.reserve(static_cast<std::size_t>(fold.count));
-    std::string key(fold.base);
-    const std::size_t baseLength = key.size();
-    for (int i = 0; i < fold.count; ++i) {
-        key.resize(baseLength);
-        key += std::to_string(i);
-        auto found = row.find(key);
-        if (found == row.end()) {
-            items.emplace_back("");
-            continue;
-        }
-        items.push_back(std::move(found->second));
-        row.erase(found);
-    }
-    row.insert_or_assign(fold.base, std::move(folded));
-}
-
 // The rows of a table, reshaped; an empty array when it is missing or has the wrong length.
 Value readTable(const TableSpec& spec)
 {
-    auto table = GameData::readXmlList(spec.file);
+    auto table = GameData::readXmlList(spec.file, std::span<const Fold>(spec.folds.begin(), spec.folds.size()));
     if (!table) return Value::makeArray();
     if (spec.rows >= 0 && table->size() != static_cast<std::size_t>(spec.rows)) {
         engine::log("%s", spec.message);
         return Value::makeArray();
-    }
-    if (spec.folds.size() > 0) {
-        for (Value& row : *table->mutableArray()) {
-            Value::Dictionary& fields = *row.mutableDictionary();
-            for (const Fold& fold : spec.folds) foldFields(fields, fold);
-        }
     }
     return std::move(*table);
 }

@@ -108,6 +108,7 @@ std::optional<TableSource> TableSource::parse(const std::string& text, Error& er
         if (!started) {
             if (line != "table" && line != "definitions") return fail(lineNumber, "the file must start with 'table' or 'definitions'");
             source.m_isDefinitions = line == "definitions";
+            if (source.m_isDefinitions) source.m_root = "root";
             started = true;
             continue;
         }
@@ -226,4 +227,3 @@ std::string TableSource::toXml() const
     return out;
 }
 
-std::string TableSource::emptyMarkDocument() { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root></root>\n"; }

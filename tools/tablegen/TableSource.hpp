@@ -3,7 +3,7 @@
 // the exact count the game checks. Format (one statement per line, '#' starts a comment line):
 //   table | definitions        what the file makes (first statement)
 //   count N                    table: the exact row count (without it: as many rows as written)
-//   root NAME / row-element NAME   element names (default "table" and "row")
+//   root NAME / row-element NAME   element names (default "table" and "row"; "root" for definitions)
 //   default                    fields every row starts with
 //   row N | rows A-B           a row (or a range) whose fields override the defaults
 //   kind NAME                  definitions: the kind the following entries belong to
@@ -30,9 +30,6 @@ public:
 
     bool isDefinitions() const { return m_isDefinitions; }
     int rowCount() const { return static_cast<int>(m_rows.size()); }
-
-    // An empty read-mark or voice document: valid, with no entries.
-    static std::string emptyMarkDocument();
 
 private:
     using Fields = std::vector<std::pair<std::string, std::string>>;

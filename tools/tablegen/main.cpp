@@ -1,12 +1,10 @@
 // mirav-tablegen SOURCE.tbl OUTPUT.tg   writes one packaged table from its compact source
-// mirav-tablegen --empty-marks PACK_DIR  writes empty, valid read-mark and voice documents
 // Errors name the source file and line; nothing is written then and the exit status is 1.
 #include "TableSource.hpp"
 
 #include "engine/resources/FileUtils.hpp"
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -21,25 +19,12 @@ bool writeFile(const std::string& path, const std::string& text)
     return false;
 }
 
-int writeEmptyMarks(const std::string& packDir)
-{
-    bool ok = writeFile(packDir + "/idacc/reakmark.tg", TableSource::emptyMarkDocument());
-    auto writeVoice = [&](int speaker) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/idacc/voice%03d.tg", speaker);
-        ok = writeFile(packDir + name, TableSource::emptyMarkDocument()) && ok;
-    };
-    for (int speaker : {1, 2, 3, 4, 5, 6, 7, 20, 22, 26, 27}) writeVoice(speaker);
-    for (int speaker = 50; speaker <= 79; ++speaker) writeVoice(speaker);
-    return ok ? 0 : 1;
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--empty-marks") == 0) return writeEmptyMarks(argv[2]);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: mirav-tablegen SOURCE.tbl OUTPUT.tg | --empty-marks PACK_DIR\n");
+        std::fprintf(stderr, "usage: mirav-tablegen SOURCE.tbl OUTPUT.tg\n");
         return 2;
     }
     auto text = engine::FileUtils::shared().readText(std::filesystem::absolute(argv[1]).string());
