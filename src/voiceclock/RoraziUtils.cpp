@@ -207,7 +207,10 @@ bool RoraziUtils::isClearDaylyPlayCount()
     std::string date = defaults().getString("TalkPlayCountDaylyKey", "NON");
     engine::log("再生回数初期化日時 - %s", date.c_str());
     if (date == "NON") return true;
-    bool over = isOverDate(date);
+    // Any other day than today, not only an earlier one: after the clock was set back (a run
+    // with --clock, a changed phone date) a later stored day would hold the reset off for as
+    // long as that day is ahead, and voices would repeat before all were heard.
+    bool over = date != getTodayString();
     engine::log("再生回数初期化判定 - %d", over ? 1 : 0);
     return over;
 }

@@ -58,7 +58,7 @@ public:
     static void setTemporaryCharacterId(int characterIndex);
     static int getTemporarySoundId();
     static void setTemporarySoundId(int voiceId);
-    // True when the play counts have not been reset today ("NON" or a date before today).
+    // True when the play counts have not been reset today ("NON" or any other stored day).
     static bool isClearDaylyPlayCount();
     static void setClearDaylyPlayCount();
 

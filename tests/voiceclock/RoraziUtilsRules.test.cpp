@@ -80,6 +80,13 @@ TEST_F(RoraziRules, DailyResetOncePerDay)
     EXPECT_FALSE(RoraziUtils::isClearDaylyPlayCount());
     setClock("2026-04-16 00:00");
     EXPECT_TRUE(RoraziUtils::isClearDaylyPlayCount());
+
+    // Regression: a stored day ahead of today (the clock was set back) held the reset off until
+    // the stored day came, here for two years.
+    engine::UserDefaults::shared().setString("TalkPlayCountDaylyKey", "2028/12/31");
+    EXPECT_TRUE(RoraziUtils::isClearDaylyPlayCount());
+    RoraziUtils::setClearDaylyPlayCount();
+    EXPECT_FALSE(RoraziUtils::isClearDaylyPlayCount());
 }
 
 // A visit as the talk screen makes it: update, then store today as the last login.

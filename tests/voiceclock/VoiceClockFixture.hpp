@@ -22,8 +22,11 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_root = std::filesystem::temp_directory_path() / "mirav-tests" / "voiceclock" /
-                 (std::string(info->test_suite_name()) + "." + info->name());
+        // A memory file system where there is one: the database syncs on every commit, which on a
+        // disk costs more than the rest of a draw.
+        std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                               : std::filesystem::temp_directory_path();
+        m_root = base / "mirav-tests" / "voiceclock" / (std::string(info->test_suite_name()) + "." + info->name());
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root / "data");
         std::filesystem::create_directories(m_root / "resources" / "crono");
@@ -43,9 +46,9 @@ protected:
         engine::logging::removeListener(m_listener);
         engine::logging::setQuiet(false);
         engine::Clock::shared().setSystem();
-        std::error_code ignored;
         std::filesystem::permissions(m_root / "data", std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
+                                     std::filesystem::perm_options::add, m_ignored);
+        if (!HasFailure()) std::filesystem::remove_all(m_root, m_ignored);  // kept for a look when it failed
     }
 
     static void setClock(const std::string& when)
@@ -79,4 +82,5 @@ protected:
     std::filesystem::path m_root;
     std::vector<std::string> m_log;
     int m_listener = 0;
+    std::error_code m_ignored;
 };
