@@ -1,0 +1,18 @@
+# Runs engine-showcase headless and checks that it wrote a PNG that is not one flat colour: the
+# program itself compares the frame's pixels and fails when they are all alike.
+file(REMOVE ${SHOT})
+execute_process(COMMAND ${PROGRAM} --headless --screenshot ${SHOT} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "engine-showcase failed with status ${status}")
+endif()
+if(NOT EXISTS ${SHOT})
+  message(FATAL_ERROR "engine-showcase wrote no screenshot")
+endif()
+file(READ ${SHOT} signature LIMIT 8 HEX)
+if(NOT signature STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "the screenshot is not a PNG file")
+endif()
+file(SIZE ${SHOT} size)
+if(size LESS 10000)
+  message(FATAL_ERROR "the screenshot is suspiciously small (${size} bytes): a blank frame?")
+endif()
