@@ -5,6 +5,8 @@
 #include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/base/Random.hpp"
+#include "engine/resources/SpriteFrameCache.hpp"
+#include "engine/resources/TextureCache.hpp"
 #include "story/EventUtil.hpp"
 
 #include <cctype>
@@ -288,4 +290,11 @@ bool GameDataUtil::getEnableSepia()
     const Value* status = getCoreDataObject("進行状況");
     const Value* filter = status ? status->find("現在フィルター") : nullptr;
     return filter && filter->asString() != "なし";
+}
+
+void GameDataUtil::removeUnusedCacheData()
+{
+    // Frames hold their textures: they go first, or no texture of a sheet would count as unused.
+    engine::SpriteFrameCache::shared().removeUnusedSpriteFrames();
+    engine::TextureCache::shared().removeUnusedTextures();
 }

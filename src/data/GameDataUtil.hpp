@@ -124,6 +124,9 @@ public:
     static void setAlbumFlg(int id, int value);
     static bool getAlbumFlg(int id);
 
+    // Drops the sprite frames, then the textures, that nothing but their caches holds.
+    static void removeUnusedCacheData();
+
     static bool getEnableHakujaKyou();
     static bool getEnableHououSei();
 

@@ -1,6 +1,20 @@
 #include "data/GameManager.hpp"
 
+#include "engine/render/Sprite.hpp"
 #include "engine/resources/FileUtils.hpp"
+#include "engine/resources/SpriteFrameCache.hpp"
+#include "engine/resources/TextureCache.hpp"
+
+#include <vector>
+
+namespace {
+void collectSpriteTextures(engine::Node* node, std::vector<engine::RefPtr<engine::Texture2D>>& textures)
+{
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(node); sprite && sprite->getTexture())
+        textures.emplace_back(sprite->getTexture());
+    for (const auto& child : node->getChildren()) collectSpriteTextures(child.get(), textures);
+}
+} // namespace
 
 GameManager& GameManager::sharedGameManager()
 {
@@ -11,3 +25,25 @@ GameManager& GameManager::sharedGameManager()
 GameManager::GameManager() : m_gameData(GameData::create()) {}
 
 bool GameManager::isFileExist(const std::string& path) const { return engine::FileUtils::shared().isFileExist(path); }
+
+void GameManager::removeTextureCache(engine::Texture2D* texture)
+{
+    if (!texture) return;
+    engine::RefPtr<engine::Texture2D> keep(texture);  // the cache may hold the last reference
+    engine::SpriteFrameCache::shared().removeSpriteFramesFromTexture(texture);
+    engine::TextureCache::shared().removeTexture(texture);
+}
+
+void GameManager::removeTextureCacheByPath(const std::string& path)
+{
+    engine::SpriteFrameCache::shared().removeSpriteFrameByName(path);
+    engine::TextureCache::shared().removeTextureForKey(path);
+}
+
+void GameManager::removeNodeTextureCache(engine::Node* node)
+{
+    if (!node) return;
+    std::vector<engine::RefPtr<engine::Texture2D>> textures;
+    collectSpriteTextures(node, textures);
+    for (const auto& texture : textures) removeTextureCache(texture.get());
+}

@@ -12,6 +12,11 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class Node;
+class Texture2D;
+} // namespace engine
+
 class GameManager {
 public:
     static GameManager& sharedGameManager();
@@ -30,6 +35,15 @@ public:
 
     // True when the file is found under a resource directory (search paths) or as an absolute path.
     bool isFileExist(const std::string& path) const;
+
+    // Texture caches: drop a texture with the sprite frames cut from it; the frame and texture
+    // cached under a path; or the texture of every sprite below `node`. Sprites that still show
+    // a texture keep it alive; only the caches forget it.
+    void removeTextureCache(engine::Texture2D* texture);
+    void removeTextureCacheByPath(const std::string& path);
+    void removeNodeTextureCache(engine::Node* node);
+
+    // reloadAlarmList() (the alarm list on screen, tag 90, reloads) comes with the voice clock.
 
     // Scene routing (what the root scene opens next) and the shell's counters.
     int nextSceneRequest = -1;  // -1 logo, -2 title, -3 voice clock, -4 back from it; else a load number
