@@ -8,6 +8,10 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 using tinyxml2::XMLElement;
 using tinyxml2::XMLNode;
 
@@ -17,9 +21,28 @@ constexpr std::string_view kSubEventName = "サブイベント";
 constexpr std::string_view kPageMark = "▼";
 constexpr std::string_view kBlockMark = "■";
 
+// The command id of a node, looked up once and kept in the node's user data (id + 1), since the
+// walk and the text assembly ask for it several times per node. The document is the event's own.
 int idOf(const XMLNode* node)
 {
-    return node ? EventUtil::getFunctionNameToID(node->Value()) : kFunctionUnknown;
+    if (!node) return kFunctionUnknown;
+    if (void* cached = node->GetUserData()) return static_cast<int>(reinterpret_cast<intptr_t>(cached)) - 1;
+    int id = EventUtil::getFunctionNameToID(node->Value());
+    const_cast<XMLNode*>(node)->SetUserData(reinterpret_cast<void*>(static_cast<intptr_t>(id) + 1));
+    return id;
+}
+
+bool sameName(const XMLNode* a, const XMLNode* b)
+{
+    const char* first = a ? a->Value() : nullptr;
+    const char* second = b ? b->Value() : nullptr;
+    if (!first || !second) return first == second;
+    return std::strcmp(first, second) == 0;
+}
+
+bool isSubEventElement(const XMLNode* node)
+{
+    return node->ToElement() && idOf(node) == kFunctionSubEvent;
 }
 
 bool isWalked(const XMLNode* node)
@@ -27,15 +50,25 @@ bool isWalked(const XMLNode* node)
     return node->ToElement() || node->ToText();
 }
 
-std::string ownText(const XMLElement& element)
+std::string_view ownText(const XMLElement& element)
 {
     const char* text = element.GetText();
-    return text ? text : "";
+    return text ? std::string_view(text) : std::string_view();
 }
 
-std::string nameOf(const XMLNode* node)
+std::string_view nameOf(const XMLNode* node)
 {
-    return node && node->Value() ? node->Value() : "";
+    const char* name = node ? node->Value() : nullptr;
+    return name ? std::string_view(name) : std::string_view();
+}
+
+// The text without the blanks the records trim (" ", tab, CR, LF), as a view.
+std::string_view trimmed(std::string_view text)
+{
+    size_t begin = 0, end = text.size();
+    while (begin < end && StringUtil::isTrimCharacter(text[begin])) ++begin;
+    while (end > begin && StringUtil::isTrimCharacter(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
 }
 
 bool startsTextBlock(int id)
@@ -78,10 +111,10 @@ bool isInlineForQuestion(const XMLNode* node)
     return id == kFunctionYougo || id == kFunctionRuby || id == kFunctionValue || id == kFunctionInvisible;
 }
 
-bool endsWithMark(const std::string& text)
+bool endsWithMark(std::string_view text)
 {
-    std::string trimmed = StringUtil::stringByTrimmingCharacters(text);
-    return StringUtil::isHasSuffix(trimmed, kBlockMark) || StringUtil::isHasSuffix(trimmed, kPageMark);
+    std::string_view rest = trimmed(text);
+    return rest.ends_with(kBlockMark) || rest.ends_with(kPageMark);
 }
 
 } // namespace
@@ -142,7 +175,7 @@ const XMLNode* Event::stepFrom(const XMLNode* node) const
     if (node->FirstChildElement()) return node->FirstChild();
     if (const XMLNode* sibling = node->NextSibling()) return sibling;
     for (const XMLNode* parent = node->Parent(); parent; parent = parent->Parent()) {
-        if (parent == m_root || !parent->ToElement() || nameOf(parent) == kSubEventName) return nullptr;
+        if (parent == m_root || !parent->ToElement() || isSubEventElement(parent)) return nullptr;
         if (const XMLNode* sibling = parent->NextSibling()) return sibling;
     }
     return nullptr;
@@ -240,9 +273,10 @@ std::optional<std::string> Event::getEventValue(const std::string& expression) c
 
 void Event::setNodeToEventElement()
 {
-    int id = m_currentNode->ToElement() ? idOf(m_currentNode) : EventUtil::getFunctionNameToID(nameOf(m_currentNode));
+    // A text node is looked up by its text too, which names no command in practice.
+    int id = idOf(m_currentNode);
     if (const XMLElement* element = m_currentNode->ToElement(); element && !startsTextBlock(id)) {
-        m_currentElement = EventElement::createWithElement(*element);
+        m_currentElement = EventElement::createWithElement(*element, id);
         return;
     }
     assembleTextBlock(id);
@@ -263,7 +297,7 @@ void Event::assembleTextBlock(int startId)
     // otherwise its content starts at the next node.
     bool moveFirst = false;
     if (startElement) {
-        std::string own = ownText(*startElement);
+        std::string_view own = ownText(*startElement);
         switch (kind) {
         case kFunctionVoiceRecording:
         case kFunctionFudo:
@@ -294,8 +328,11 @@ void Event::assembleTextBlock(int startId)
     std::vector<engine::RefPtr<EventWord>> words;
     auto addWord = [&](engine::RefPtr<EventWord> word) {
         if (!word) return;
-        std::string shown = StringUtil::replaceString(StringUtil::stringByTrimmingLeftCharacters(text), "\t", "");
-        word->setOffset(MultiString::characterCount(shown));
+        // The offset counts what the window shows: no leading blanks, no tabs.
+        std::string_view shown = text;
+        while (!shown.empty() && StringUtil::isTrimCharacter(shown.front())) shown.remove_prefix(1);
+        int offset = MultiString::characterCount(shown) - static_cast<int>(std::count(shown.begin(), shown.end(), '\t'));
+        word->setOffset(offset);
         text += word->getName();
         invisible += word->getName();
         words.push_back(std::move(word));
@@ -315,21 +352,21 @@ void Event::assembleTextBlock(int startId)
             invisible += textNode->Value();
         } else if (const XMLElement* element = piece->ToElement()) {
             const int pieceId = idOf(element);
-            const std::string own = ownText(*element);
+            const std::string_view own = ownText(*element);
             switch (pieceId) {
             case kFunctionYougo:
             case kFunctionRuby:
-                if (auto value = getEventValue(StringUtil::stringByTrimmingCharacters(own));
+                if (auto value = getEventValue(std::string(trimmed(own)));
                     value && StringUtil::isIntegerString(*value)) {
                     int wordId = StringUtil::intValue(*value);
                     addWord(pieceId == kFunctionYougo ? m_context->getYougoWord(wordId) : m_context->getRubyWord(wordId));
                 }
                 break;
             case kFunctionInvisible:
-                invisible += "<<" + own + ">>";
+                invisible.append("<<").append(own).append(">>");
                 break;
             case kFunctionValue: {
-                const std::string expression = StringUtil::stringByTrimmingCharacters(own);
+                const std::string expression(trimmed(own));
                 std::optional<std::string> value = getEventValue(expression);
                 if (!value) break;
                 text += *value;
@@ -366,7 +403,7 @@ void Event::assembleTextBlock(int startId)
             }
         }
 
-        if (StringUtil::isFindString(StringUtil::stringByTrimmingCharacters(text), kPageMark)) {
+        if (text.find(kPageMark) != std::string::npos) {
             std::vector<std::string> shownParts = StringUtil::componentsSeparatedByString(text, kPageMark);
             std::vector<std::string> keyParts = StringUtil::componentsSeparatedByString(invisible, kPageMark);
             for (size_t i = 0; i + 1 < shownParts.size(); ++i) {
@@ -383,7 +420,7 @@ void Event::assembleTextBlock(int startId)
             invisible = keyParts.size() >= shownParts.size() ? keyParts[shownParts.size() - 1] : std::string();
             // A value that held a page mark can leave the key with more parts than the text.
             for (size_t i = shownParts.size(); i < keyParts.size(); ++i) invisible += keyParts[i];
-            if (StringUtil::stringByTrimmingCharacters(text).empty()) return;
+            if (trimmed(text).empty()) return;
         }
 
         const XMLNode* next = getNextNode(m_currentNode);
@@ -392,8 +429,8 @@ void Event::assembleTextBlock(int startId)
                 finishRecord(false);
                 return;
             }
-        } else if (!next || nameOf(next->Parent()) != nameOf(blockParent) ||
-                   StringUtil::isHasSuffix(StringUtil::stringByTrimmingCharacters(text), kBlockMark)) {
+        } else if (!next || !sameName(next->Parent(), blockParent) ||
+                   trimmed(text).ends_with(kBlockMark)) {
             finishRecord(true);
             return;
         }

@@ -7,9 +7,14 @@
 
 engine::RefPtr<EventElement> EventElement::createWithElement(const tinyxml2::XMLElement& element)
 {
+    return createWithElement(element, EventUtil::getFunctionNameToID(element.Name()));
+}
+
+engine::RefPtr<EventElement> EventElement::createWithElement(const tinyxml2::XMLElement& element, int functionID)
+{
     auto record = engine::RefPtr<EventElement>::adopt(new EventElement());
     record->m_name = element.Name();
-    record->m_functionID = EventUtil::getFunctionNameToID(record->m_name);
+    record->m_functionID = functionID;
     const char* text = element.GetText();
     record->m_value = replaceTextString(text ? text : "");
     record->setXmlAttribute(element.FirstAttribute());
@@ -54,10 +59,31 @@ void EventElement::addWordList(const std::vector<engine::RefPtr<EventWord>>& wor
 
 std::string EventElement::replaceTextString(std::string_view text)
 {
-    std::string result = StringUtil::stringByTrimmingCharacters(text);
-    result = StringUtil::replaceString(result, "\t", "");
-    result = StringUtil::replaceString(result, "■", "");
-    return StringUtil::replaceString(result, "▼", "");
+    size_t begin = 0, end = text.size();
+    while (begin < end && StringUtil::isTrimCharacter(text[begin])) ++begin;
+    while (end > begin && StringUtil::isTrimCharacter(text[end - 1])) --end;
+    text = text.substr(begin, end - begin);
+    constexpr std::string_view blockMark = "■", pageMark = "▼";
+    std::string result;
+    result.reserve(text.size());
+    // Copies runs between the bytes that can start a removed character (a tab, or the lead byte
+    // both marks share).
+    size_t run = 0;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        size_t skip = 0;
+        if (c == '\t') skip = 1;
+        else if (c == blockMark[0] && (text.substr(i, 3) == blockMark || text.substr(i, 3) == pageMark)) skip = 3;
+        if (!skip) {
+            ++i;
+            continue;
+        }
+        result.append(text.substr(run, i - run));
+        i += skip;
+        run = i;
+    }
+    result.append(text.substr(run));
+    return result;
 }
 
 std::optional<std::string> EventElement::getAttribute(const std::string& name) const

@@ -24,6 +24,8 @@ public:
 
     // A command: its name, own text (cleaned as replaceTextString does) and attributes.
     static engine::RefPtr<EventElement> createWithElement(const tinyxml2::XMLElement& element);
+    // The same when the caller already knows the element's id.
+    static engine::RefPtr<EventElement> createWithElement(const tinyxml2::XMLElement& element, int functionID);
     // A display record of the given kind ("台本出力", "質問", ...); the kind decides the id.
     static engine::RefPtr<EventElement> createWithElement(std::string_view kindName, std::string_view text,
                                                           std::string_view invisibleText);

@@ -2,6 +2,7 @@
 
 #include "story/EventFunctionID.hpp"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 #include <utility>
@@ -190,6 +191,11 @@ std::string_view EventUtil::getDefinitionToKind(std::string_view name)
 int EventUtil::getFunctionNameToID(std::string_view name)
 {
     static const std::unordered_map<std::string_view, int> byName(kFunctionTable.begin(), kFunctionTable.end());
+    static const size_t longest = std::max_element(kFunctionTable.begin(), kFunctionTable.end(), [](const auto& a, const auto& b) {
+                                      return a.first.size() < b.first.size();
+                                  })->first.size();
+    // Story lines are looked up too: a long text is no command, without hashing it.
+    if (name.size() > longest) return kFunctionUnknown;
     auto found = byName.find(name);
     return found == byName.end() ? kFunctionUnknown : found->second;
 }
