@@ -1,0 +1,9 @@
+# The game's sounds: every recipe here (*.txt) becomes ".sg" files in the resource directory —
+# the interface sounds "sound/sesy/SESY%03d.sg", the music "sound/bgm/bgm%02d.sg" with its loop
+# points, and the story's effects "sound/seev/*.sg". The story's voices are made from the list
+# of lines its scripts speak (story/voices.tsv, written with the read-mark tables).
+file(GLOB mirav_sound_recipes CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.txt)
+list(SORT mirav_sound_recipes)
+foreach(recipe ${mirav_sound_recipes})
+  mirav_sounds(${recipe})
+endforeach()
