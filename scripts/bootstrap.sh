@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config git python3
   libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libpng-dev libjpeg-dev libfreetype-dev fonts-ipafont-gothic
+  libpng-dev libjpeg-dev zlib1g-dev libfreetype-dev fonts-ipafont-gothic
   libtinyxml2-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
   libsndfile1-dev libvorbis-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
