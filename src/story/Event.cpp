@@ -137,6 +137,14 @@ bool Event::parse(const std::string& path, const std::string& name, const std::o
 {
     m_eventName = name;
     m_filePath = path;
+    // Nothing of an earlier load survives: the old document's nodes go with it.
+    m_root = nullptr;
+    m_currentNode = m_keepNode = m_subKeepNode = nullptr;
+    m_currentElement.reset();
+    m_textQueue.clear();
+    m_parameters.clear();
+    m_endEvent = true;
+    m_document.reset();
     std::optional<std::string> text = m_context->loadScriptText(path);
     if (!text) return false;
 

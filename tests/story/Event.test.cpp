@@ -197,6 +197,19 @@ TEST(EventLoad, BadScriptsFailWithoutCrashing)
     }
 }
 
+TEST(EventLoad, AFailedSecondLoadLeavesNothingOfTheFirst)
+{
+    FixtureEventContext context;
+    auto event = load(context, "records.tg", "ページ");
+    ASSERT_TRUE(event);
+    EXPECT_FALSE(event->parse("story/records.tg", "無い"));
+    EXPECT_EQ(event->getNowEventElement(), nullptr);
+    EXPECT_EQ(event->getCurrentNode(), nullptr);
+    EXPECT_TRUE(event->isEndEvent());
+    event->nextEvent();
+    EXPECT_TRUE(event->isEndEvent());
+}
+
 TEST(EventWalkEdges, SubeventOfOnlyTextOrNothing)
 {
     FixtureEventContext context;
