@@ -1,0 +1,342 @@
+// ProgramRun: checks what the game cannot start without before anything is created, so a wrong
+// --content gives one clear message instead of a black window; then the frame loop.
+// The log file written by --log carries the frame number in front of each line ("#42 [Load] Start"),
+// which is how the tests see that things happen in separate frames.
+#include "main/ProgramRun.hpp"
+
+#include "app/AppController.hpp"
+#include "app/AppEntries.hpp"
+#include "app/HostEntryPoints.hpp"
+#include "app/RootScene.hpp"
+#include "engine/base/Clock.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/base/NotificationCenter.hpp"
+#include "engine/base/Random.hpp"
+#include "engine/input/KeyDispatcher.hpp"
+#include "engine/input/TouchDispatcher.hpp"
+#include "engine/render/HeadlessContext.hpp"
+#include "engine/render/Image.hpp"
+#include "engine/resources/FileUtils.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/GLView.hpp"
+#include "host/desktop/DesktopHost.hpp"
+#include "main/DriveRunner.hpp"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Files the game cannot run without: the font every text is drawn with and the sepia shader.
+const char* const kRequiredContent[] = {"testFont.fnt", "shaders/sepia.vsh", "shaders/sepia.fsh"};
+
+std::string withSlash(std::string dir)
+{
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+// The page pictures a .fnt names ("page id=0 file=\"testFont_0.png\"").
+std::vector<std::string> fontPages(const fs::path& fontFile)
+{
+    std::vector<std::string> pages;
+    std::ifstream in(fontFile);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("page ", 0) != 0) continue;
+        auto at = line.find("file=\"");
+        if (at == std::string::npos) continue;
+        auto end = line.find('"', at + 6);
+        if (end != std::string::npos) pages.push_back(line.substr(at + 6, end - at - 6));
+    }
+    return pages;
+}
+
+bool checkResourceDirectory(const std::string& dir, std::string& problem)
+{
+    DIR* handle = ::opendir(dir.c_str());
+    if (!handle) {
+        problem = "cannot read the resource directory " + dir + ": " + std::strerror(errno);
+        return false;
+    }
+    ::closedir(handle);
+    for (const char* name : kRequiredContent) {
+        fs::path file = fs::path(dir) / name;
+        std::ifstream in(file, std::ios::binary);
+        if (!in || in.peek() == std::ifstream::traits_type::eof()) {
+            problem = "the resource directory " + dir + " has no readable " + name +
+                      " (is the content built? scripts/build.sh builds it)";
+            return false;
+        }
+    }
+    fs::path font = fs::path(dir) / "testFont.fnt";
+    auto pages = fontPages(font);
+    if (pages.empty()) {
+        problem = std::string("the font ") + font.string() + " names no page picture";
+        return false;
+    }
+    for (const std::string& page : pages) {
+        if (!fs::is_regular_file(font.parent_path() / page)) {
+            problem = "the font's page picture " + (font.parent_path() / page).string() + " is missing";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Everything logged goes to the --log file too, stamped with the frame it happened in.
+class FrameLogFile {
+public:
+    bool open(const std::string& path)
+    {
+        m_file = std::fopen(path.c_str(), "w");
+        if (!m_file) return false;
+        m_listener = engine::logging::addListener([this](const std::string& line) {
+            std::lock_guard lock(m_mutex);
+            std::fprintf(m_file, "#%llu %s\n",
+                         static_cast<unsigned long long>(engine::Director::shared().getTotalFrames()),
+                         line.c_str());
+            std::fflush(m_file);
+        });
+        return true;
+    }
+    ~FrameLogFile()
+    {
+        if (m_listener) engine::logging::removeListener(m_listener);
+        if (m_file) std::fclose(m_file);
+    }
+
+private:
+    std::FILE* m_file = nullptr;
+    int m_listener = 0;
+    std::mutex m_mutex;
+};
+
+bool writeScreenshot(engine::GLContext& context, const std::string& path, std::string& whyNot)
+{
+    engine::Size size = context.framebufferSize();
+    std::vector<std::uint8_t> rgba = context.readPixels();
+    int width = static_cast<int>(size.width), height = static_cast<int>(size.height);
+    if (rgba.size() != static_cast<std::size_t>(width) * height * 4) {
+        whyNot = "the frame could not be read back";
+        return false;
+    }
+    // Drawn frames are opaque; keep the file free of stray alpha from blending.
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    engine::Image image(width, height, std::move(rgba));
+    auto png = image.encodePng();
+    if (!png) {
+        whyNot = "PNG encoding failed";
+        return false;
+    }
+    std::error_code ec;
+    fs::path target = fs::absolute(path, ec);
+    if (ec) {
+        whyNot = ec.message();
+        return false;
+    }
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
+    if (!engine::FileUtils::shared().writeFileAtomically(target.string(), bytes)) {
+        whyNot = "cannot write " + target.string();
+        return false;
+    }
+    engine::log("[Shot] %s", target.string().c_str());
+    return true;
+}
+
+// Background and foreground as a phone host reports them: once each way.
+class AppVisibility {
+public:
+    void enterBackground()
+    {
+        if (m_background) return;
+        m_background = true;
+        engine::TouchDispatcher::shared().cancelAllTouches();
+        if (AppController* app = applicationController()) app->applicationDidEnterBackground();
+    }
+    void enterForeground()
+    {
+        if (!m_background) return;
+        m_background = false;
+        if (AppController* app = applicationController()) app->applicationWillEnterForeground();
+    }
+    bool isBackground() const { return m_background; }
+
+private:
+    bool m_background = false;
+};
+
+class ProgramDriveActions : public DriveActions {
+public:
+    ProgramDriveActions(host::DesktopHost& host, engine::GLContext& context, AppVisibility& visibility)
+        : m_host(host), m_context(context), m_visibility(visibility) {}
+
+    void touchBegan(engine::Vec2 p) override { m_host.touchBegan(p.x, p.y); }
+    void touchMoved(engine::Vec2 p) override { m_host.touchMoved(p.x, p.y); }
+    void touchEnded(engine::Vec2 p) override { m_host.touchEnded(p.x, p.y); }
+    void key(DriveKey key) override
+    {
+        engine::KeyDispatcher::shared().dispatch(key == DriveKey::Back ? engine::Key::Back : engine::Key::Menu);
+    }
+    void background(bool entering) override
+    {
+        if (entering) m_visibility.enterBackground();
+        else m_visibility.enterForeground();
+    }
+    bool typeText(const std::string& text, std::string& whyNot) override
+    {
+        return m_host.finishTextEntry(text, whyNot);
+    }
+    bool screenshot(const std::string& path, std::string& whyNot) override
+    {
+        return writeScreenshot(m_context, path, whyNot);
+    }
+    engine::Size visibleSize() const override { return engine::Director::shared().getVisibleSize(); }
+
+private:
+    host::DesktopHost& m_host;
+    engine::GLContext& m_context;
+    AppVisibility& m_visibility;
+};
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "mirav: %s\n", message.c_str());
+    engine::log("[Error] -- %s", message.c_str());
+    return kExitCannotStart;
+}
+
+} // namespace
+
+int runProgram(const ProgramOptions& options)
+{
+    FrameLogFile logFile;
+    if (!options.logPath.empty() && !logFile.open(options.logPath)) {
+        std::fprintf(stderr, "mirav: cannot write the log file %s: %s\n", options.logPath.c_str(),
+                     std::strerror(errno));
+        return kExitUsage;
+    }
+
+    if (!options.clock.empty()) {
+        auto fixed = engine::Clock::parse(options.clock);
+        if (!fixed) {
+            std::fprintf(stderr, "mirav: option --clock: '%s' is not a time YYYY-MM-DD HH:MM\n",
+                         options.clock.c_str());
+            return kExitUsage;
+        }
+        engine::Clock::shared().setFixed(*fixed);
+    }
+    if (options.seed) engine::Random::shared().seed(*options.seed);
+
+    std::optional<DriveScript> script;
+    if (!options.drivePath.empty()) {
+        std::ifstream in(options.drivePath, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "mirav: cannot read the drive file %s: %s\n", options.drivePath.c_str(),
+                         std::strerror(errno));
+            return kExitDriveFailed;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        auto parsed = parseDriveScript(text.str(), options.drivePath);
+        if (!parsed.script) {
+            std::fprintf(stderr, "mirav: %s\n", parsed.error.c_str());
+            return kExitDriveFailed;
+        }
+        script = std::move(parsed.script);
+    }
+
+    std::string problem;
+    if (!checkResourceDirectory(options.contentDir, problem)) return fail(problem);
+
+    std::error_code ec;
+    fs::create_directories(options.dataDir, ec);
+    if (ec || !fs::is_directory(options.dataDir))
+        return fail("cannot create the writable directory " + options.dataDir + ": " + ec.message());
+    engine::FileUtils::shared().setWritablePath(options.dataDir);
+
+    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    const bool headless = options.headless || !hasDisplay;
+
+    std::unique_ptr<engine::HeadlessContext> context = engine::HeadlessContext::create(options.width, options.height);
+    if (!context) return fail("no GL context could be created (EGL on Mesa's surfaceless platform)");
+    (void)headless;
+    engine::GLView::shared().setContext(context.get());
+
+    host::DesktopHostConfig config;
+    config.resourceDirectory = withSlash(options.contentDir);
+    config.writableDirectory = options.dataDir;
+    config.headless = true;
+    host::DesktopHost desktop(config);
+    desktop.start();
+    HostEntryPoints::attach(&desktop);
+
+    if (options.loadNumber) RootScene::setStartRequest(*options.loadNumber, true);
+    else if (options.voiceClock) RootScene::setStartRequest(-3, false);
+
+    // The phone host's order: library load, then the renderer's first surface.
+    applicationDidLoadLibrary(nullptr);
+    nativeInit(options.width, options.height);
+
+    engine::NotificationCenter::shared().addObserver(&desktop, "event_come_to_foreground",
+                                                     [] { engine::log("[Host] event_come_to_foreground"); });
+
+    AppVisibility visibility;
+    ProgramDriveActions actions(desktop, *context, visibility);
+    std::unique_ptr<DriveRunner> drive;
+    if (script) drive = std::make_unique<DriveRunner>(std::move(*script));
+
+    std::optional<long> frameLimit = options.frames;
+    if (!frameLimit && !drive) frameLimit = kDefaultHeadlessFrames;
+
+    auto& director = engine::Director::shared();
+    int status = kExitDone;
+    for (long frame = 0;; ++frame) {
+        if (frameLimit && frame >= *frameLimit) break;
+        if (drive) {
+            DriveStatus s = drive->beginFrame(actions);
+            if (s == DriveStatus::Failed) {
+                std::fprintf(stderr, "mirav: %s\n", drive->failure().c_str());
+                engine::log("[Error] -- drive file stopped: %s", drive->failure().c_str());
+                status = kExitDriveFailed;
+                break;
+            }
+            if (s == DriveStatus::Quit || s == DriveStatus::Finished) break;
+        }
+        if (options.contextLossAt && frame == *options.contextLossAt) {
+            engine::log("[Host] GL context lost at frame %ld", frame);
+            if (!context->recreateContext()) return fail("the GL context could not be made again");
+            nativeInit(options.width, options.height);
+            nativeRefreshEventScene();
+        }
+        // The voice clock turns the frame to portrait and back: the framebuffer follows.
+        engine::Size frameSize = engine::GLView::shared().getFrameSize();
+        if (!(frameSize == context->framebufferSize()))
+            context->resize(static_cast<int>(frameSize.width), static_cast<int>(frameSize.height));
+        desktop.beginFrame();
+        director.mainLoop();
+        if (director.isQuitRequested()) break;
+    }
+
+    if (!options.screenshotPath.empty()) {
+        std::string whyNot;
+        if (!writeScreenshot(*context, options.screenshotPath, whyNot))
+            std::fprintf(stderr, "mirav: screenshot %s: %s\n", options.screenshotPath.c_str(), whyNot.c_str());
+        else
+            std::printf("screenshot: %s\n", fs::absolute(options.screenshotPath).c_str());
+    }
+    engine::NotificationCenter::shared().removeAllObservers(&desktop);
+    HostEntryPoints::attach(nullptr);
+    return status;
+}

@@ -1,0 +1,116 @@
+// The navigation frame and the root scene's routing, played in the real program. The screens are
+// the stand-in destination screens (button layout in PlaceholderDestinationScreen.hpp).
+#include "../app/ProgramHarness.hpp"
+
+#include "engine/render/Image.hpp"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace apptest;
+
+namespace {
+std::string describe(const ProgramRun& run)
+{
+    std::string text = "exit " + std::to_string(run.exitStatus) + "\nstderr: " + run.errorOutput + "\nlog:\n";
+    for (const LogLine& line : run.log)
+        if (line.text.rfind("[Drive]", 0) != 0) text += "#" + std::to_string(line.frame) + " " + line.text + "\n";
+    return text;
+}
+
+// Lines from index `from` on that start with `prefix`.
+std::vector<std::string> linesFrom(const ProgramRun& run, std::size_t from, const std::string& prefix)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = from; i < run.log.size(); ++i)
+        if (run.log[i].text.rfind(prefix, 0) == 0) out.push_back(run.log[i].text);
+    return out;
+}
+
+constexpr long kFrame60 = 60;
+} // namespace
+
+TEST(NavigationFrame, RootSceneRoutesEveryRequestAndTurnsToPortraitForTheVoiceClock)
+{
+    fs::path dir = scratch("routes");
+    ProgramRun run = runMirav(dir, {"--drive", fixture("routes.drive")});
+    ASSERT_EQ(run.exitStatus, 0) << describe(run);
+    auto at = run.inOrder({
+        "[Placeholder] logo screen, design 480x270, frame 1280x720",
+        "RootScene::nextSene() - request -2, load false",
+        "[Placeholder] title screen, design 480x270, frame 1280x720",
+        "RootScene::nextSene() - request -3, load false",
+        "[Placeholder] talk setting list screen, design 270x480, frame 720x1280",
+        "[Placeholder] leave the voice clock (-4)",
+        "RootScene::nextSene() - request -4, load false",
+        "[Placeholder] title screen, design 480x270, frame 1280x720",
+        "RootScene::nextSene() - request -1, load true",
+        "[Placeholder] story load -1 screen",
+        "RootScene::nextSene() - request -1, load false",
+        "[Placeholder] logo screen",
+    });
+    ASSERT_TRUE(at) << describe(run);
+    auto frame = [&](std::size_t k) { return run.log[(*at)[k]].frame; };
+    // Leaving: 0.5 s until the unwind, then the title only 0.4 s after the turn back.
+    EXPECT_GE(frame(6) - frame(5), kFrame60 / 2);
+    EXPECT_GE(frame(7) - frame(6), kFrame60 * 4 / 10);
+
+    auto portrait = engine::Image::fromFile((dir / "voice-clock.png").string());
+    auto landscape = engine::Image::fromFile((dir / "title.png").string());
+    ASSERT_TRUE(portrait && landscape);
+    EXPECT_EQ(portrait->width(), 720);
+    EXPECT_EQ(portrait->height(), 1280);
+    EXPECT_EQ(landscape->width(), 1280);
+    EXPECT_EQ(landscape->height(), 720);
+}
+
+TEST(NavigationFrame, ReplaceFromThreeDeepUnwindsOnceAndASecondPopToRootOpensTheLogos)
+{
+    fs::path dir = scratch("deep-replace");
+    ProgramRun run = runMirav(dir, {"--drive", fixture("deep-replace.drive")});
+    ASSERT_EQ(run.exitStatus, 0) << describe(run);
+    auto at = run.inOrder({"[Placeholder] pushed 3 screen entered", "[Placeholder] title (-2)",
+                           "RootScene::nextSene() - request -2, load false", "[Placeholder] title screen entered",
+                           "RootScene::nextSene() - request -1, load false", "[Placeholder] logo screen entered"});
+    ASSERT_TRUE(at) << describe(run);
+    // Between the request and the root's routing nothing else enters: the stack went down in one go,
+    // after the overlay's 0.3 s fade and the root's 0.4 s wait.
+    std::vector<std::string> entered;
+    for (std::size_t i = (*at)[1] + 1; i < (*at)[2]; ++i)
+        if (run.log[i].text.find("entered") != std::string::npos) entered.push_back(run.log[i].text);
+    EXPECT_TRUE(entered.empty()) << entered.front();
+    EXPECT_GE(run.log[(*at)[2]].frame - run.log[(*at)[1]].frame, kFrame60 * 7 / 10);
+    // The logo screen was built anew for the second route: the request had gone back to −1.
+    EXPECT_EQ(run.all("[Placeholder] logo screen, design").size(), 2u);
+}
+
+TEST(NavigationFrame, TheBackKeyDoesNothingOnANavigationScreen)
+{
+    fs::path dir = scratch("back-key");
+    ProgramRun run = runMirav(dir, {"--drive", fixture("back-key.drive")});
+    ASSERT_EQ(run.exitStatus, 0) << describe(run);
+    auto pushed2 = run.find("[Placeholder] pushed 2 screen entered");
+    ASSERT_TRUE(pushed2) << describe(run);
+    std::vector<std::string> after = linesFrom(run, *pushed2 + 1, "[Placeholder]");
+    // No pop (the logo screen never enters again); the screen still answers its buttons.
+    EXPECT_EQ(after, (std::vector<std::string>{"[Placeholder] push a screen",
+                                               "[Placeholder] pushed 3 screen, design 480x270, frame 1280x720",
+                                               "[Placeholder] pushed 3 screen entered"}));
+}
+
+TEST(NavigationFrame, AnOverlayShownWithoutFadeLooksUnchangedAndBlocksEveryTouch)
+{
+    fs::path dir = scratch("overlay");
+    ProgramRun run = runMirav(dir, {"--drive", fixture("overlay-blocks.drive")});
+    ASSERT_EQ(run.exitStatus, 0) << describe(run);
+    auto covered = run.find("[Placeholder] cover without fade");
+    ASSERT_TRUE(covered) << describe(run);
+    std::vector<std::string> after = linesFrom(run, *covered + 1, "[Placeholder]");
+    EXPECT_TRUE(after.empty()) << after.front();
+    EXPECT_FALSE(run.find("RootScene::nextSene", *covered));
+
+    auto before = engine::Image::fromFile((dir / "before-cover.png").string());
+    auto now = engine::Image::fromFile((dir / "covered.png").string());
+    ASSERT_TRUE(before && now);
+    EXPECT_TRUE(before->pixels() == now->pixels());
+}
