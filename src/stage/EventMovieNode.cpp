@@ -1,0 +1,78 @@
+#include "stage/EventMovieNode.hpp"
+
+#include "engine/base/Log.hpp"
+#include "engine/scene/Director.hpp"
+
+#include <cstdio>
+
+engine::RefPtr<EventMovieNode> EventMovieNode::createWithMovieId(int movieId)
+{
+    auto node = engine::RefPtr<EventMovieNode>::adopt(new EventMovieNode);
+    if (!node->initWithMovieId(movieId)) return nullptr;
+    return node;
+}
+
+bool EventMovieNode::initWithMovieId(int movieId)
+{
+    if (!Layer::init()) return false;
+    m_movieId = movieId;
+    ignoreAnchorPointForPosition(false);
+    setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    engine::Size size = engine::Director::shared().getVisibleSize();
+    setPosition(size.width / 2, size.height / 2);
+    m_engine = MovieEngine::create();
+    if (!m_engine) return false;
+    m_engine->setDelegate(this);
+    return true;
+}
+
+EventMovieNode::~EventMovieNode()
+{
+    if (m_engine) m_engine->setDelegate(nullptr);
+}
+
+std::string EventMovieNode::moviePath(int movieId)
+{
+    char path[32];
+    std::snprintf(path, sizeof path, "movie/movie_%03d.mg", movieId);
+    return path;
+}
+
+void EventMovieNode::show()
+{
+    setTouchMode(TouchMode::OneByOne);
+    setTouchPriority(kTouchPriority);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+    m_engine->playWithContentsOfFile(moviePath(m_movieId));
+}
+
+void EventMovieNode::dismiss()
+{
+    if (m_dismissed) return;
+    m_dismissed = true;
+    // A completion that arrives after a tap must not end the story's wait a second time.
+    m_engine->setDelegate(nullptr);
+    setTouchEnabled(false);
+    engine::RefPtr<EventMovieNode> keepAlive(this);
+    if (m_delegate) m_delegate->eventMovieNodeDidFinished(this);
+    removeFromParent();
+}
+
+void EventMovieNode::movieEngineDidStoped(MovieEngine* engine)
+{
+    (void)engine;
+    dismiss();
+}
+
+bool EventMovieNode::touchBegan(engine::Touch* touch)
+{
+    (void)touch;
+    return true;
+}
+
+void EventMovieNode::touchEnded(engine::Touch* touch)
+{
+    (void)touch;
+    dismiss();
+}
