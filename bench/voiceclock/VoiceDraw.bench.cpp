@@ -10,10 +10,15 @@
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
-void useWritableDirectory(const std::filesystem::path& dir)
+// Per process, so that two build trees benchmarking at once keep to their own files.
+std::string ownName(const char* name) { return std::string(name) + "-" + std::to_string(getpid()); }
+
+std::filesystem::path useWritableDirectory(const std::filesystem::path& dir)
 {
     engine::logging::setQuiet(true);
     std::filesystem::remove_all(dir);
@@ -22,6 +27,7 @@ void useWritableDirectory(const std::filesystem::path& dir)
     engine::UserDefaults::shared().reload();
     RoraziStorageUtile::sqlliteCreateTable();
     RoraziUtils::initHistoryData(0);
+    return dir;
 }
 
 void drawLoop(benchmark::State& state)
@@ -32,8 +38,9 @@ void drawLoop(benchmark::State& state)
 
 void VoiceDrawOnDisk(benchmark::State& state)
 {
-    useWritableDirectory(std::filesystem::temp_directory_path() / "mirav-bench-voiceclock");
+    auto dir = useWritableDirectory(std::filesystem::temp_directory_path() / ownName("mirav-bench-voiceclock"));
     drawLoop(state);
+    std::filesystem::remove_all(dir);
 }
 BENCHMARK(VoiceDrawOnDisk)->Unit(benchmark::kMillisecond);
 
@@ -43,8 +50,9 @@ void VoiceDrawInMemory(benchmark::State& state)
         state.SkipWithError("no /dev/shm");
         return;
     }
-    useWritableDirectory("/dev/shm/mirav-bench-voiceclock");
+    auto dir = useWritableDirectory(std::filesystem::path("/dev/shm") / ownName("mirav-bench-voiceclock"));
     drawLoop(state);
+    std::filesystem::remove_all(dir);
 }
 BENCHMARK(VoiceDrawInMemory)->Unit(benchmark::kMillisecond);
 
@@ -54,7 +62,7 @@ void FirstStartTablesAndHistories(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         engine::logging::setQuiet(true);
-        auto dir = std::filesystem::temp_directory_path() / "mirav-bench-voiceclock-start";
+        auto dir = std::filesystem::temp_directory_path() / ownName("mirav-bench-voiceclock-start");
         std::filesystem::remove_all(dir);
         engine::FileUtils::shared().setSearchPaths({MIRAV_CONTENT_DIR});
         engine::FileUtils::shared().setWritablePath(dir.string() + "/");
@@ -63,6 +71,7 @@ void FirstStartTablesAndHistories(benchmark::State& state)
         RoraziStorageUtile::sqlliteCreateTable();
         for (int character = 0; character <= 5; ++character) RoraziUtils::initHistoryData(character);
     }
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() / ownName("mirav-bench-voiceclock-start"));
 }
 BENCHMARK(FirstStartTablesAndHistories)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // The demo talk lists as the program reads them from the built resource directory: every list
 // gives the draw something for each path it has (time classes, seasons, a dated voice,
-// friendship classes, a series chain, alarm-only voices, every unlock slot) and ids that fit.
+// friendship classes, a series chain, alarm-only voices, every unlock slot), ids that fit, and a
+// generated voice file for every entry.
 #include "voiceclock/RoraziUtils.hpp"
 
 #include "VoiceClockFixture.hpp"
@@ -43,6 +44,8 @@ TEST_F(DemoTalkLists, EveryListCoversEveryPathOfTheDraw)
             EXPECT_FALSE(entry.title.empty());
             EXPECT_FALSE(entry.talkString.empty());
             EXPECT_GT(entry.voiceLength, 0);
+            EXPECT_TRUE(engine::FileUtils::shared().isFileExist("sound/voice/rorazi/" + entry.fileName))
+                << entry.fileName;
             byId[entry.id] = entry;
             slots.insert(entry.open);
             if (entry.alarm == 1) {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 class VoiceClockFixture : public ::testing::Test {
@@ -26,7 +27,9 @@ protected:
         // disk costs more than the rest of a draw.
         std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
                                                                                : std::filesystem::temp_directory_path();
-        m_root = base / "mirav-tests" / "voiceclock" / (std::string(info->test_suite_name()) + "." + info->name());
+        // The process id keeps apart the same test run from two build trees at once.
+        m_root = base / "mirav-tests" / ("voiceclock-" + std::to_string(getpid())) /
+                 (std::string(info->test_suite_name()) + "." + info->name());
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root / "data");
         std::filesystem::create_directories(m_root / "resources" / "crono");
@@ -48,7 +51,9 @@ protected:
         engine::Clock::shared().setSystem();
         std::filesystem::permissions(m_root / "data", std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, m_ignored);
-        if (!HasFailure()) std::filesystem::remove_all(m_root, m_ignored);  // kept for a look when it failed
+        if (HasFailure()) return;  // kept for a look
+        std::filesystem::remove_all(m_root, m_ignored);
+        std::filesystem::remove(m_root.parent_path(), m_ignored);  // only once it is empty
     }
 
     static void setClock(const std::string& when)
