@@ -7,8 +7,8 @@
 //   engine-showcase [--headless] [--screenshot FILE] [--frames N] [--content DIR]
 //
 // Headless it draws N frames (default 120) on the EGL surfaceless context and writes the last
-// one to FILE; it fails when the frame is one flat colour. With a display it opens a window
-// (Esc or closing it quits; a screenshot, if asked for, is taken at frame N).
+// one to FILE; it fails when the frame is one flat colour. With a display it opens a window that
+// runs until Esc or closing it, or for N frames when --frames is given.
 #include "engine/actions/CompositeActions.hpp"
 #include "engine/actions/IntervalActions.hpp"
 #include "engine/base/Log.hpp"
@@ -190,11 +190,15 @@ int main(int argc, char** argv)
     bool headless = false;
     std::string screenshot, content = MIRAV_CONTENT_DIR;
     int frames = 120;
+    bool framesGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--headless") headless = true;
         else if (arg == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
-        else if (arg == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--frames" && i + 1 < argc) {
+            frames = std::max(1, std::atoi(argv[++i]));
+            framesGiven = true;
+        }
         else if (arg == "--content" && i + 1 < argc) content = argv[++i];
         else {
             std::fprintf(stderr, "usage: engine-showcase [--headless] [--screenshot FILE] [--frames N] [--content DIR]\n");
@@ -211,6 +215,7 @@ int main(int argc, char** argv)
     if (!context) context = HeadlessContext::create(960, 540);   // also when no display is there
     if (!context) return 1;
     const bool windowed = dynamic_cast<SdlWindowContext*>(context.get()) != nullptr;
+    if (windowed && !screenshot.empty()) log("screenshots are taken headless: add --headless for %s", screenshot.c_str());
     context->makeCurrent();
     GLView& view = GLView::shared();
     view.setContext(context.get());
@@ -224,7 +229,8 @@ int main(int argc, char** argv)
 
     // --- frames ---
     bool ok = true, quit = false;
-    for (int frame = 1; !quit && (windowed || frame <= frames); ++frame) {
+    const bool runUntilClosed = windowed && !framesGiven;
+    for (int frame = 1; !quit && (runUntilClosed || frame <= frames); ++frame) {
         if (frame == 30) director.replaceScene(TransitionFade::create(1.0f, featureScene().get()).get());
         if (windowed) {
             SDL_Event event;
@@ -234,7 +240,8 @@ int main(int argc, char** argv)
             view.setFrameSize(context->framebufferSize());
         }
         director.mainLoop();
-        if (frame == frames && !screenshot.empty()) ok = saveScreenshot(*context, screenshot) && ok;
+        // A window has swapped its buffers by now, so only headless frames can be read back.
+        if (frame == frames && !screenshot.empty() && !windowed) ok = saveScreenshot(*context, screenshot) && ok;
     }
 
     // --- tear-down ---
