@@ -42,14 +42,16 @@ const char* const kAlarmColumns =
 // one that fails to prepare, is inert: binds do nothing and step() reports SQLITE_MISUSE.
 class Statement {
 public:
-    Statement(sqlite3* db, const std::string& sql) : m_db(db)
+    // `expectFailure`: a statement that may fail to prepare in normal use (dropping a table that
+    // is not there) is not reported.
+    Statement(sqlite3* db, const std::string& sql, bool expectFailure = false) : m_db(db)
     {
         if (!db) {
             m_prepareResult = SQLITE_CANTOPEN;
             return;
         }
         m_prepareResult = sqlite3_prepare_v2(db, sql.c_str(), -1, &m_statement, nullptr);
-        if (m_prepareResult != SQLITE_OK)
+        if (m_prepareResult != SQLITE_OK && !expectFailure)
             engine::log("[Error] -- voice clock SQL not prepared (%d: %s): \"%s\", nothing done", m_prepareResult,
                         sqlite3_errmsg(db), sql.c_str());
     }
@@ -105,9 +107,9 @@ bool execute(sqlite3* db, const char* sql, const char* what)
 }
 
 // The table statements of the upgrade, logged as the loading step reports them.
-bool executeSchemaStatement(sqlite3* db, const char* sql, const char* doneLine)
+bool executeSchemaStatement(sqlite3* db, const char* sql, const char* doneLine, bool expectFailure = false)
 {
-    Statement statement(db, sql);
+    Statement statement(db, sql, expectFailure);
     engine::log("SQLステートメント実行結果:%d", statement.prepareResult());
     if (!statement.isPrepared()) return false;
     int result = statement.step();
@@ -217,8 +219,8 @@ void RoraziStorageUtile::sqlliteCreateTable()
 void RoraziStorageUtile::sqlliteDropTable(sqlite3* db)
 {
     // A table that does not exist fails to prepare; that is the normal first start.
-    executeSchemaStatement(db, "DROP TABLE ch_play_history_tbl", "DROP ch_play_history_tbl DONE");
-    executeSchemaStatement(db, "DROP TABLE ch_alarm_tbl", "DROP ch_alarm_tbl DONE");
+    executeSchemaStatement(db, "DROP TABLE ch_play_history_tbl", "DROP ch_play_history_tbl DONE", true);
+    executeSchemaStatement(db, "DROP TABLE ch_alarm_tbl", "DROP ch_alarm_tbl DONE", true);
 }
 
 void RoraziStorageUtile::insertChPlayHistoryTbl(int characterIndex, const JsonList& talkList)

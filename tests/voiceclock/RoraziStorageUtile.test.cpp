@@ -76,6 +76,7 @@ TEST_F(RoraziStorage, FirstStartCreatesBothTablesAndTheNextStartDoesNothing)
     EXPECT_TRUE(logged("CREATE ch_play_history_tbl DONE"));
     EXPECT_TRUE(logged("CREATE ch_alarm_tbl DONE"));
     EXPECT_FALSE(logged("DROP ch_play_history_tbl DONE"));  // nothing to drop on a first start
+    EXPECT_FALSE(logged("[Error]"));                         // and that is no fault
 
     ASSERT_EQ(RoraziStorageUtile::insertChAlarmTbl(alarm(7).get()), 1);
     m_log.clear();
