@@ -16,6 +16,8 @@ namespace engine {
 class Node;
 class Texture2D;
 } // namespace engine
+class SoundEngine;
+class SoundEngineDelegate;
 
 class GameManager {
 public:
@@ -56,6 +58,34 @@ public:
     // ---- sound façade --------------------------------------------------------------------------
     // Declared and defined by the host bridge (GameManagerSound.cpp): the four channels, volumes
     // from 環境設定, background music with loop points from ループサウンド, system sounds.
+    // Channels are kSoundPlayerType (0 music, 1 looping effect, 2 voice, 3 one-shot sound).
+    SoundEngine* getSoundEngine();   // the only one, made on first use
+    // The channel's volume setting ÷ 1000 ("BGM音量", "SE音量", "音声音量", "SE音量"); 0 for
+    // a channel outside 0-3.
+    float getMusicVolume(int channel);
+    float getBackgroundVolume() { return getMusicVolume(0); }
+    float getVoiceVolume() { return getMusicVolume(2); }
+    // Once: no loop, no loop points, no buffer.
+    void playMusic(int channel, const std::string& path, float volume, float fadeSeconds);
+    void playMusic(int channel, const std::string& path, float volume, float fadeSeconds,
+                   unsigned long loopStartSample, unsigned long loopEndSample, bool loop, bool buffer);
+    // "sound/bgm/bgm%02d.sg" on channel 0, looping with the loop points of the loop table's row
+    // "bgm%02d" (0 and 0 without one); remembers `id` as currentBgmNumber.
+    void playBackgroundMusic(int id, float volume, float fadeSeconds);
+    void playBackgroundMusic(int id) { playBackgroundMusic(id, getBackgroundVolume(), 0.0f); }
+    void playBackgroundMusic(int id, float fadeSeconds) { playBackgroundMusic(id, getBackgroundVolume(), fadeSeconds); }
+    // currentBgmNumber = -1; channel 0 fades out.
+    void stopBackgroundMusic(float fadeSeconds = 1.0f);
+    void setBackgroundMusicVolume(float volume) { setMusicVolume(0, volume); }
+    void setBackgroundMusicVolume() { setMusicVolume(0, getBackgroundVolume()); }
+    void setMusicVolume(int channel, float volume);
+    void stopMusic(int channel, float fadeSeconds);
+    bool isMusicPlaying(int channel);
+    void setMusicDelegate(int channel, SoundEngineDelegate* delegate);
+    void pauseSoundMusic(int channel);
+    void resumeSoundMusic(int channel);
+    // "sound/sesy/SESY%03d.sg" once through the effect player, at "SE音量" ÷ 1000.
+    void playSystemMusic(int number);
     // ---- end of sound façade -------------------------------------------------------------------
 
 private:

@@ -1,0 +1,10 @@
+#include "ui/VNString.hpp"
+
+#include "app/NativeLauncher.hpp"
+
+engine::RefPtr<VNString> VNString::createWithContentsOfFile(const std::string& path)
+{
+    auto text = NativeLauncher::decryptString(path);
+    if (!text) return nullptr;
+    return engine::makeRef<VNString>(std::move(*text));
+}
