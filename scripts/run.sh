@@ -15,6 +15,12 @@ fi
 out=${MIRAV_RUN_DIR:-$build/run}
 mkdir -p "$out"
 echo "No display: running headless with scripts/first-screen.drive"
+status=0
 "$program" --headless --drive scripts/first-screen.drive --screenshot "$out/first-screen.png" \
-  --log "$out/mirav.log" "$@"
+  --log "$out/mirav.log" "$@" 2>"$out/stderr.log" || status=$?
+if [ "$status" -ne 0 ]; then
+  tail -n 20 "$out/stderr.log" >&2
+  echo "mirav stopped with status $status (log: $out/mirav.log)" >&2
+  exit "$status"
+fi
 echo "Log: $out/mirav.log"

@@ -16,14 +16,15 @@
 #include "engine/input/TouchDispatcher.hpp"
 #include "engine/render/HeadlessContext.hpp"
 #include "engine/render/Image.hpp"
+#include "engine/render/SdlWindowContext.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
 #include "host/desktop/DesktopHost.hpp"
 #include "main/DriveRunner.hpp"
 
-#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -32,6 +33,7 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -267,20 +269,36 @@ int runProgram(const ProgramOptions& options)
     engine::FileUtils::shared().setWritablePath(options.dataDir);
 
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    const bool headless = options.headless || !hasDisplay;
 
-    std::unique_ptr<engine::HeadlessContext> context = engine::HeadlessContext::create(options.width, options.height);
-    if (!context) return fail("no GL context could be created (EGL on Mesa's surfaceless platform)");
-    (void)headless;
-    engine::GLView::shared().setContext(context.get());
+    // A window when there is a display and it opens; the offscreen framebuffer otherwise.
+    std::unique_ptr<engine::GLContext> context;
+    engine::SdlWindowContext* window = nullptr;
+    engine::HeadlessContext* offscreen = nullptr;
+    if (!options.headless && hasDisplay) {
+        if (auto made = engine::SdlWindowContext::create("mirav", options.width, options.height)) {
+            window = made.get();
+            context = std::move(made);
+        } else {
+            engine::log("[Host] no window could be opened: running headless");
+        }
+    }
+    if (!context) {
+        auto made = engine::HeadlessContext::create(options.width, options.height);
+        if (!made) return fail("no GL context could be created (EGL on Mesa's surfaceless platform)");
+        offscreen = made.get();
+        context = std::move(made);
+    }
 
     host::DesktopHostConfig config;
     config.resourceDirectory = withSlash(options.contentDir);
     config.writableDirectory = options.dataDir;
-    config.headless = true;
+    config.headless = window == nullptr;
     host::DesktopHost desktop(config);
+    if (window) desktop.setWindow(window->window());
     desktop.start();
     HostEntryPoints::attach(&desktop);
+    // The host draws its movie and text box over the game's frame.
+    engine::GLView::shared().setContext(desktop.wrapContext(context.get()));
 
     if (options.loadNumber) RootScene::setStartRequest(*options.loadNumber, true);
     else if (options.voiceClock) RootScene::setStartRequest(-3, false);
@@ -293,17 +311,26 @@ int runProgram(const ProgramOptions& options)
                                                      [] { engine::log("[Host] event_come_to_foreground"); });
 
     AppVisibility visibility;
+    desktop.setLifecycleHandler([&visibility](bool background) {
+        if (background) visibility.enterBackground();
+        else visibility.enterForeground();
+    });
     ProgramDriveActions actions(desktop, *context, visibility);
     std::unique_ptr<DriveRunner> drive;
     if (script) drive = std::make_unique<DriveRunner>(std::move(*script));
 
+    // A window runs until it is closed; a headless run until its drive file ends.
     std::optional<long> frameLimit = options.frames;
-    if (!frameLimit && !drive) frameLimit = kDefaultHeadlessFrames;
+    if (!frameLimit && !drive && !window) frameLimit = kDefaultHeadlessFrames;
 
     auto& director = engine::Director::shared();
     int status = kExitDone;
+    using FrameClock = std::chrono::steady_clock;
+    const auto frameTime = std::chrono::duration_cast<FrameClock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+    auto nextFrameAt = FrameClock::now();
     for (long frame = 0;; ++frame) {
         if (frameLimit && frame >= *frameLimit) break;
+        if (!desktop.pumpEvents()) break;   // the player closed the window
         if (drive) {
             DriveStatus s = drive->beginFrame(actions);
             if (s == DriveStatus::Failed) {
@@ -312,21 +339,36 @@ int runProgram(const ProgramOptions& options)
                 status = kExitDriveFailed;
                 break;
             }
-            if (s == DriveStatus::Quit || s == DriveStatus::Finished) break;
+            if (s == DriveStatus::Quit) break;
+            if (s == DriveStatus::Finished) {
+                if (!window) break;
+                drive.reset();   // the player takes over
+            }
         }
         if (options.contextLossAt && frame == *options.contextLossAt) {
             engine::log("[Host] GL context lost at frame %ld", frame);
-            if (!context->recreateContext()) return fail("the GL context could not be made again");
+            bool remade = window ? window->recreateContext() : offscreen->recreateContext();
+            if (!remade) return fail("the GL context could not be made again");
+            engine::GLView::shared().setContext(desktop.wrapContext(context.get()));
             nativeInit(options.width, options.height);
             nativeRefreshEventScene();
         }
-        // The voice clock turns the frame to portrait and back: the framebuffer follows.
+        // The voice clock turns the frame to portrait and back: an offscreen framebuffer follows
+        // (a window follows by itself, through the host's orientation change).
         engine::Size frameSize = engine::GLView::shared().getFrameSize();
-        if (!(frameSize == context->framebufferSize()))
-            context->resize(static_cast<int>(frameSize.width), static_cast<int>(frameSize.height));
+        if (offscreen && !(frameSize == offscreen->framebufferSize()))
+            offscreen->resize(static_cast<int>(frameSize.width), static_cast<int>(frameSize.height));
         desktop.beginFrame();
         director.mainLoop();
         if (director.isQuitRequested()) break;
+        if (window) {
+            // Vsync paces most displays; this keeps 60 frames a second where it does not, and
+            // keeps a minimised window from spinning.
+            nextFrameAt += frameTime;
+            auto now = FrameClock::now();
+            if (nextFrameAt > now) std::this_thread::sleep_until(nextFrameAt);
+            else nextFrameAt = now;
+        }
     }
 
     if (!options.screenshotPath.empty()) {

@@ -55,6 +55,20 @@ std::string PlaceholderDestinationScreen::describe() const
     return "?";
 }
 
+std::string PlaceholderDestinationScreen::headerText() const
+{
+    // Short enough for the portrait screen's 270 points beside the back button.
+    switch (m_kind) {
+    case Kind::Logo: return "LOGO (stand-in)";
+    case Kind::Title: return "TITLE (stand-in)";
+    case Kind::TalkSettingList: return "TALK LIST (stand-in)";
+    case Kind::TalkMain: return "TALK " + std::to_string(m_number) + " (stand-in)";
+    case Kind::Story: return "STORY " + std::to_string(m_number) + " (stand-in)";
+    case Kind::Pushed: return "SCREEN " + std::to_string(m_number) + " (stand-in)";
+    }
+    return "?";
+}
+
 bool PlaceholderDestinationScreen::init(Kind kind, int number)
 {
     engine::log("PlaceholderDestinationScreen::init() - START");
@@ -63,9 +77,7 @@ bool PlaceholderDestinationScreen::init(Kind kind, int number)
     if (!NavigationScene::init()) return false;
 
     setBackgroundImageWithPath("bg/bg_pt00.pg");
-    std::string name = describe();
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    setHeaderLabelWithText(name + " (placeholder)");
+    setHeaderLabelWithText(headerText());
     addButtons();
 
     const auto& view = engine::GLView::shared();

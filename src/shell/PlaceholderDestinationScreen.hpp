@@ -34,6 +34,7 @@ public:
 
     // "logo", "title", "talk setting list", "talk main 3", "story load -1", "pushed 2".
     std::string describe() const;
+    std::string headerText() const;
 
 protected:
     PlaceholderDestinationScreen() = default;
