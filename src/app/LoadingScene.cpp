@@ -7,13 +7,14 @@
 #include "app/RootScene.hpp"
 #include "data/GameDataUtil.hpp"
 #include "shell/NavigationScene.hpp"
+#include "ui/VNSprite.hpp"
+#include "ui/VNSpriteFrame.hpp"
 #include "engine/actions/Animate.hpp"
 #include "engine/actions/Animation.hpp"
 #include "engine/actions/CompositeActions.hpp"
 #include "engine/actions/InstantActions.hpp"
 #include "engine/actions/IntervalActions.hpp"
 #include "engine/base/Log.hpp"
-#include "engine/render/Sprite.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/TransitionFade.hpp"
@@ -48,7 +49,7 @@ bool LoadingScene::init()
     engine::Size visible = engine::Director::shared().getVisibleSize();
     setContentSize(visible);
 
-    if (auto background = engine::Sprite::create("bg/bg_pt00.pg")) {
+    if (auto background = VNSprite::create("bg/bg_pt00.pg")) {
         background->setScale(backgroundScale(background->getContentSize(), visible));
         background->setPosition(visible.width / 2, visible.height / 2);
         addChild(background.get());
@@ -56,7 +57,7 @@ bool LoadingScene::init()
         engine::log("[Error] -- loading background not loaded: bg/bg_pt00.pg, the loading screen shows black");
     }
 
-    auto spinner = engine::Sprite::create(kSpinnerFrames[0]);
+    auto spinner = VNSprite::create(kSpinnerFrames[0]);
     if (!spinner) {
         engine::log("[Error] -- loading spinner not loaded: %s, no spinner shown", kSpinnerFrames[0]);
         return true;
@@ -65,7 +66,8 @@ bool LoadingScene::init()
     spinner->setScale(0.375f);
     addChild(spinner.get());
     auto animation = engine::Animation::create();
-    for (const char* frame : kSpinnerFrames) animation->addSpriteFrameWithFile(frame);
+    for (const char* path : kSpinnerFrames)
+        if (auto frame = VNSpriteFrame::create(path)) animation->addSpriteFrame(frame.get());
     animation->setDelayPerUnit(kSpinnerFrameSeconds);
     animation->setRestoreOriginalFrame(true);
     spinner->runAction(engine::RepeatForever::create(engine::Animate::create(animation.get())).get());

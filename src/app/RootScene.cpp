@@ -114,7 +114,7 @@ void RootScene::pushTitleScene()
 void RootScene::enterVoiceClock()
 {
     GameManager& manager = GameManager::sharedGameManager();
-    // GAP: manager.stopBackgroundMusic() once GameManager's sound façade exists.
+    manager.stopBackgroundMusic();
     NativeLauncher::orientationDevice(1);
     engine::Size pixels = manager.getPixelSize();
     auto& view = engine::GLView::shared();

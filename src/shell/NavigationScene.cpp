@@ -17,6 +17,7 @@
 #include "engine/scene/TransitionFade.hpp"
 #include "engine/text/LabelBMFont.hpp"
 #include "stage/OverlayNode.hpp"
+#include "ui/VNSprite.hpp"
 
 namespace {
 
@@ -34,11 +35,11 @@ NavigationScene::HelpOverlayMaker& helpOverlayMaker()
     return maker;
 }
 
+// A packaged picture; an empty sprite stands in when it cannot be loaded (the loader logs it).
 engine::RefPtr<engine::Sprite> picture(const std::string& path)
 {
-    auto sprite = engine::Sprite::create(path);
-    if (!sprite) engine::log("[Error] -- picture not loaded: %s, shown empty", path.c_str());
-    return sprite ? sprite : engine::Sprite::create();
+    engine::RefPtr<engine::Sprite> sprite = VNSprite::create(path);
+    return sprite ? sprite : engine::RefPtr<engine::Sprite>(VNSprite::create());
 }
 
 } // namespace
@@ -57,7 +58,7 @@ engine::RefPtr<engine::MenuItemSprite> imageButton(const std::string& normal, co
 {
     auto item = engine::MenuItemSprite::create(picture(normal).get(), picture(pressed).get(), nullptr,
                                                [sound, action = std::move(action)](engine::MenuItem*) {
-                                                   (void)sound;   // GAP: GameManager::playSystemMusic(sound), with the sound façade
+                                                   GameManager::sharedGameManager().playSystemMusic(sound);
                                                    if (action) action();
                                                });
     return item;
@@ -114,7 +115,7 @@ void NavigationScene::replaceNextScene(int request, bool load)
     GameManager& manager = GameManager::sharedGameManager();
     manager.nextSceneRequest = request;
     manager.loadIntoStory = load;
-    // GAP: manager.stopBackgroundMusic() once GameManager's sound façade exists.
+    manager.stopBackgroundMusic();
     runAction(engine::Sequence::create(engine::DelayTime::create(kTransitionSeconds),
                                        engine::CallFunc::create([this] { popToRootScene(); }))
                   .get());

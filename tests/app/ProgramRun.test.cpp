@@ -11,12 +11,10 @@ namespace fs = std::filesystem;
 using namespace apptest;
 
 namespace {
-// "[Error]" lines, less the voice clock's first-start notes on dropping tables that are not there yet.
 std::vector<std::string> errors(const ProgramRun& run)
 {
     std::vector<std::string> out;
-    for (const LogLine& line : run.all("[Error]"))
-        if (line.text.find("\"DROP TABLE") == std::string::npos) out.push_back(line.text);
+    for (const LogLine& line : run.all("[Error]")) out.push_back(line.text);
     return out;
 }
 
