@@ -3,7 +3,6 @@
 #include "app/MovieEngineManager.hpp"
 #include "app/NativeManager.hpp"
 #include "app/SoundEngineManager.hpp"
-#include "engine/base/Log.hpp"
 
 HostEntryPoints* HostEntryPoints::shared()
 {
@@ -16,14 +15,6 @@ void HostEntryPoints::attach(host::Host* host)
     if (host::Host* previous = host::Host::current(); previous && previous != host) previous->setListener(nullptr);
     host::Host::setCurrent(host);
     if (host) host->setListener(shared());
-}
-
-void HostEntryPoints::refreshEventScene()
-{
-    if (m_refreshEventScene)
-        m_refreshEventScene();
-    else
-        engine::log("[Error] -- nativeRefreshEventScene: no story stage handler installed, nothing refreshed");
 }
 
 void HostEntryPoints::hostSoundDidFinish(int channel)

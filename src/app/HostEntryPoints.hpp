@@ -1,7 +1,6 @@
 // HostEntryPoints: the system's side of the host's completions (the phone host's native
 // methods). attach() makes a host current and routes its reports to the bridge singletons.
-// Two reports need screens of other areas: the story stage's refresh and the alarm list reload;
-// those areas install their handlers here.
+// The alarm list reload needs the voice clock's screen, which installs its handler here.
 #pragma once
 
 #include "host/Host.hpp"
@@ -15,10 +14,8 @@ public:
     // Makes `host` current (null detaches) and routes its reports here.
     static void attach(host::Host* host);
 
-    // nativeRefreshEventScene (application start-up) and nativeReloadAlarmList (alarm list).
-    void setRefreshEventSceneHandler(std::function<void()> handler) { m_refreshEventScene = std::move(handler); }
+    // nativeReloadAlarmList: the alarm list on screen reloads its rows.
     void setReloadAlarmListHandler(std::function<void()> handler) { m_reloadAlarmList = std::move(handler); }
-    void refreshEventScene();
 
     void hostSoundDidFinish(int channel) override;
     void hostSoundInToSound(int channel) override;
@@ -29,6 +26,5 @@ public:
     void hostAlarmsDidChange() override;
 
 private:
-    std::function<void()> m_refreshEventScene;
     std::function<void()> m_reloadAlarmList;
 };

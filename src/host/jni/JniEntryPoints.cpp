@@ -1,6 +1,7 @@
 // The phone host's way in: the library-load entry and the native methods of the host classes.
 // Their C-linkage names come from the host package (HostPackage.hpp). Each one hands its
 // report to the game through HostEntryPoints; the host calls them on its rendering thread.
+#include "app/AppEntries.hpp"
 #include "app/HostEntryPoints.hpp"
 #include "engine/base/Log.hpp"
 #include "host/jni/HostPackage.hpp"
@@ -25,7 +26,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
 {
     host::jni::storeJavaVM(vm);
     HostEntryPoints::attach(&phoneHost());
-    return JNI_VERSION_1_4;
+    return applicationDidLoadLibrary(vm);
 }
 
 JNIEXPORT void JNICALL MIRAV_JNI_ENTRY(Mirav, nativeSoundFinishPlaying)(JNIEnv*, jclass, jint channel)
@@ -47,7 +48,7 @@ JNIEXPORT void JNICALL MIRAV_JNI_ENTRY(Mirav, nativeReloadAlarmList)(JNIEnv*, jc
 
 JNIEXPORT void JNICALL MIRAV_JNI_ENTRY(Mirav, nativeRefreshEventScene)(JNIEnv*, jclass)
 {
-    HostEntryPoints::shared()->refreshEventScene();
+    nativeRefreshEventScene();
 }
 
 JNIEXPORT void JNICALL MIRAV_JNI_ENTRY(NativeVideoListener, nativeMovieFinishPlaying)(JNIEnv*, jobject)

@@ -250,17 +250,15 @@ TEST_F(JniBridge, TextAndPostCompletionsReachOnlyTheCallbackOfTheirKind)
     NativeManager::sharedNativeManager()->clear();
 }
 
-TEST_F(JniBridge, AlarmAndStageRefreshReachTheHandlersTheirScreensInstalled)
+TEST_F(JniBridge, AlarmReloadReachesTheHandlerTheAlarmListInstalled)
 {
-    int reloads = 0, refreshes = 0;
+    int reloads = 0;
     HostEntryPoints::shared()->setReloadAlarmListHandler([&] { ++reloads; });
-    HostEntryPoints::shared()->setRefreshEventSceneHandler([&] { ++refreshes; });
     callStatic("TestSupport", "reloadAlarms", "()V");
-    callStatic("TestSupport", "refreshEventScene", "()V");
     EXPECT_EQ(reloads, 1);
-    EXPECT_EQ(refreshes, 1);
     HostEntryPoints::shared()->setReloadAlarmListHandler(nullptr);
-    HostEntryPoints::shared()->setRefreshEventSceneHandler(nullptr);
+    callStatic("TestSupport", "reloadAlarms", "()V");
+    EXPECT_EQ(reloads, 1);
 }
 
 } // namespace
