@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/TransitionFade.hpp"
 #include "shell/PlaceholderDestinationScreen.hpp"
+#include "story/EventScene.hpp"
 
 #include <optional>
 
@@ -77,7 +78,7 @@ engine::RefPtr<engine::Scene> RootScene::makeDestination(Destination destination
     case Destination::Title: return PlaceholderDestinationScreen::scene(Kind::Title, 0);
     case Destination::TalkSettingList: return PlaceholderDestinationScreen::scene(Kind::TalkSettingList, 0);
     case Destination::TalkMain: return PlaceholderDestinationScreen::scene(Kind::TalkMain, number);
-    case Destination::Story: return PlaceholderDestinationScreen::scene(Kind::Story, number);
+    case Destination::Story: return EventScene::sceneWithLoadNumber(number);
     }
     return nullptr;
 }

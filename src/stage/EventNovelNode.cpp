@@ -5,6 +5,7 @@
 #include "engine/actions/InstantActions.hpp"
 #include "engine/actions/IntervalActions.hpp"
 #include "engine/base/Log.hpp"
+#include "ui/VNSprite.hpp"
 
 namespace {
 
@@ -24,10 +25,9 @@ const engine::Value& setting(std::string_view key)
 // A packaged picture; a missing one leaves an empty sprite so the window still works.
 engine::RefPtr<engine::Sprite> pictureSprite(const char* path)
 {
-    auto sprite = engine::Sprite::create(path);
-    if (sprite) return sprite;
+    if (auto sprite = VNSprite::create(path)) return sprite;
     engine::log("[Error] -- text window picture missing: %s, drawn empty", path);
-    return engine::Sprite::create();
+    return VNSprite::create();
 }
 
 void startPulse(engine::Sprite& marker)

@@ -71,14 +71,14 @@ TEST(ProgramStart, FirstRequestOptionsSkipTheLogos)
         const char* screen;
     };
     const Case cases[] = {
-        {{"--load", "-1"}, "[Placeholder] story load -1 screen, design 480x270"},
-        {{"--load", "12"}, "[Placeholder] story load 12 screen"},
-        {{"--load", "300"}, "[Placeholder] story load 300 screen"},
+        {{"--load", "-1"}, "EventScene::initEvent() - START (load -1)"},
+        {{"--load", "12"}, "EventScene::initEvent() - START (load 12)"},
+        {{"--load", "300"}, "EventScene::initEvent() - START (load 300)"},
         {{"--voice-clock"}, "[Placeholder] talk setting list screen, design 270x480, frame 720x1280"},
     };
     for (const Case& c : cases) {
         fs::path dir = scratch("first-request");
-        std::string drive = writeDrive(dir, "until [Placeholder]\nwait 40\nquit\n");
+        std::string drive = writeDrive(dir, "until " + std::string(c.screen) + "\nwait 40\nquit\n");
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--drive", drive});
         ProgramRun run = runMirav(dir, args);

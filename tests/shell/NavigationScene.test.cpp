@@ -45,9 +45,7 @@ TEST(NavigationFrame, RootSceneRoutesEveryRequestAndTurnsToPortraitForTheVoiceCl
         "RootScene::nextSene() - request -4, load false",
         "[Placeholder] title screen, design 480x270, frame 1280x720",
         "RootScene::nextSene() - request -1, load true",
-        "[Placeholder] story load -1 screen",
-        "RootScene::nextSene() - request -1, load false",
-        "[Placeholder] logo screen",
+        "EventScene::initEvent() - START (load -1)",
     });
     ASSERT_TRUE(at) << describe(run);
     auto frame = [&](std::size_t k) { return run.log[(*at)[k]].frame; };
