@@ -54,7 +54,8 @@ std::optional<std::vector<std::size_t>> ProgramRun::inOrder(const std::vector<st
 
 fs::path scratch(const std::string& name)
 {
-    fs::path dir = fs::temp_directory_path() / ("mirav-program-tests-" + std::to_string(::getuid())) / name;
+    // Per process: other build trees (and ctest -j) run these same tests at the same time.
+    fs::path dir = fs::temp_directory_path() / ("mirav-program-tests-" + std::to_string(::getpid())) / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
