@@ -64,7 +64,7 @@ bool DesktopHost::pumpEvents()
 void DesktopHost::beginFrame()
 {
     m_sound.advanceFrame();
-    if (m_movie.isOpen() && !m_movie.advance(kFrameSeconds)) endMovie(true);
+    if (m_movie.isOpen() && !m_inBackground && !m_movie.advance(kFrameSeconds)) endMovie(true);
     m_launcher.reapChildren();
 
     // Reports may make the game call the host again; those wait for the next frame.
@@ -139,15 +139,25 @@ void DesktopHost::handleWindowEvent(int windowEvent)
     }
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
-        if (m_lifecycle) m_lifecycle(true);
+        setInBackground(true);
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
-        if (m_lifecycle) m_lifecycle(false);
+        setInBackground(false);
         break;
     default:
         break;
     }
+}
+
+void DesktopHost::setInBackground(bool background)
+{
+    // Only real changes: a window is shown once at start without having been away.
+    if (background == m_inBackground) return;
+    m_inBackground = background;
+    // Sound holds still while the window is away, as a phone's does behind another app.
+    m_sound.setPaused(background);
+    if (m_lifecycle) m_lifecycle(background);
 }
 
 // --- text entry --------------------------------------------------------------------------------

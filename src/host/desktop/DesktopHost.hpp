@@ -64,8 +64,11 @@ public:
     bool pumpEvents();
     void beginFrame();
 
-    // Minimised / restored windows: the program's background and foreground entries.
+    // Minimised / restored windows: the program's background and foreground entries. Sound
+    // holds still while in the background.
     void setLifecycleHandler(std::function<void(bool background)> handler) { m_lifecycle = std::move(handler); }
+    void setInBackground(bool background);
+    bool isInBackground() const { return m_inBackground; }
 
     // Input entry for whatever plays the player's part (the window, the drive file), in design
     // points: a movie on screen takes a tap as "end the movie", an open text box takes no
@@ -152,6 +155,7 @@ private:
     std::string m_composition;                // IME text not yet committed
     const std::string m_noText;
     bool m_movieTouchDown = false;
+    bool m_inBackground = false;
     bool m_skipKeyHeld = false;
     int m_orientation = 0;
 };

@@ -111,6 +111,24 @@ TEST_F(DesktopHostTest, SoundReportsArriveAtTheStartOfTheFrameAfterTheyHappenInO
     EXPECT_FALSE(host.isSoundPlaying(2));
 }
 
+TEST_F(DesktopHostTest, SoundHoldsStillWhileTheWindowIsAway)
+{
+    Signal s;
+    s.frames(735 * 10, 0.2f);
+    ASSERT_TRUE(hosttest::writeSound(resources.path() / "sound/bgm/bgm01.sg", s));
+    std::vector<bool> told;
+    host.setLifecycleHandler([&](bool background) { told.push_back(background); });
+    host.playSound(sound(0, "sound/bgm/bgm01.sg"));
+    frames(4);
+    host.setInBackground(true);
+    host.setInBackground(true);
+    EXPECT_TRUE(frames(30).empty());
+    EXPECT_EQ(host.sound().mixer().channelPosition(0), 735u * 4);
+    host.setInBackground(false);
+    EXPECT_EQ(frames(6), (Heard{"finished 0"}));
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+}
+
 TEST_F(DesktopHostTest, MoviePlaysOnTheFrameClockAndReportsItsEndOnce)
 {
     writeMovie(resources.path() / "movie/movie_001.mg", 30, 30, true);   // one second
