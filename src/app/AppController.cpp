@@ -10,6 +10,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
 #include "engine/scene/Scene.hpp"
+#include "story/EventScene.hpp"
 
 #include <string>
 #include <vector>
@@ -45,7 +46,8 @@ bool AppController::applicationDidFinishLaunching()
 void AppController::applicationDidEnterBackground()
 {
     // A skip running when the player leaves is cancelled, so the story is not far ahead on return.
-    // (The story player answers this once it exists: the running scene's child tagged 99.)
+    if (engine::Scene* running = engine::Director::shared().getRunningScene())
+        if (auto* story = dynamic_cast<EventScene*>(running->getChildByTag(EventScene::kLayerTag))) story->stopSkip();
     engine::Director::shared().stopAnimation();
     engine::log("enter background");
 }

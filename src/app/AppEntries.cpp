@@ -8,7 +8,12 @@
 #include "engine/base/Log.hpp"
 #include "engine/base/NotificationCenter.hpp"
 #include "engine/render/ContextRecovery.hpp"
+#include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
+#include "engine/scene/Scene.hpp"
+#include "data/GameDataUtil.hpp"
+#include "data/GameManager.hpp"
+#include "story/EventScene.hpp"
 
 #include <memory>
 
@@ -45,5 +50,11 @@ void nativeInit(int width, int height)
 
 void nativeRefreshEventScene()
 {
-    // Re-applies the story stage's sepia state; the story player answers it once it exists.
+    if (!GameManager::sharedGameManager().inStoryScene) return;
+    engine::Scene* running = engine::Director::shared().getRunningScene();
+    auto* story = running ? dynamic_cast<EventScene*>(running->getChildByTag(EventScene::kLayerTag)) : nullptr;
+    if (!story) return;
+    // GAP: the sepia effect's own commands (functionSepiaOn / functionSepiaOff) come with the
+    // story's effects; until then the refresh finds the story and says what it would re-apply.
+    engine::log("nativeRefreshEventScene: story on screen, sepia %s", GameDataUtil::getEnableSepia() ? "on" : "off");
 }

@@ -14,6 +14,7 @@
 #include "engine/scene/TransitionFade.hpp"
 #include "shell/PlaceholderDestinationScreen.hpp"
 #include "story/EventScene.hpp"
+#include "story/EventScene.hpp"
 
 #include <optional>
 

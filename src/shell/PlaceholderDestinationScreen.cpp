@@ -49,7 +49,6 @@ std::string PlaceholderDestinationScreen::describe() const
     case Kind::Title: return "title";
     case Kind::TalkSettingList: return "talk setting list";
     case Kind::TalkMain: return "talk main " + std::to_string(m_number);
-    case Kind::Story: return "story load " + std::to_string(m_number);
     case Kind::Pushed: return "pushed " + std::to_string(m_number);
     }
     return "?";
@@ -63,7 +62,6 @@ std::string PlaceholderDestinationScreen::headerText() const
     case Kind::Title: return "TITLE (stand-in)";
     case Kind::TalkSettingList: return "TALK LIST (stand-in)";
     case Kind::TalkMain: return "TALK " + std::to_string(m_number) + " (stand-in)";
-    case Kind::Story: return "STORY " + std::to_string(m_number) + " (stand-in)";
     case Kind::Pushed: return "SCREEN " + std::to_string(m_number) + " (stand-in)";
     }
     return "?";

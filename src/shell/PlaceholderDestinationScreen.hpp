@@ -1,7 +1,8 @@
 // PlaceholderDestinationScreen: stands in for a destination of the root scene whose own screen is
 // not built yet (logos, title, the voice clock's first screens, the story player). It is a real
 // navigation screen, so routing, pushes, the back button and the overlays can be played and
-// tested; RootScene::makeDestination replaces one kind at a time with the real screen.
+// tested; RootScene::makeDestination replaces one kind at a time with the real screen (the story
+// player already has).
 //
 // Buttons (a column at x = W/2, button i centred at y = H − 65 − 30·i, 200 × 24 points):
 //   0 "push a screen"   1 "title (-2)"   2 "logos (-1)"   3 "voice clock (-3)" — in the voice
@@ -15,7 +16,7 @@
 
 class PlaceholderDestinationScreen : public NavigationScene {
 public:
-    enum class Kind { Logo, Title, TalkSettingList, TalkMain, Story, Pushed };
+    enum class Kind { Logo, Title, TalkSettingList, TalkMain, Pushed };
 
     static constexpr float kButtonWidth = 200;
     static constexpr float kButtonHeight = 24;
@@ -23,7 +24,7 @@ public:
     static constexpr float kButtonSpacing = 30;
     static constexpr float kLeaveVoiceClockSeconds = 0.5f;
 
-    // `number`: the load number (Story), the character (TalkMain), the depth (Pushed).
+    // `number`: the character (TalkMain), the depth (Pushed).
     static engine::RefPtr<engine::Scene> scene(Kind kind, int number);
     static engine::RefPtr<PlaceholderDestinationScreen> create(Kind kind, int number);
     bool init(Kind kind, int number);
@@ -32,7 +33,7 @@ public:
     void onBack() override;
     void xtTouchesEnded(const engine::Vec2& point) override;
 
-    // "logo", "title", "talk setting list", "talk main 3", "story load -1", "pushed 2".
+    // "logo", "title", "talk setting list", "talk main 3", "pushed 2".
     std::string describe() const;
     std::string headerText() const;
 
