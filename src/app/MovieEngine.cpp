@@ -16,7 +16,8 @@ engine::RefPtr<MovieEngine> MovieEngine::create() { return engine::makeRef<Movie
 MovieEngine::~MovieEngine()
 {
     setDelegate(nullptr);
-    MovieEngineManager::sharedMovieEngineManager()->withdrawEngine(this);
+    // An engine that goes away with its movie still on screen takes it off (where the host can).
+    stop();
 }
 
 void MovieEngine::setDelegate(MovieEngineDelegate* delegate)

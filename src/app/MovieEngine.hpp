@@ -1,6 +1,7 @@
 // MovieEngine: asks the host to play one movie and tells its delegate, exactly once, that it
 // ended. The delegate is borrowed; either side going away withdraws itself (the engine from the
-// MovieEngineManager, the delegate from its engine), so a late completion is dropped.
+// MovieEngineManager, the delegate from its engine), so a late completion is dropped. An engine
+// destroyed while its movie plays stops it as stop() does.
 #pragma once
 
 #include "engine/base/Ref.hpp"

@@ -194,6 +194,7 @@ TEST_F(HostBridgeTest, MovieEndsOnceAndAnEngineThatLeftHearsNothing)
     late->setDelegate(&layer);
     late->playWithContentsOfFile("movie/movie_001.mg");
     late.reset();
+    EXPECT_FALSE(host.isMoviePlaying());   // no orphan movie left covering the game
     frames(40);
     EXPECT_EQ(layer.stopped, 1);
 }
