@@ -55,3 +55,173 @@ TEST_F(EventSceneLoop, FirstTapFinishesTheRevealSecondAdvances)
     EXPECT_TRUE(GameDataUtil::getKidokuFlg(1)) << "the line advanced from is marked read";
     EXPECT_FALSE(GameDataUtil::getKidokuFlg(2));
 }
+
+TEST_F(EventSceneLoop, ATapOnAGlossaryWordAfterTheRevealOpensTheWordInsteadOfAdvancing)
+{
+    writePack(R"(<サブイベント 名前="イベント・序章"><話者>-1</話者>都の<用語>用語・神獣</用語>の話■<話者>-1</話者>つぎ■</サブイベント>)",
+              {{"イベント・序章", "都の神獣の話", 1}});
+    EventScene& s = start();
+    tap();   // finishes the reveal
+    frames(1);
+    RubyLabel* line = s.getNovelNode()->getNovelLabel()->getLine(0);
+    ASSERT_EQ(line->getMaskList().size(), 2u);
+    const engine::Vec2 word = line->getBaseLabel()->convertToWorldSpace(line->getBaseLabel()->getGlyphAt(2)->getPosition());
+    tap(word);
+    frames(2);
+    EXPECT_TRUE(logged("mask num : 0"));
+    EXPECT_EQ(s.getMaskIndex(), 0);
+    EXPECT_EQ(shownText(), "都の神獣の話") << "the word opened; the line stays";
+    EXPECT_EQ(GameDataUtil::getGameDataObject("想い出.用語辞典フラグ[0]").asString(), "1") << "a shown word counts as seen";
+    tap();
+    frames(2);
+    EXPECT_EQ(shownText(), "つぎ");
+}
+
+TEST_F(EventSceneLoop, ADownwardSwipeHidesTheWindowUntilTheNextTap)
+{
+    writePack(kTwoLines, {{"イベント・序章", "あいうかきくけこ", 1}});
+    EventScene& s = start();
+    tap();
+    swipe(engine::GestureLayer::kSwipeDown);
+    EXPECT_TRUE(logged("swipe hidden"));
+    EXPECT_FALSE(s.getNovelNode()->isVisible());
+    tap();
+    frames(2);
+    EXPECT_TRUE(s.getNovelNode()->isVisible());
+    EXPECT_EQ(shownText(), "あいうかきくけこ") << "that tap only brought the window back";
+    tap();
+    frames(2);
+    EXPECT_EQ(shownText(), "さしすせそ");
+}
+
+TEST_F(EventSceneLoop, ARightSwipeStartsReadSkipOnlyWhereTheLineCanBeSaved)
+{
+    writePack(kTwoLines, {{"イベント・序章", "あいうかきくけこ", 1}});
+    EventScene& s = start();
+    frames(1);
+    ASSERT_TRUE(s.isMenuEnabled());
+    GameDataUtil::setKidokuFlg(1, true);
+    s.getNovelNode()->setNovelTextAndWordList("あいうかきくけこ", {}, true);   // as if read before
+    swipe(engine::GestureLayer::kSwipeRight);
+    EXPECT_TRUE(logged("swipe skip"));
+    EXPECT_TRUE(runUntil([&] { return shownText() == "さしすせそ"; }, 60)) << "read skip passed the read line";
+    EXPECT_TRUE(runUntil([&] { return s.getSkipMode() == kEventSkipModeNone; }, 60)) << "and stopped at the unread one";
+}
+
+TEST_F(EventSceneLoop, BacklogKeepsTheLastThirtyLinesWithTheirSpeakers)
+{
+    std::string script = R"(<サブイベント 名前="イベント・序章"><代入 変数名="名前知り・朱雀">1</代入><話者>1</話者>はじめ■)";
+    for (int i = 1; i <= 35; ++i) script += "<話者>-1</話者>行" + std::to_string(i) + "■";
+    script += "</サブイベント>";
+    writePack(script);
+    EventScene& s = start();
+    ASSERT_EQ(s.getHistory().size(), 1u);
+    EXPECT_EQ(s.getHistory()[0]->getName(), "朱雀公");
+    EXPECT_EQ(s.getHistory()[0]->getRuby(), "すざく");
+    s.eventMenuDidChangeSkipMode(nullptr, kEventSkipModeAll);
+    ASSERT_TRUE(runUntil([&] { return shownText() == "行35"; }, 2000));
+    ASSERT_EQ(s.getHistory().size(), 30u);
+    EXPECT_EQ(s.getHistory().front()->getText(), "行6");
+    EXPECT_EQ(s.getHistory().back()->getText(), "行35");
+    EXPECT_EQ(s.getHistory().back()->getName(), "＊＊＊");
+}
+
+TEST_F(EventSceneLoop, EveryLineWithAReadMarkIsSavedToTheContinueSlot)
+{
+    writePack(R"(<サブイベント 名前="イベント・データ初期化"><代入 変数名="進行状況.テスト">1</代入></サブイベント>
+<サブイベント 名前="イベント・序章"><話者>-1</話者>一行目■<サブイベント呼び出し 引数1="5">テスト・下</サブイベント呼び出し><話者>-1</話者>記録なし■</サブイベント>
+<サブイベント 名前="テスト・下" 引数1="量"><話者>-1</話者>二行目■</サブイベント>)",
+              {{"イベント・序章", "一行目", 10}, {"テスト・下", "二行目", 11}});
+    EventScene& s = start();
+    EXPECT_EQ(s.getAutoSaveCount(98), 1);
+    EXPECT_EQ(s.getAutoSaveCount(99), 0);
+    auto first = GameDataUtil::getBackupData(98);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->get("サブイベント").asString(), "イベント・序章");
+    EXPECT_EQ(first->get("リードマーク").asString(), "10");
+    EXPECT_EQ(first->get("シーン").asString(), "0");
+    EXPECT_EQ(first->get("過去サブイベント").size(), 0u);
+
+    advanceLine();
+    EXPECT_EQ(shownText(), "二行目");
+    EXPECT_EQ(s.getAutoSaveCount(98), 2);
+    auto inner = GameDataUtil::getBackupData(98);
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->get("サブイベント").asString(), "テスト・下");
+    EXPECT_EQ(inner->get("イベント引数").get("量").asString(), "5");
+    ASSERT_EQ(inner->get("過去サブイベント").size(), 1u);
+    const engine::Value& caller = inner->get("過去サブイベント").at(0);
+    EXPECT_EQ(caller.get("名前").asString(), "イベント・序章");
+    EXPECT_EQ(caller.get("リードマーク").asString(), "テスト・下");
+    EXPECT_EQ(caller.get("引数1").asString(), "5");
+    EXPECT_EQ(inner->get("履歴").size(), 2u);
+
+    advanceLine();
+    EXPECT_EQ(shownText(), "記録なし");
+    EXPECT_EQ(s.getAutoSaveCount(98), 2) << "a line without a read mark cannot be found again on load";
+    EXPECT_FALSE(s.getBackupData());
+    EXPECT_FALSE(s.isMenuEnabled());
+}
+
+TEST_F(EventSceneLoop, RecollectionNeverSavesAndRunsItsOwnBlocks)
+{
+    writePack(R"(<サブイベント 名前="イベント・システム_想い出_想い出イベント再生" 引数1="番号">
+<イベント回想時><代入 変数名="進行状況.回想">はい</代入></イベント回想時>
+<非イベント回想時><代入 変数名="進行状況.通常">はい</代入></非イベント回想時>
+<単体テスト時><代入 変数名="進行状況.試験">はい</代入></単体テスト時>
+<代入 変数名="進行状況.番号">番号</代入>
+<話者>-1</話者>思い出の行■</サブイベント>)",
+              {{"イベント・システム_想い出_想い出イベント再生", "思い出の行", 3}});
+    EventScene& s = start(305);
+    EXPECT_TRUE(s.isRecollection());
+    EXPECT_EQ(shownText(), "思い出の行");
+    EXPECT_EQ(var("進行状況.番号"), "5") << "the replayed memory event's number is the argument";
+    EXPECT_EQ(var("進行状況.回想"), "はい");
+    EXPECT_EQ(var("進行状況.通常"), "(none)");
+    EXPECT_EQ(var("進行状況.試験"), "(none)");
+    frames(3);
+    EXPECT_EQ(s.getAutoSaveCount(98), 0);
+    EXPECT_FALSE(std::filesystem::exists(writable() / "savedata098.plist"));
+}
+
+TEST_F(EventSceneLoop, BadScriptsAreLoggedAndTheStoryGoesOnOrEnds)
+{
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* logLine;
+        const char* shown;   // the line the story reaches; empty when it ends
+    };
+    const Case cases[] = {
+        {"a script that does not parse", R"(<サブイベント 名前="イベント・序章"><話者>-1</話者>あ■</サブイベン>)",
+         "[Error] - ／(^o^)＼ﾅﾝﾃｺｯﾀｲ : story/start.tg", ""},
+        {"a call to a subevent nobody defined",
+         R"(<サブイベント 名前="イベント・序章"><サブイベント呼び出し>テスト・幻</サブイベント呼び出し><話者>-1</話者>続き■</サブイベント>)",
+         "[Error] -- subevent テスト・幻 is not in the subevent table", "続き"},
+        {"an unknown command", R"(<サブイベント 名前="イベント・序章"><謎の命令>1</謎の命令><話者>-1</話者>続き■</サブイベント>)",
+         "[Error] -- unknown command <謎の命令>", "続き"},
+        {"a check that is not three parts",
+         R"(<サブイベント 名前="イベント・序章"><条件実行><条件><調査>1==1</調査></条件><話者>-1</話者>成立■</条件実行><話者>-1</話者>続き■</サブイベント>)",
+         "[Error] -- Check ComponentsList Error", "続き"},
+        {"a check of a value that does not exist",
+         R"(<サブイベント 名前="イベント・序章"><条件実行><条件><調査>進行状況.無い値 == 1</調査></条件><話者>-1</話者>成立■</条件実行><話者>-1</話者>続き■</サブイベント>)",
+         "[Error] -- Check Not Values Error", "続き"},
+        {"a jump to a subevent nobody defined",
+         R"(<サブイベント 名前="イベント・序章"><サブイベントジャンプ>テスト・幻</サブイベントジャンプ><話者>-1</話者>届かない■</サブイベント>)",
+         "[Error] -- subevent テスト・幻 is not in the subevent table", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        writePack(c.script);
+        EventScene& s = start();
+        frames(2);
+        EXPECT_TRUE(logged(c.logLine));
+        EXPECT_EQ(shownText(), c.shown);
+        if (!*c.shown) {
+            EXPECT_EQ(s.getFunctionId(), 1);
+            EXPECT_TRUE(logged("story progression after the last subevent : not yet built"));
+        }
+    }
+}

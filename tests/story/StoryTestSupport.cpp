@@ -48,6 +48,8 @@ void StoryTest::SetUp()
 {
     GLTest::SetUp();
     if (IsSkipped()) return;
+    m_loaded = false;
+    m_log.clear();
     useScreen(480, 270, engine::Size(480, 270));
     engine::Director::shared().reset();
 
