@@ -1,0 +1,160 @@
+// Flow control: a chain of conditions runs exactly one body, text and number comparisons differ,
+// AND and OR groups nest and the walk goes on after them, cases pick one branch, assignments and
+// subtraction with a floor, waits in tenths of a second that a tap or a skip cuts short, and
+// subevent calls that pass a caller's parameter on, jumps and early ends.
+#include "StoryTestSupport.hpp"
+
+namespace {
+
+class EventSceneFlow : public storytest::StoryTest {
+protected:
+    // Runs `body` as the prologue, followed by a line that marks the end of the commands.
+    EventScene& run(const std::string& body, const std::string& more = "")
+    {
+        TearDown();
+        SetUp();
+        writePack("<サブイベント 名前=\"イベント・序章\">" + body + "<話者>-1</話者>終わり■</サブイベント>" + more);
+        EventScene& s = start();
+        EXPECT_TRUE(runUntil([&] { return shownText() == "終わり"; }, 20)) << body;
+        return s;
+    }
+};
+
+std::string assign(const std::string& target, const std::string& value)
+{
+    return "<代入 変数名=\"" + target + "\">" + value + "</代入>";
+}
+
+} // namespace
+
+TEST_F(EventSceneFlow, AChainOfConditionsRunsTheFirstBodyThatHolds)
+{
+    for (const char* value : {"1", "2", "3"}) {
+        run(assign("進行状況.値", value) +
+            "<条件実行><条件><調査>進行状況.値 == 1</調査></条件>" + assign("進行状況.結果", "一") + "</条件実行>"
+            "<他条件実行><条件><調査>進行状況.値 == 2</調査></条件>" + assign("進行状況.結果", "二") + "</他条件実行>"
+            "<他条件実行>" + assign("進行状況.結果", "他") + "</他条件実行>");
+        EXPECT_EQ(var("進行状況.結果"), std::string(value) == "1" ? "一" : std::string(value) == "2" ? "二" : "他")
+            << value;
+    }
+}
+
+TEST_F(EventSceneFlow, ChecksCompareTextOrIntegersByTheirOperator)
+{
+    struct Case {
+        const char* check;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"進行状況.値 == 1", false},   // "01" and "1" are different texts
+        {"進行状況.値 != 1", true},
+        {"進行状況.値 =! 01", false},
+        {"進行状況.値 &gt;= 1", true},     // but the same number
+        {"進行状況.値 &lt;= 0", false},
+        {"進行状況.値 &gt; 0", true},
+        {"進行状況.値 &lt; 2", true},
+        {"進行状況.値 &lt;&gt; 1", false},     // an unknown operator
+    };
+    for (const Case& c : cases) {
+        run(assign("進行状況.値", "01") + "<条件実行><条件><調査>" + c.check + "</調査></条件>" +
+            assign("進行状況.結果", "成立") + "</条件実行>");
+        EXPECT_EQ(var("進行状況.結果") == "成立", c.holds) << c.check;
+    }
+}
+
+TEST_F(EventSceneFlow, GroupsNestAndTheWalkGoesOnAfterThem)
+{
+    struct Case {
+        const char* name;
+        const char* term;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"AND of a check and an OR", "<論理積><調査>1 == 1</調査><論理和><調査>1 == 2</調査><調査>3 == 3</調査></論理和></論理積>", true},
+        {"AND fails on one part", "<論理積><調査>1 == 1</調査><論理和><調査>1 == 2</調査><調査>3 == 4</調査></論理和></論理積>", false},
+        {"OR of an AND", "<論理和><調査>1 == 2</調査><論理積><調査>1 == 1</調査><調査>2 == 2</調査></論理積></論理和>", true},
+        {"an OR directly in an OR counts false", "<論理和><論理和><調査>1 == 1</調査></論理和></論理和>", false},
+        {"an AND directly in an AND is passed over", "<論理積><論理積><調査>1 == 2</調査></論理積><調査>1 == 1</調査></論理積>", true},
+        {"all children of the term must hold", "<調査>1 == 1</調査><調査>1 == 2</調査>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run("<条件実行><条件>" + std::string(c.term) + "</条件>" + assign("進行状況.結果", "成立") + "</条件実行>" +
+            assign("進行状況.後", "通過"));
+        EXPECT_EQ(var("進行状況.結果") == "成立", c.holds);
+        EXPECT_EQ(var("進行状況.後"), "通過") << "the command after the block ran";
+    }
+}
+
+TEST_F(EventSceneFlow, CasesRunTheMatchingBranchOrTheDefault)
+{
+    const std::string cases = "<場合別実行 値=\"進行状況.値\">"
+                              "<場合 値=\"1\">" + assign("進行状況.結果", "一") + "</場合>"
+                              "<場合 値=\"2\">" + assign("進行状況.結果", "二") + "</場合>"
+                              "<場合外>" + assign("進行状況.結果", "外") + "</場合外>"
+                              "</場合別実行>";
+    for (auto [value, expected] : {std::pair{"1", "一"}, std::pair{"2", "二"}, std::pair{"9", "外"}}) {
+        run(assign("進行状況.値", value) + cases);
+        EXPECT_EQ(var("進行状況.結果"), expected) << value;
+    }
+}
+
+TEST_F(EventSceneFlow, SubtractionStopsAtItsFloor)
+{
+    run(assign("進行状況.甲", "20") + "<減算 変数名=\"進行状況.甲\" 下限=\"0\">30</減算>" + assign("進行状況.乙", "20") +
+        "<減算 変数名=\"進行状況.乙\">30</減算>" + assign("進行状況.丙", "20") + "<減算 変数名=\"進行状況.丙\" 下限=\"0\">5</減算>");
+    EXPECT_EQ(var("進行状況.甲"), "0");
+    EXPECT_EQ(var("進行状況.乙"), "-10");
+    EXPECT_EQ(var("進行状況.丙"), "15");
+}
+
+TEST_F(EventSceneFlow, ACalledSubeventGetsTheCallersParameterByItsName)
+{
+    run("<サブイベント呼び出し 引数1=\"5\">テスト・親</サブイベント呼び出し>" + assign("進行状況.戻り", "戻った"),
+        "<サブイベント 名前=\"テスト・親\" 引数1=\"量\">"
+        "<サブイベント呼び出し 引数1=\"量\" 引数2=\"7\">テスト・子</サブイベント呼び出し>" + assign("進行状況.親", "続き") +
+            "</サブイベント>"
+            "<サブイベント 名前=\"テスト・子\" 引数1=\"甲\" 引数2=\"乙\">" +
+            assign("進行状況.甲", "甲") + assign("進行状況.乙", "乙") + "<サブイベント終了/>" + assign("進行状況.子", "届かない") +
+            "</サブイベント>");
+    EXPECT_EQ(var("進行状況.甲"), "5");
+    EXPECT_EQ(var("進行状況.乙"), "7");
+    EXPECT_EQ(var("進行状況.子"), "(none)") << "the subevent ended early";
+    EXPECT_EQ(var("進行状況.親"), "続き");
+    EXPECT_EQ(var("進行状況.戻り"), "戻った");
+    EXPECT_TRUE(logged("[Function] -- EndSubEvent"));
+}
+
+TEST_F(EventSceneFlow, AJumpLeavesEveryLevelAndTakesItsArgumentsFromTheStore)
+{
+    EventScene& s = run(assign("進行状況.値", "8") + "<サブイベント呼び出し>テスト・中</サブイベント呼び出し>",
+                        "<サブイベント 名前=\"テスト・中\"><サブイベントジャンプ 引数1=\"進行状況.値\">テスト・先</サブイベントジャンプ>" +
+                            assign("進行状況.中", "届かない") + "</サブイベント>"
+                            "<サブイベント 名前=\"テスト・先\" 引数1=\"数\">" + assign("進行状況.先", "数") +
+                            "<話者>-1</話者>終わり■</サブイベント>");
+    EXPECT_EQ(var("進行状況.先"), "8");
+    EXPECT_EQ(var("進行状況.中"), "(none)");
+    ASSERT_EQ(s.getEventStack().size(), 1u);
+    EXPECT_EQ(s.getEventStack()[0]->getEventName(), "テスト・先");
+}
+
+TEST_F(EventSceneFlow, WaitsAreInTenthsOfASecondAndEndEarlyOnATapOrASkip)
+{
+    writePack(R"(<サブイベント 名前="イベント・序章"><時間待ち>15</時間待ち><話者>-1</話者>一■<時間待ち>15</時間待ち><話者>-1</話者>二■<時間待ち>15</時間待ち><話者>-1</話者>三■<時間待ち>15</時間待ち><話者>-1</話者>四■</サブイベント>)");
+    EventScene& s = start();
+    EXPECT_EQ(s.getFunctionId(), 23);
+    EXPECT_TRUE(logged("[Function] -- Wait : 1.500000s"));
+    EXPECT_FALSE(runUntil([&] { return shownText() == "一"; }, 85));
+    EXPECT_TRUE(runUntil([&] { return shownText() == "一"; }, 10)) << "1.5 s is 90 frames";
+
+    advanceLine();
+    ASSERT_EQ(s.getFunctionId(), 23);
+    tap();
+    EXPECT_TRUE(runUntil([&] { return shownText() == "二"; }, 4)) << "a tap ends the wait";
+
+    advanceLine();
+    ASSERT_EQ(s.getFunctionId(), 23);
+    s.eventMenuDidChangeSkipMode(nullptr, kEventSkipModeAll);
+    EXPECT_TRUE(runUntil([&] { return shownText() == "三" || shownText() == "四"; }, 10)) << "so does a skip";
+    EXPECT_TRUE(runUntil([&] { return shownText() == "四"; }, 60)) << "and no wait holds while skipping";
+}
