@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -52,10 +53,23 @@ std::optional<std::vector<std::size_t>> ProgramRun::inOrder(const std::vector<st
     return at;
 }
 
+namespace {
+// Per process: other build trees (and ctest -j) run these same tests at the same time. Removed
+// when the test program ends, unless MIRAV_KEEP_TEST_FILES is set (to look at logs and shots).
+struct ScratchRoot {
+    fs::path path = fs::temp_directory_path() / ("mirav-program-tests-" + std::to_string(::getpid()));
+    ~ScratchRoot()
+    {
+        std::error_code ec;
+        if (!std::getenv("MIRAV_KEEP_TEST_FILES")) fs::remove_all(path, ec);
+    }
+};
+ScratchRoot s_scratchRoot;
+} // namespace
+
 fs::path scratch(const std::string& name)
 {
-    // Per process: other build trees (and ctest -j) run these same tests at the same time.
-    fs::path dir = fs::temp_directory_path() / ("mirav-program-tests-" + std::to_string(::getpid())) / name;
+    fs::path dir = s_scratchRoot.path / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
