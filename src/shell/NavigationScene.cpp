@@ -158,14 +158,15 @@ void NavigationScene::showHelp(int helpNumber)
         return;
     }
     addChild(page.get(), kZHelp);
+    // The help states are one digit per help page: 0 not due, 1 due, 2 seen.
     engine::Value* memory = GameManager::sharedGameManager().getGameData("想い出");
     engine::Value* states = memory ? memory->find("ヘルプ状態") : nullptr;
-    engine::Value* state = states && helpNumber >= 0 ? states->atOrNull(static_cast<std::size_t>(helpNumber)) : nullptr;
-    if (!state) {
+    const std::string flags = states ? states->asString() : std::string();
+    if (helpNumber < 0 || static_cast<std::size_t>(helpNumber) >= flags.size()) {
         engine::log("[Error] -- help state %d not found in 想い出.ヘルプ状態: shown, not recorded", helpNumber);
         return;
     }
-    *state = engine::Value("2");
+    *states = engine::Value(GameDataUtil::changeFlgString(flags, helpNumber, 2));
     GameDataUtil::saveSystemMemoryData();
 }
 
