@@ -1,7 +1,11 @@
-// The application delegate's background and foreground with a story on screen.
+// The application delegate: its launch settings, and background and foreground with a story on screen.
 #include "../story/StoryTestSupport.hpp"
 
 #include "app/AppController.hpp"
+#include "data/GameManager.hpp"
+#include "engine/resources/FileUtils.hpp"
+#include "engine/scene/GLView.hpp"
+#include "host/desktop/DesktopHost.hpp"
 #include "engine/scene/Director.hpp"
 #include "story/EventScene.hpp"
 
@@ -45,4 +49,43 @@ TEST_F(AppControllerStory, GoingToTheBackgroundCancelsTheSkipAndStopsTheLoopUnti
     frames(1);
     EXPECT_GT(engine::Director::shared().getTotalFrames(), framesBefore);
     EXPECT_EQ(s.getSkipMode(), kEventSkipModeNone);   // the skip does not come back by itself
+}
+
+namespace {
+class AppControllerLaunch : public enginetest::GLTest {};
+} // namespace
+
+TEST_F(AppControllerLaunch, SearchPathsAreTheInternalDirectoryThenTheSdCardWhenMounted)
+{
+    struct Case {
+        std::string sd;
+        std::vector<std::string> paths;
+        bool logsSd;
+    };
+    const std::string internal = std::string(MIRAV_CONTENT_DIR) + "/";
+    const Case cases[] = {
+        {"", {internal}, false},
+        {"/media/card/mirav", {internal, "/media/card/mirav/"}, true},
+    };
+    for (const Case& c : cases) {
+        host::DesktopHostConfig config;
+        config.resourceDirectory = MIRAV_CONTENT_DIR;
+        config.sdResourceDirectory = c.sd;
+        config.headless = true;
+        host::DesktopHost desktop(config);
+        host::Host::setCurrent(&desktop);
+        enginetest::LogCapture log;
+        engine::FileUtils::shared().setSearchPaths({"/left/over/"});
+
+        AppController app;
+        EXPECT_TRUE(app.applicationDidFinishLaunching());
+        EXPECT_EQ(engine::FileUtils::shared().searchPaths(), c.paths) << c.sd;
+        EXPECT_TRUE(log.contains("NativeLauncher::getResourceDirectory() = " + internal));
+        EXPECT_EQ(log.contains("NativeLauncher::getResourceDirectoryForSD() = " + c.sd + "/"), c.logsSd);
+        EXPECT_EQ(engine::GLView::shared().getDesignResolutionSize(), engine::Size(480, 270));
+        EXPECT_DOUBLE_EQ(engine::Director::shared().getAnimationInterval(), 1.0 / 60.0);
+        EXPECT_EQ(GameManager::sharedGameManager().getPixelSize(), engine::GLView::shared().getFrameSize());
+        host::Host::setCurrent(nullptr);
+        engine::Director::shared().reset();
+    }
 }
