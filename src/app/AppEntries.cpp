@@ -11,7 +11,6 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
 #include "engine/scene/Scene.hpp"
-#include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"
 #include "story/EventScene.hpp"
 
@@ -51,10 +50,8 @@ void nativeInit(int width, int height)
 void nativeRefreshEventScene()
 {
     if (!GameManager::sharedGameManager().inStoryScene) return;
+    // The story stage takes its sepia look again, with the programs made anew in nativeInit.
     engine::Scene* running = engine::Director::shared().getRunningScene();
-    auto* story = running ? dynamic_cast<EventScene*>(running->getChildByTag(EventScene::kLayerTag)) : nullptr;
-    if (!story) return;
-    // GAP: the sepia effect's own commands (functionSepiaOn / functionSepiaOff) come with the
-    // story's effects; until then the refresh finds the story and says what it would re-apply.
-    engine::log("nativeRefreshEventScene: story on screen, sepia %s", GameDataUtil::getEnableSepia() ? "on" : "off");
+    if (auto* story = running ? dynamic_cast<EventScene*>(running->getChildByTag(EventScene::kLayerTag)) : nullptr)
+        story->refreshStageLook();
 }

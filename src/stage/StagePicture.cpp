@@ -11,19 +11,13 @@
 #include "engine/resources/FileUtils.hpp"
 #include "engine/resources/TextureCache.hpp"
 #include "engine/scene/GLView.hpp"
-#include "host/Host.hpp"
+#include "ui/VNTexture2D.hpp"
 
 #include <cstdlib>
 
 using namespace engine;
 
 namespace {
-
-std::optional<std::vector<std::uint8_t>> packagedBytes(const std::string& path)
-{
-    if (host::Host::current()) return NativeLauncher::decrypt(path);
-    return FileUtils::shared().readBytes(path);
-}
 
 void dropTextureOf(Texture2D* texture)
 {
@@ -39,15 +33,13 @@ bool StagePicture::exists(const std::string& path) { return !path.empty() && Fil
 Texture2D* StagePicture::texture(const std::string& path)
 {
     if (path.empty()) return nullptr;
-    if (Texture2D* cached = TextureCache::shared().textureForKey(path)) return cached;
-    auto bytes = packagedBytes(path);
-    if (!bytes || bytes->empty()) return nullptr;
-    return TextureCache::shared().addImage(*bytes, path);
+    // The cache keeps the texture; the handle returned here is only borrowed.
+    return VNTexture2D::create(path).get();
 }
 
 std::optional<Image> StagePicture::image(const std::string& path)
 {
-    auto bytes = packagedBytes(path);
+    auto bytes = NativeLauncher::decrypt(path);
     if (!bytes || bytes->empty()) return std::nullopt;
     return Image::decode(*bytes, path);
 }

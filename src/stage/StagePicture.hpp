@@ -2,9 +2,7 @@
 // sepia switch every stage picture shares. Pictures are cached under their asset path, so a
 // picture's texture leaves the cache exactly when its path is dropped; nodes that still show
 // it keep their own reference until they go.
-// Until the toolkit's packaged-asset loaders exist, loading goes the road they describe: the host's
-// plain bytes of the asset, decoded into the texture cache (the resource directory when no host
-// is attached, as in tools and some tests).
+// Pictures come through the toolkit's packaged-asset loader (the host's bytes, decoded once).
 #pragma once
 
 #include "engine/base/Geometry.hpp"

@@ -149,7 +149,8 @@ void EventScene::createStage()
     } else {
         engine::log("[Error] -- story scene: no text window, lines are not shown");
     }
-    // The menu, the face and the figures come with their own stage pieces.
+    createStagePieces();
+    // The menu comes with its own stage piece.
     m_menuEnabled = false;
     m_menuShown = false;
 }

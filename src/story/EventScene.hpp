@@ -11,7 +11,10 @@
 //   EventSceneSound.cpp    music, looping and one-shot effects, movies
 //   EventSceneSpeaker.cpp  the speaker's name and ruby on the name plate
 //   EventSceneBackup.cpp   the snapshot written to the automatic slots
-//   EventSceneStage.cpp    commands whose stage pieces are built elsewhere (logged, never waiting)
+//   EventSceneStage.cpp    the stage: its pieces, dispatch of the stage commands, figure hooks
+//   EventScenePictures.cpp backgrounds, frames, stills, mini-stills and screen transitions
+//   EventSceneFigures.cpp  waist-up figures, the face, eyes and mouths
+//   EventSceneEffects.cpp  looping and one-shot effects, the shake and the sepia look
 #pragma once
 
 #include "app/SoundEngine.hpp"
@@ -20,9 +23,11 @@
 #include "engine/input/GestureLayer.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/scene/Scene.hpp"
+#include "stage/EventFaceNode.hpp"
 #include "stage/EventHistory.hpp"
 #include "stage/EventMenuNodeDelegate.hpp"
 #include "stage/EventMovieNode.hpp"
+#include "stage/EventWestUpNode.hpp"
 #include "story/Event.hpp"
 
 #include <optional>
@@ -143,6 +148,52 @@ public:
     std::string getEventSpeakPersonRuby(int person) const;
     void setEventSpeakPerson(int person);
 
+    // ---- stage commands (true: done; false: the value or the target is missing) ----------------
+    // Pictures and transitions.
+    bool functionBackground(const EventElement& element);
+    bool functionDispFrame(const EventElement& element);
+    bool functionEraseFrame(const EventElement& element);
+    bool functionDispStill(const EventElement& element);
+    bool functionEraseStill(const EventElement& element);
+    bool functionMoveStill(const EventElement& element);
+    bool functionDispMiniStill(const EventElement& element);
+    bool functionMoveMiniStill(const EventElement& element);
+    bool functionSyncMiniStill(const EventElement& element);
+    bool functionEraseMiniStill(const EventElement& element);
+    bool functionEraseAllMiniStill(const EventElement& element);
+    bool functionTransition(const EventElement& element);
+    // The setters also rebuild a restored stage.
+    bool setEventBackground(int number, const EventElement::Attributes& attributes);
+    bool setEventDispFrame(int number, const EventElement::Attributes& attributes);
+    bool setEventDispStill(int number, const EventElement::Attributes& attributes);
+    bool setEventDispMiniStill(const std::string& path, const EventElement::Attributes& attributes);
+    bool setEventTransition(const std::string& name, float seconds);
+    // Figures and the face.
+    bool functionDispFace(const EventElement& element);
+    bool functionErasePerson(const EventElement& element);
+    bool functionEraseAllPerson(const EventElement& element);
+    bool functionPersonCenter(const EventElement& element);
+    bool functionFaceEye(const EventElement& element);
+    bool functionFaceMouth(const EventElement& element);
+    bool setEventDispFace(int code, const EventElement::Attributes& attributes);
+    void setEventFaceEye(int person, int functionId);
+    void setEventFaceMouth(int person, int functionId);
+    // Effects, shake and sepia.
+    bool functionDispLoopEffect(const EventElement& element);
+    bool functionStopLoopEffect(const EventElement& element);
+    bool functionDispSingleEffect(const EventElement& element);
+    bool functionStopEnvEffect(const EventElement& element);
+    bool functionPlayShake(const EventElement& element);
+    bool functionStopShake(const EventElement& element);
+    bool functionSepiaOn();
+    bool functionSepiaOff();
+    bool setEventDispLoopEffect(int number, const EventElement::Attributes& attributes);
+    void setEventPlayShake(float seconds);
+    // The host recreated the rendering context: every stage picture takes its look again.
+    void refreshStageLook();
+    EventWestUpNode* getWestUpNode() const { return m_westUpNode.get(); }
+    EventFaceNode* getFaceNode() const { return m_faceNode.get(); }
+
     // ---- delegates -----------------------------------------------------------------------------
     void soundEngineDidStarted(SoundEngine* engine, int channel) override;
     void soundEngineDidStoped(SoundEngine* engine, int channel) override;
@@ -216,6 +267,16 @@ private:
     float settingVolume(int channel) const;
     // EventSceneStage.cpp
     void functionNotYetBuilt(const EventElement& element);
+    // Runs a command of the stage; false when the command is not one of them.
+    bool runStageFunction(EventElement& element);
+    void createStagePieces();
+    // The speaker changes (話者): the face goes unless it is the new speaker's own.
+    void speakerChangedFace(int person);
+    // A line is shown: the heroine's face or name plate, and the speaker's figure comes alive.
+    void showSpeakerFace(int person);
+    void startSpeakerFigure(int person);
+    // Ends the interpreter's current run of commands and locks input until an animation continues it.
+    void lockUntilAnimationEnds();
     void refreshWestUp(bool animated);
     void refreshWestUpPosition();
     void removeFace();
@@ -272,4 +333,9 @@ private:
     int m_lastVoiceNumber = -1;
     int m_continueSaves = 0;
     int m_previousChoiceSaves = 0;
+
+    // The stage's own pieces (EventSceneStage.cpp).
+    engine::RefPtr<EventWestUpNode> m_westUpNode;
+    engine::RefPtr<EventFaceNode> m_faceNode;
+    bool m_replayBackgroundShown = false;   // a replay's first real background comes without effect
 };

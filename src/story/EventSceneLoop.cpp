@@ -408,7 +408,7 @@ void EventScene::runFunction(EventElement& element)
                     event ? event->getFilePath().c_str() : "");
         break;
     default:
-        functionNotYetBuilt(element);
+        if (!runStageFunction(element)) functionNotYetBuilt(element);
         break;
     }
 }
@@ -438,7 +438,7 @@ void EventScene::functionOutputDaihon(const EventElement& element)
     } else {
         setEventSpeakPerson(person);
     }
-    // Blinking and lip movement of figures 1-7 belong to the figures; they start with them.
+    startSpeakerFigure(person);
 
     const int voiceNumber = playLineVoice(element, speaker);
     if (event) event->resetVoiceRecording();

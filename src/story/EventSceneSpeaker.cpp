@@ -27,7 +27,7 @@ void EventScene::functionSpeakPerson(const EventElement& element)
     const std::string value = getEventValue(element.getValue()).value_or(element.getValue());
     const int person = StringUtil::intValue(value);
     engine::log("[Function] -- SpeakPersonID : %d", person);
-    // Taking the face down when the speaker changes belongs to the face on the stage.
+    speakerChangedFace(person);
     GameDataUtil::setSubstituteGameData(engine::Value::fromInt(person), "進行状況.話者");
 }
 
@@ -65,4 +65,5 @@ void EventScene::setEventSpeakPerson(int person)
     const std::string name = getEventSpeakPersonName(person);
     const std::string ruby = getEventSpeakPersonRuby(person);
     m_novelNode->setNameText(name.c_str(), ruby.empty() ? nullptr : ruby.c_str(), person);
+    showSpeakerFace(person);
 }
