@@ -179,7 +179,10 @@ void RubyLabel::visit(engine::Renderer& renderer, const engine::VisitState& pare
     }
     if (!isVisible()) return;
     engine::Rect box = absoluteBoundingBox();
-    engine::Rect clip(box.origin.x, box.origin.y, m_visibleWidth, box.size.height);
+    // Readings sit on top of the tallest glyph and can reach above the line's own box; the clip
+    // keeps them (it only has to hide what is not revealed yet, to the right).
+    const float height = std::max(box.size.height, m_labelBounds.size.height);
+    engine::Rect clip(box.origin.x, box.origin.y, m_visibleWidth, height);
     renderer.setScissor(&clip);
     Node::visit(renderer, parent);
     renderer.setScissor(nullptr);

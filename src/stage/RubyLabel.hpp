@@ -2,7 +2,8 @@
 // chosen glyphs, glossary glyphs coloured and tappable, and a reveal clip that widens from the left.
 // Glyph indexes are character indexes of the line (the base label's glyph tags). Distances for the
 // glossary hit test are in font units (the base label's own coordinates), before the font scale.
-// Clipping uses one scissor rectangle and turns it off afterwards, so clipped labels do not nest.
+// Clipping uses one scissor rectangle and turns it off afterwards, so clipped labels do not nest;
+// it covers the line's box and, above it, the line's readings.
 #pragma once
 
 #include "engine/scene/Node.hpp"

@@ -420,6 +420,8 @@ void EventScene::functionOutputDaihon(const EventElement& element)
     if (element.getValue().empty()) return;
     Event* event = getNowEvent();
     const std::string eventName = event ? event->getEventName() : std::string();
+    // The shown line on one log line, so a drive file can wait for it.
+    engine::log("[Function] -- Text : %s", StringUtil::replaceString(element.getValue(), "\n", "/").c_str());
     const bool isRead = GameDataUtil::getKidokuFlg(element.getInvisible(), eventName);
 
     if (m_novelNode) {
