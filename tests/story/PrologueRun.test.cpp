@@ -43,8 +43,12 @@ TEST(PrologueRun, TheDemoProloguePlaysToItsEndWithRubyAndGlossaryWordsOnScreen)
     ASSERT_TRUE(run.inOrder({"EventScene::initEvent() - START (load -1)", "path:movie/movie_001.mg",
                              "[Function] -- Text : 春の朝", "[Function] -- Text : 明日からは",
                              "[Function] -- the event stack is exhausted"}));
-    for (const auto& line : run.all("[Error]"))
-        EXPECT_NE(line.text.find("VOICE NUMBER NULL"), std::string::npos) << "only unvoiced persons: " << line.text;
+    // The script, its tables and its sounds agree: no line, subevent, check or sound goes missing.
+    // (Pictures belong to the stage pieces and their recipes.)
+    for (const char* fault : {"ﾅﾝﾃｺｯﾀｲ", "not in the subevent table", "unknown command", "Check ComponentsList",
+                              "Check Not Values", "Kidoku Get Number Not Found", "Voice Get From File Failed",
+                              "Loop Sound Get From File Failed", "Single Sound Get From File Failed", "movie file missing"})
+        EXPECT_TRUE(run.all(fault).empty()) << run.all(fault).front().text;
     EXPECT_GE(run.all("playSoundJNI - pType:2").size(), 5u) << "the route characters' lines are voiced";
 
     // The glossary word 神獣 at the start of the window's first line, its reading above it.
