@@ -1,12 +1,13 @@
 # mirav_add_test(NAME LABEL label SOURCES a.cpp b.cpp [LIBS x y])
 # One GoogleTest executable per call, registered with CTest under its layer's label,
-# so `ctest -L engine` runs one group.
+# so `ctest -L engine` runs one group. Its main (tests/support/TestMain.cpp) gives each test
+# process a directory of its own as TMPDIR.
 find_package(GTest QUIET)
 
 function(mirav_add_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock mirav_test_main)
   target_compile_definitions(${name} PRIVATE
     MIRAV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     MIRAV_CONTENT_DIR="${MIRAV_CONTENT_OUTPUT}"

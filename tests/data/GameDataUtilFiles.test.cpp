@@ -4,11 +4,13 @@
 #include "support/DataFixture.hpp"
 
 #include <csignal>
+#include <fcntl.h>
+#include <optional>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -171,33 +173,55 @@ TEST_F(Files, FilesWrittenBySecondWriterLoadBack)
 
 TEST_F(Files, KilledWriterLeavesTheOldSaveWhole)
 {
-    // A writer killed at any moment (mostly while it writes the temporary file) must leave a slot
-    // that reads as either the old or the new save, never a truncated one.
-    const std::string big(3 << 20, 'x');
+    // A writer killed while it writes must leave a slot that reads as the old save, never a
+    // truncated one. The writer is a child process whose file-size limit stops it with SIGXFSZ
+    // once the temporary file holds `limit` bytes: the same place every run, whatever the load.
+    const std::string big(1 << 20, 'x');
     const Value oldBackup = snapshot("old" + big), newBackup = snapshot("new" + big);
+    const std::string slot = GameDataUtil::getSaveDataPath(5), temporary = slot + ".tmp";
+    ASSERT_TRUE(GameDataUtil::saveEventData(newBackup, 5));
+    const auto fullSize = static_cast<rlim_t>(fs::file_size(slot));
     ASSERT_TRUE(GameDataUtil::saveEventData(oldBackup, 5));
-    std::mt19937 random(11);
-    int interrupted = 0;
-    for (int round = 0; round < 12; ++round) {
-        fs::remove(GameDataUtil::getSaveDataPath(5) + ".tmp");
+
+    auto writeInChild = [&](std::optional<rlim_t> limit) {
+        fs::remove(temporary);
         pid_t child = ::fork();
-        ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int i = 0;; ++i) GameDataUtil::saveEventData(i % 2 ? oldBackup : newBackup, 5);
+            // Nothing but the save may reach a file: stdout or stderr may be redirected to one.
+            int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+            ::signal(SIGXFSZ, SIG_DFL);
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            if (limit) {
+                const rlimit size{*limit, *limit};
+                ::setrlimit(RLIMIT_FSIZE, &size);
+            }
+            ::_exit(GameDataUtil::saveEventData(newBackup, 5) ? 0 : 1);
         }
-        // Kill soon after the writer has opened its temporary file.
-        for (int wait = 0; wait < 4000 && !fs::exists(GameDataUtil::getSaveDataPath(5) + ".tmp"); ++wait) ::usleep(500);
-        ::usleep(random() % 1500);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        interrupted += fs::exists(GameDataUtil::getSaveDataPath(5) + ".tmp");
+        int status = -1;
+        if (child > 0) ::waitpid(child, &status, 0);
+        return status;
+    };
+
+    for (rlim_t limit : {rlim_t(0), rlim_t(1), rlim_t(4096), fullSize / 2, fullSize - 1}) {
+        SCOPED_TRACE("killed at byte " + std::to_string(limit) + " of " + std::to_string(fullSize));
+        const int status = writeInChild(limit);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
         auto save = GameDataUtil::getSaveData(5);
-        ASSERT_TRUE(save) << "round " << round;
-        const Value& backup = save->get("復帰データ");
-        EXPECT_TRUE(backup == oldBackup || backup == newBackup) << "round " << round;
+        ASSERT_TRUE(save);
+        EXPECT_TRUE(save->get("復帰データ") == oldBackup);
+        ASSERT_TRUE(fs::exists(temporary));
+        EXPECT_EQ(fs::file_size(temporary), limit);
     }
-    EXPECT_GT(interrupted, 0) << "no kill landed while a save was being written";
+    // The same writer left to finish replaces the save, so the slot above was the one it wrote.
+    const int status = writeInChild(std::nullopt);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_FALSE(fs::exists(temporary));
+    auto save = GameDataUtil::getSaveData(5);
+    ASSERT_TRUE(save);
+    EXPECT_TRUE(save->get("復帰データ") == newBackup);
 }
 
 TEST_F(Files, FailedWriteKeepsTheOldFiles)

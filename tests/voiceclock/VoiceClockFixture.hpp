@@ -8,6 +8,7 @@
 #include "engine/base/Random.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "engine/resources/UserDefaults.hpp"
+#include "support/ProcessDirectory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 class VoiceClockFixture : public ::testing::Test {
@@ -25,12 +25,8 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         // A memory file system where there is one: the database syncs on every commit, which on a
         // disk costs more than the rest of a draw.
-        std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                               : std::filesystem::temp_directory_path();
-        // The process id keeps apart the same test run from two build trees at once.
-        m_root = base / "mirav-tests" / ("voiceclock-" + std::to_string(getpid())) /
-                 (std::string(info->test_suite_name()) + "." + info->name());
-        std::filesystem::remove_all(m_root);
+        m_root = miravtest::freshDirectory(std::string(info->test_suite_name()) + "." + info->name(),
+                                           miravtest::Storage::Memory);
         std::filesystem::create_directories(m_root / "data");
         std::filesystem::create_directories(m_root / "resources" / "crono");
         auto& files = engine::FileUtils::shared();
@@ -49,11 +45,9 @@ protected:
         engine::logging::removeListener(m_listener);
         engine::logging::setQuiet(false);
         engine::Clock::shared().setSystem();
+        // A test may take the write permission away; the test main removes the directory later.
         std::filesystem::permissions(m_root / "data", std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, m_ignored);
-        if (HasFailure()) return;  // kept for a look
-        std::filesystem::remove_all(m_root, m_ignored);
-        std::filesystem::remove(m_root.parent_path(), m_ignored);  // only once it is empty
     }
 
     static void setClock(const std::string& when)

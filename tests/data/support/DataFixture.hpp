@@ -9,6 +9,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "engine/resources/UserDefaults.hpp"
+#include "support/ProcessDirectory.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -27,11 +28,8 @@ protected:
 
     void SetUp() override
     {
-        namespace fs = std::filesystem;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_writable = fs::temp_directory_path() / "mirav-tests" / "data" / (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(m_writable);
-        fs::create_directories(m_writable);
+        m_writable = miravtest::freshDirectory(std::string(info->test_suite_name()) + "." + info->name());
         engine::FileUtils::shared().setWritablePath(m_writable.string());
         engine::UserDefaults::shared().setFilePath("");
         engine::UserDefaults::shared().reload();

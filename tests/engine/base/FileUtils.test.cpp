@@ -1,4 +1,5 @@
 #include "engine/resources/FileUtils.hpp"
+#include "support/ProcessDirectory.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -6,19 +7,9 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-fs::path freshDir(const char* name)
-{
-    fs::path dir = fs::temp_directory_path() / "mirav-tests" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-} // namespace
-
 TEST(FileUtils, SearchPathsResolveInOrderAndRefuseClimbingNames)
 {
-    fs::path root = freshDir("search");
+    fs::path root = miravtest::freshDirectory("search");
     fs::create_directories(root / "a/story");
     fs::create_directories(root / "b/story");
     std::ofstream(root / "a/story/x.tg") << "first";
@@ -38,7 +29,7 @@ TEST(FileUtils, SearchPathsResolveInOrderAndRefuseClimbingNames)
 
 TEST(FileUtils, FailedAtomicWriteKeepsTheOldFile)
 {
-    fs::path root = freshDir("atomic");
+    fs::path root = miravtest::freshDirectory("atomic");
     auto& files = engine::FileUtils::shared();
     files.setWritablePath(root.string());
     ASSERT_TRUE(files.writeFileAtomically("save.plist", "old"));

@@ -1,4 +1,5 @@
 #include "engine/base/PropertyList.hpp"
+#include "support/ProcessDirectory.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -34,9 +35,7 @@ TEST(PropertyList, WrittenTreeReadsBackEqual)
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, tree);
 
-    auto dir = std::filesystem::temp_directory_path() / "mirav-tests" / "plist";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    auto dir = miravtest::freshDirectory("plist");
     std::string path = (dir / "tree.plist").string();
     ASSERT_TRUE(engine::writePlistFile(path, tree));
     auto fromFile = engine::readPlistFile(path);

@@ -3,11 +3,11 @@
 #include "engine/base/Log.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/scene/GLView.hpp"
+#include "support/ProcessDirectory.hpp"
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <unistd.h>
 
 namespace enginetest {
 using namespace engine;
@@ -94,10 +94,7 @@ Quad quadFor(const Rect& r, Color4B color)
 
 std::filesystem::path scratchDirectory(const std::string& tag)
 {
-    auto dir = std::filesystem::temp_directory_path() / ("mirav-" + tag + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
+    return miravtest::freshDirectory(tag);
 }
 
 LogCapture::LogCapture()

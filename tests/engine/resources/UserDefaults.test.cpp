@@ -1,6 +1,7 @@
 #include "engine/resources/UserDefaults.hpp"
 
 #include "engine/base/Log.hpp"
+#include "support/ProcessDirectory.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -12,10 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 fs::path freshFile(const char* name)
 {
-    fs::path dir = fs::temp_directory_path() / "mirav-tests" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir / "userdefaults.plist";
+    return miravtest::freshDirectory(name) / "userdefaults.plist";
 }
 
 std::string readAll(const fs::path& path)

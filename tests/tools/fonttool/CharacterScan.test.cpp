@@ -1,4 +1,5 @@
 #include "CharacterScan.hpp"
+#include "support/ProcessDirectory.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -17,8 +18,7 @@ TEST(CharacterScan, BaseSetHoldsWhatEveryScreenDrawsAndNoControls)
 
 TEST(CharacterScan, DirectoriesGiveTheirTextCharactersAndPassOverBinaryAndBrokenFiles)
 {
-    fs::path dir = fs::temp_directory_path() / "mirav-tests" / "fonttool-scan";
-    fs::remove_all(dir);
+    fs::path dir = miravtest::freshDirectory("fonttool-scan");
     fs::create_directories(dir / "story");
     std::ofstream(dir / "story" / "a.tg") << "\xEF\xBB\xBF漢字\r\n\tABC";   // with a byte-order mark
     std::ofstream(dir / "picture.pg", std::ios::binary) << std::string("\x89PNG\0\0鬱", 9);

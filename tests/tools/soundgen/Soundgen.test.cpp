@@ -5,6 +5,7 @@
 #include "host/desktop/audio/SoundDecoder.hpp"
 #include "tools/soundgen/Recipe.hpp"
 #include "tools/soundgen/Synth.hpp"
+#include "support/ProcessDirectory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -72,11 +73,10 @@ TEST(SoundgenRender, LoopMarksBecomeSampleCountsThatSurviveOggVorbis)
     EXPECT_EQ(rendered.loopEnd, 88200u);
     EXPECT_EQ(rendered.samples.size(), 110250u);   // the longest layer
 
-    auto file = std::filesystem::temp_directory_path() / "mirav-soundgen-loop.sg";
+    auto file = miravtest::freshDirectory("soundgen") / "loop.sg";
     std::string error;
     ASSERT_TRUE(soundgen::writeSound(file.string(), rendered, 44100, error)) << error;
     auto decoded = host::decodeSound(readAll(file), host::Mixer::kSampleRate, "loop");
-    std::filesystem::remove(file);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->frames(), rendered.samples.size());
 }
