@@ -123,3 +123,27 @@ TEST_F(EventSceneSound, AMovieHoldsTheStoryUntilItEndsAndAMissingOneDoesNot)
     EXPECT_TRUE(logged("[Error] -- movie file missing: movie/movie_099.mg"));
     EXPECT_EQ(shownText(), "最後");
 }
+
+TEST_F(EventSceneSound, AVoiceRecordingLendsTheNextLineItsKeyEventAndSpeaker)
+{
+    // The table's number 1364 of speaker 1 is the file voice/0011364.sg; the repeated line has
+    // no voice of its own and borrows the recording's.
+    writePack(R"(<サブイベント 名前="イベント・序章">
+<音声収録時 イベント名="テスト・収録" 話者="進行状況.収録者">最初の言葉■</音声収録時>
+<話者>3</話者>繰り返す言葉■
+<話者>3</話者>自分の言葉■
+</サブイベント>
+<サブイベント 名前="イベント・データ初期化"><代入 変数名="進行状況.収録者">1</代入></サブイベント>)",
+              {}, {{1, "テスト・収録", "最初の言葉", 1364}, {3, "イベント・序章", "自分の言葉", 2}});
+    writeVoice(11364, 2);
+    writeVoice(30002, 2);
+    EventScene& s = start();
+    EXPECT_EQ(shownText(), "繰り返す言葉");
+    EXPECT_EQ(s.getLastVoiceNumber(), 11364);
+    advanceLine();
+    EXPECT_EQ(shownText(), "自分の言葉");
+    const auto voices = desktop().playsOn(2);
+    ASSERT_EQ(voices.size(), 2u);
+    EXPECT_EQ(voices[0].path, "voice/0011364.sg");
+    EXPECT_EQ(voices[1].path, "voice/0030002.sg") << "the recording lends itself to one line only";
+}
