@@ -6,6 +6,8 @@
 #include "data/GameDataUtil.hpp"
 #include "stage/EventNovelNode.hpp"
 
+#include <array>
+
 using storytest::Mark;
 
 namespace {
@@ -224,4 +226,27 @@ TEST_F(EventSceneLoop, BadScriptsAreLoggedAndTheStoryGoesOnOrEnds)
             EXPECT_TRUE(logged("story progression after the last subevent : not yet built"));
         }
     }
+}
+
+TEST_F(EventSceneLoop, TheScreenshotHoldsTheStoryAsDrawnUpright)
+{
+    writePack(kTwoLines, {{"イベント・序章", "あいうかきくけこ", 1}});
+    EventScene& s = start();
+    tap();
+    frames(30);   // the window has faded in
+    auto shot = s.getScreenshot();
+    ASSERT_TRUE(shot);
+    auto image = shot->newImage();
+    ASSERT_TRUE(image);
+    const float scale = static_cast<float>(image->width()) / 480.0f;
+    auto pixel = [&](float x, float yFromBottom) {
+        const int px = static_cast<int>(x * scale), row = image->height() - 1 - static_cast<int>(yFromBottom * scale);
+        const std::size_t i = (static_cast<std::size_t>(row) * image->width() + px) * 4;
+        return std::array<int, 3>{image->pixels()[i], image->pixels()[i + 1], image->pixels()[i + 2]};
+    };
+    // The window's picture is dark blue at the bottom of the screen; above it the stage is black.
+    const auto window = pixel(420, 30), above = pixel(420, 200);
+    EXPECT_GT(window[2], window[0]) << "blue window at the bottom";
+    EXPECT_GT(window[2], 20);
+    EXPECT_LT(above[0] + above[1] + above[2], 30) << "the top stays the black stage";
 }
