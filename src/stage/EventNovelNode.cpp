@@ -106,7 +106,9 @@ void EventNovelNode::reloadSetting()
 {
     // 0-5 in the settings; ×51 gives 0-255, kept to 8 bits as the window has always done.
     auto opacity = static_cast<unsigned>(setting("台詞ウィンドウの濃さ").asFloat() * 51);
-    m_windowSprite->setOpacity(static_cast<std::uint8_t>(opacity & 0xff));
+    m_windowOpacity = static_cast<std::uint8_t>(opacity & 0xff);
+    m_windowSprite->stopAllActions();
+    m_windowSprite->setOpacity(m_windowOpacity);
 }
 
 void EventNovelNode::removePanel(engine::RefPtr<engine::Node>& panel)
@@ -123,10 +125,12 @@ void EventNovelNode::setNovelTextAndWordList(const char* text, const std::vector
     removePanel(m_boxNode);
     removePanel(m_helpNode);
     if (!m_windowSprite->isVisible()) {
-        std::uint8_t opacity = m_windowSprite->getOpacity();
+        // Fade to the setting's opacity, not to whatever an unfinished fade had reached: a window
+        // cleared and shown again within 0.2 s would otherwise stay dimmer for good.
+        m_windowSprite->stopAllActions();
         m_windowSprite->setOpacity(0);
         m_windowSprite->setVisible(true);
-        m_windowSprite->runAction(engine::FadeTo::create(kWindowFadeSeconds, opacity));
+        m_windowSprite->runAction(engine::FadeTo::create(kWindowFadeSeconds, m_windowOpacity));
     }
     currentEndMarker()->setVisible(false);
     m_isKidoku = isKidoku;

@@ -86,6 +86,7 @@ private:
     engine::RefPtr<engine::Node> m_fudoNode;
     engine::RefPtr<engine::Node> m_boxNode;
     engine::RefPtr<engine::Node> m_helpNode;
+    std::uint8_t m_windowOpacity = 255;   // from the settings; the window fades in to it
     bool m_isKidoku = false;
     bool m_isShowAuto = false;
     int m_speakerId = -1;

@@ -141,3 +141,20 @@ TEST_F(EventNovelNodeTest, ClearingHidesTheWindowAndTheFirstTextFadesItIn)
     EXPECT_FALSE(node->getNameLabel()->isVisible());
     EXPECT_FALSE(node->getSpeakerPlate()->isVisible());
 }
+
+TEST_F(EventNovelNodeTest, AWindowShownAgainDuringItsFadeStillReachesTheSettingsOpacity)
+{
+    setSetting("台詞ウィンドウの濃さ", "3");
+    auto scene = engine::Scene::create();
+    auto node = makeNode();
+    scene->addChild(node.get());
+    engine::Director::shared().runWithScene(scene.get());
+    enginetest::runFrames(1);
+    node->setNovelTextAndWordList("あいう", noWords, false);
+    enginetest::runFrames(4);   // part of the 0.2 s fade
+    node->resetAll();
+    node->setNovelTextAndWordList("かき", noWords, false);
+    enginetest::runFrames(30);
+    EXPECT_EQ(node->getWindowSprite()->getOpacity(), 153);
+    engine::Director::shared().reset();
+}
