@@ -4,6 +4,7 @@
 #include "StoryTestSupport.hpp"
 
 #include "data/GameDataUtil.hpp"
+#include "engine/scene/Director.hpp"
 #include "stage/EventNovelNode.hpp"
 
 #include <array>
@@ -249,4 +250,33 @@ TEST_F(EventSceneLoop, TheScreenshotHoldsTheStoryAsDrawnUpright)
     EXPECT_GT(window[2], window[0]) << "blue window at the bottom";
     EXPECT_GT(window[2], 20);
     EXPECT_LT(above[0] + above[1] + above[2], 30) << "the top stays the black stage";
+}
+
+TEST_F(EventSceneLoop, BackFromAPushedScreenTheWindowTakesTheNewSettings)
+{
+    writePack(kTwoLines, {{"イベント・序章", "あいうかきくけこ", 1}});
+    EventScene& s = start();
+    tap();
+    frames(30);
+    auto cover = engine::Scene::create();
+    s.pushScene(cover.get());
+    EXPECT_TRUE(s.isSceneChanging());
+    EXPECT_FALSE(s.isMenuEnabled());
+    frames(40);
+    setSetting("台詞ウィンドウの濃さ", "5");
+    setSetting("台詞速度", "1");
+    GameDataUtil::setKidokuFlg(1, true);
+    s.getNovelNode()->setNovelTextAndWordList("あいうかきくけこ", {}, true);   // read while away
+    setSetting("既読表示フラグ", "0");
+    frames(120);
+    EXPECT_EQ(shownText(), "あいうかきくけこ") << "a covered story does not move";
+    engine::Director::shared().popScene();
+    frames(40);
+    EXPECT_FALSE(s.isSceneChanging());
+    EXPECT_TRUE(s.isMenuEnabled());
+    EXPECT_EQ(s.getTextSpeed(), 1);
+    EXPECT_EQ(s.getNovelNode()->getWindowSprite()->getOpacity(), 255);
+    const auto& glyph = s.getNovelNode()->getNovelLabel()->getLine(0)->getBaseLabel()->getGlyphs().front();
+    EXPECT_EQ(glyph->getColor(), engine::Color3B::white()) << "the read colour follows the changed setting at once";
+    EXPECT_TRUE(s.getNovelNode()->getNovelLabel()->isEndText()) << "shown again without a reveal";
 }
