@@ -54,12 +54,9 @@ Atlas buildAtlas(const tools::FontFace& font, const std::set<char32_t>& characte
     Atlas atlas;
     atlas.face = font.familyName();
     atlas.size = font.pixelSize();
-    atlas.lineHeight = font.lineHeight();
-    atlas.base = font.ascender();
-    if (options.lineHeight > atlas.lineHeight) {
-        atlas.base += (options.lineHeight - atlas.lineHeight) / 2;
-        atlas.lineHeight = options.lineHeight;
-    }
+    atlas.lineHeight = options.lineHeight > 0 ? options.lineHeight : font.lineHeight();
+    const int descent = options.descent >= 0 ? options.descent : -font.descender();
+    atlas.base = std::max(0, atlas.lineHeight - descent);
     atlas.spacing = options.spacing;
 
     std::vector<Rendered> rendered;

@@ -36,9 +36,12 @@ struct AtlasOptions {
     int spacing = 2;          // empty pixels between glyphs, so filtering at small scales never bleeds
     int minPageSize = 256;
     int maxPageSize = 4096;   // pages are square powers of two up to this; more glyphs → more pages
-    // Baseline-to-baseline distance; 0 takes the face's own. Extra space is shared above and
-    // below the glyphs, so one line of text sits in the middle of its line box.
+    // Baseline-to-baseline distance; 0 takes the face's own.
     int lineHeight = 0;
+    // Bottom of the line box → baseline; negative takes the face's own descender. All other
+    // spare space of the line box lies above the glyphs: a label anchored at its bottom keeps its
+    // text low and leaves the room above it to what sits on the text (ruby).
+    int descent = -1;
 };
 
 // Characters the face lacks are left out and listed in `missing`.

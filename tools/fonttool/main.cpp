@@ -1,14 +1,16 @@
 // mirav-fonttool: builds the game's bitmap font from a scalable font file.
 //
 //   mirav-fonttool --font FONT.ttf --output DIR/testFont.fnt [--size PX] [--line-height PX]
-//                  [--list FILE] [--chars TEXT] [--no-base] INPUT...
+//                  [--descent PX] [--list FILE] [--chars TEXT] [--no-base] INPUT...
 //
 // The font holds the base set (ASCII, kana, full-width forms, Japanese punctuation, the game's
 // marks) plus every character found in the INPUT files and directories (UTF-8 text; binary
 // files are passed over). It writes DIR/testFont.fnt (BMFont text format) and its atlas pages
 // DIR/testFont.png (DIR/testFont_1.png ... when one page is not enough). --list also writes the
 // characters the font can draw as one UTF-8 line (the name entry's list of allowed characters).
-// The line height defaults to 1.25 × the size. Characters of the inputs that the font file lacks
+// The line height defaults to 1.25 × the size; --descent puts the baseline that many pixels above
+// the bottom of the line box (default: the face's descender) and the rest of the spare space
+// above the glyphs. Characters of the inputs that the font file lacks
 // are reported and left out (base characters it lacks are left out quietly); the run succeeds.
 #include "CharacterScan.hpp"
 #include "GlyphAtlas.hpp"
@@ -31,9 +33,8 @@ namespace {
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: mirav-fonttool --font FONT --output OUT.fnt [--size PX] [--line-height PX] [--list FILE] "
-                 "[--chars TEXT] "
-                 "[--no-base] INPUT...\n");
+                 "usage: mirav-fonttool --font FONT --output OUT.fnt [--size PX] [--line-height PX] "
+                 "[--descent PX] [--list FILE] [--chars TEXT] [--no-base] INPUT...\n");
 }
 
 bool sameContent(const std::filesystem::path& path, const std::string& text)
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
     std::string fontPath, outputPath, listPath, extraChars;
     int size = 40;
     int lineHeight = 0;
+    int descent = -1;
     bool withBase = true;
     std::vector<std::string> inputs;
     for (int i = 1; i < argc; ++i) {
@@ -85,6 +87,7 @@ int main(int argc, char** argv)
         else if (arg == "--chars") extraChars += value();
         else if (arg == "--size") size = std::atoi(value().c_str());
         else if (arg == "--line-height") lineHeight = std::atoi(value().c_str());
+        else if (arg == "--descent") descent = std::atoi(value().c_str());
         else if (arg == "--no-base") withBase = false;
         else if (arg == "--help" || arg == "-h") {
             usage();
@@ -97,7 +100,7 @@ int main(int argc, char** argv)
             inputs.push_back(arg);
         }
     }
-    if (fontPath.empty() || outputPath.empty() || size <= 0) {
+    if (fontPath.empty() || outputPath.empty() || size <= 0 || descent < -1) {
         usage();
         return 2;
     }
@@ -123,6 +126,11 @@ int main(int argc, char** argv)
     std::vector<char32_t> missing;
     fonttool::AtlasOptions options;
     options.lineHeight = lineHeight > 0 ? lineHeight : (size * 5 + 2) / 4;
+    options.descent = descent;
+    if (descent >= options.lineHeight) {
+        std::fprintf(stderr, "fonttool: --descent %d leaves no room in a line of %d\n", descent, options.lineHeight);
+        return 2;
+    }
     fonttool::Atlas atlas = fonttool::buildAtlas(*font, characters, options, missing);
     std::erase_if(missing, [&](char32_t c) { return !requested.count(c); });
     if (!missing.empty()) {

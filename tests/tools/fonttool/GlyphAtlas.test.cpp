@@ -62,10 +62,33 @@ TEST(GlyphAtlas, GlyphsGetDisjointRectsAndOnlyTheirPixelsAreInked)
             ASSERT_EQ(px[3], 0) << "ink outside every glyph rect at pixel " << p;
         }
     }
-    // Glyphs hang from the line top: the kanji sits inside the line box.
+    // With the face's own descent below the baseline, the kanji sits inside the line box.
     auto kanji = std::find_if(atlas.glyphs.begin(), atlas.glyphs.end(), [](auto& g) { return g.id == U'漢'; });
     EXPECT_GE(kanji->yoffset, 0);
     EXPECT_LE(kanji->yoffset + kanji->height, atlas.lineHeight);
+}
+
+TEST(GlyphAtlas, TheBaselineSitsTheGivenDescentAboveTheBottomAndTheSpareSpaceGoesOnTop)
+{
+    auto font = openFont(40);
+    ASSERT_TRUE(font);
+    std::vector<char32_t> missing;
+    fonttool::AtlasOptions options;
+    options.lineHeight = 50;
+    fonttool::Atlas faceDescent = fonttool::buildAtlas(*font, kSample, options, missing);
+    EXPECT_EQ(faceDescent.base, 50 + font->descender());
+    options.descent = 2;
+    fonttool::Atlas low = fonttool::buildAtlas(*font, kSample, options, missing);
+    EXPECT_EQ(low.lineHeight, 50);
+    EXPECT_EQ(low.base, 48);
+    ASSERT_EQ(low.glyphs.size(), faceDescent.glyphs.size());
+    for (std::size_t i = 0; i < low.glyphs.size(); ++i) {
+        const fonttool::PlacedGlyph& g = low.glyphs[i];
+        if (g.height == 0) continue;
+        // Every glyph moves down with the baseline; the ink above it is the face's own.
+        EXPECT_EQ(g.yoffset, faceDescent.glyphs[i].yoffset + (low.base - faceDescent.base)) << unsigned(g.id);
+        EXPECT_GT(g.yoffset, 50 - 2 - font->ascender()) << unsigned(g.id);
+    }
 }
 
 TEST(GlyphAtlas, MissingCharactersAreListedAndLeftOut)
