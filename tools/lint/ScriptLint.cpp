@@ -2,11 +2,13 @@
 
 #include "MarkTables.hpp"
 #include "PackEventContext.hpp"
+#include "TextLineSource.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "story/Event.hpp"
 #include "story/EventFunctionID.hpp"
 #include "story/EventUtil.hpp"
 #include "story/StringUtil.hpp"
+#include "story/MultiString.hpp"
 
 #include <tinyxml2.h>
 
@@ -67,6 +69,36 @@ bool isSoundCommand(int id)
     return id == kFunctionPlayLoopSE || id == kFunctionPlaySE;
 }
 
+// The story text window: three lines, 340 points wide, drawn at 0.49 of the font's size.
+constexpr float kWindowWidth = 340;
+constexpr float kWindowFontScale = 0.49f;
+constexpr std::size_t kWindowLines = 3;
+
+// The walk's context for measuring: a variable only a running game knows (the walk reads it as
+// its own path) is measured as nothing, since its width cannot be known here; the heroine's
+// names are measured as a new story gives them.
+class MeasuringContext : public PackEventContext {
+public:
+    using PackEventContext::PackEventContext;
+    std::optional<std::string> getGameDataObject(const std::string& expression,
+                                                 const EventParameters& parameters) override
+    {
+        std::optional<std::string> value = PackEventContext::getGameDataObject(expression, parameters);
+        if (value && StringUtil::isFindString(*value, ".")) return std::string();
+        return value;
+    }
+};
+
+// The line as the window draws it: a trailing "。" or "、" is never drawn.
+std::string shownLine(std::string line)
+{
+    for (;;) {
+        if (StringUtil::isHasSuffix(line, "。")) line.resize(line.size() - std::string_view("。").size());
+        else if (StringUtil::isHasSuffix(line, "、")) line.resize(line.size() - std::string_view("、").size());
+        else return line;
+    }
+}
+
 } // namespace
 
 int ScriptLint::count(Severity severity) const
@@ -87,9 +119,19 @@ void ScriptLint::add(const std::string& file, int line, Severity severity, std::
     m_findings.push_back({file, line, severity, std::move(message)});
 }
 
+void ScriptLint::loadFont()
+{
+    const std::string name = "testFont.fnt";
+    std::string problem;
+    m_font = WindowFont::load(m_tables.packDir() + "/" + name, problem);
+    if (!m_font) add(name, 0, Severity::Note, "not generated yet: the widths of the story's lines not checked");
+    else if (!problem.empty()) add(name, 0, Severity::Error, problem + ", so no line of the story can be drawn");
+}
+
 void ScriptLint::run()
 {
     for (const std::string& problem : m_tables.problems()) add("other", 0, Severity::Error, problem);
+    loadFont();
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(m_tables.packDir() + "/story", error)) {
         if (entry.is_regular_file() && entry.path().extension() == ".tg")
@@ -386,7 +428,7 @@ void ScriptLint::checkAssets(const tinyxml2::XMLElement& element, int id, const 
 
 void ScriptLint::lintRuns(const std::string& relativePath, const std::string& eventName)
 {
-    PackEventContext context(m_tables);
+    MeasuringContext context(m_tables);
     context.swallowed = [&](const Event&, const tinyxml2::XMLElement& element) {
         add(relativePath, element.GetLineNum(), Severity::Error,
             std::string("<") + element.Name() + "> is taken into the text before it and never runs; "
@@ -394,7 +436,63 @@ void ScriptLint::lintRuns(const std::string& relativePath, const std::string& ev
     };
     auto event = Event::create(context);
     if (!event->parse(relativePath, eventName)) return; // reported by lintFile
-    for (event->nextEvent(); !event->isEndEvent(); event->nextEvent()) {
+    std::set<std::string> parameterNames;
+    for (const char* attribute : {"引数1", "引数2"}) {
+        if (auto name = event->getCurrentElement()->getAttribute(attribute)) parameterNames.insert(*name);
+    }
+    std::vector<std::vector<int>> pages;   // the current block's line starts, page by page
+    std::size_t page = 0;
+    int blockLine = 0;
+    for (;;) {
+        // With at most one record left, the next step leaves the block and assembles from the node after the cursor.
+        const bool leavesBlock = event->getTextQueueCount() <= 1;
+        const tinyxml2::XMLNode* previous = event->getCurrentNode();
+        event->nextEvent();
+        if (event->isEndEvent()) break;
+        const EventElement& element = *event->getNowEventElement();
+        if (!event->isEnableNovel()) {
+            if (element.getFunctionID() == kFunctionSpeakPerson) {
+                const std::string& value = element.getValue();
+                context.setSpeaker(parameterNames.count(value) ? "?" : event->getEventValue(value).value_or("なし"));
+            }
+            continue;
+        }
+        if (leavesBlock) {
+            const tinyxml2::XMLNode* first = event->getNextNode(previous);
+            pages = textLineStarts(*event, first, event->getCurrentNode());
+            if (pages.size() != event->getTextQueueCount()) pages.clear();
+            page = 0;
+            blockLine = first ? first->GetLineNum() : 0;
+        }
+        checkWindowLines(relativePath, element, page < pages.size() ? pages[page] : std::vector<int>(), blockLine);
+        ++page;
+        if (element.getFunctionID() == kFunctionFudo) context.setSpeaker("なし");
+    }
+}
+
+void ScriptLint::checkWindowLines(const std::string& file, const EventElement& record, const std::vector<int>& starts,
+                                  int blockLine)
+{
+    if (!m_font || m_font->glyphCount() == 0) return;
+    if (record.getFunctionID() != kFunctionOutputDaihon && record.getFunctionID() != kFunctionQuestion) return;
+    const std::vector<std::string> lines = StringUtil::componentsSeparatedByString(record.getValue(), "\n");
+    auto lineOf = [&](std::size_t i) { return starts.size() == lines.size() ? starts[i] : blockLine; };
+    if (lines.size() > kWindowLines) {
+        add(file, lineOf(kWindowLines), Severity::Error,
+            "a page of " + std::to_string(lines.size()) + " lines: the text window shows " +
+                std::to_string(kWindowLines) + ", so \"" + lines[kWindowLines] +
+                "\" and what follows are never seen; start a new page with ▼");
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string line = shownLine(lines[i]);
+        const float width = m_font->lineWidth(line) * kWindowFontScale;
+        if (width <= kWindowWidth) continue;
+        char points[32];
+        std::snprintf(points, sizeof points, "%.1f", width);
+        add(file, lineOf(i), Severity::Error,
+            std::string("text line \"") + line + "\" is " + points + " points wide (" +
+                std::to_string(MultiString::characterCount(line)) + " characters); the text window shows " +
+                std::to_string(int(kWindowWidth)) + ", so its end is cut: break it with <改行/>");
     }
 }
 

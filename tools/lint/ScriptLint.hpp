@@ -1,11 +1,13 @@
 // ScriptLint: finds the script faults that the game would only show as silence or a stuck story:
 // unknown commands, calls of subevents that are not defined, definitions that are used but
 // missing, assets a command names that the pack lacks, text runs that take in the next command,
-// a 選択肢実行 that does not end with a 場合. Asset kinds the pack does not hold at all (not
+// a 選択肢実行 that does not end with a 場合, story lines wider than the text window or pages with
+// more lines than it shows (measured with the pack's font). Asset kinds the pack does not hold at all (not
 // generated yet) are not reported one by one: a note says how many references went unchecked.
 #pragma once
 
 #include "PackTables.hpp"
+#include "WindowFont.hpp"
 
 #include <map>
 #include <set>
@@ -15,6 +17,7 @@
 namespace tinyxml2 {
 class XMLElement;
 }
+class EventElement;
 
 class ScriptLint {
 public:
@@ -43,6 +46,11 @@ private:
     void lintFile(const std::string& relativePath);
     void lintElement(const tinyxml2::XMLElement& element, const Scope& scope);
     void lintRuns(const std::string& relativePath, const std::string& eventName);
+    // A record the text window shows: no line wider than the window, no more lines than it has.
+    // `starts` holds the script line of each of its lines when they are known, else `blockLine`.
+    void checkWindowLines(const std::string& file, const EventElement& record, const std::vector<int>& starts,
+                          int blockLine);
+    void loadFont();
     void lintSubEventList();
     void lintVoices();
     void checkExpression(const std::string& expression, const tinyxml2::XMLElement& element, const Scope& scope,
@@ -64,4 +72,5 @@ private:
     std::map<std::string, int> m_uncheckedAssets;           // kind prefix → references
     std::map<std::string, bool> m_assetKinds;               // kind prefix → present in the pack
     std::vector<std::string> m_files;
+    std::optional<WindowFont> m_font;
 };

@@ -66,8 +66,43 @@ TEST(ScriptLint, CleanPackHasNoErrorsAndNamesTheAssetKindsItCouldNotCheck)
         EXPECT_NE(f.severity, ScriptLint::Severity::Error) << ScriptLint::format(f);
         if (f.severity == ScriptLint::Severity::Note) notes.push_back(f.file);
     }
-    // The example names a background, music, figures, voices and a help picture, none in the pack.
-    EXPECT_EQ(notes, (std::vector<std::string>{"bg/bg_talk_*", "ms_help/ms_help_*", "sound/bgm/bgm*", "voice/*", "wu/wu_*"}));
+    // The example names a background, music, figures, voices and a help picture, none in the pack,
+    // and has no font to measure its lines with.
+    EXPECT_EQ(notes, (std::vector<std::string>{"testFont.fnt", "bg/bg_talk_*", "ms_help/ms_help_*", "sound/bgm/bgm*",
+                                               "voice/*", "wu/wu_*"}));
+}
+
+TEST(ScriptLint, LinesWiderThanTheTextWindowAndPagesLongerThanItAreErrorsAtTheirLine)
+{
+    // The fixture font draws every character 40 pixels wide: 17 fit the window's 340 points at
+    // 0.49, 18 do not. Each line of the script says what it tries.
+    struct Expected {
+        int line;
+        const char* phrase;
+    };
+    const Expected expected[] = {
+        {4, "352.8 points wide (18 characters)"},          // one character too many
+        {6, "(18 characters)"},                            // a 、 inside the line is drawn
+        {8, "\"神獣ああああ"},                              // the glossary word counts
+        {9, "a page of 4 lines"},                          // a fourth line is never seen
+        {11, "(18 characters)"},                           // the second line of a page, typed on line 11
+        {13, "\"さやねあああ"},                             // the master calls the heroine by her name
+        {17, "372.4 points wide"},                         // a question is shown in the window too
+    };
+    // Lines 3, 5, 7, 15 and 16 fit: 17 characters, a trailing 。 that is not drawn, two lines of 9,
+    // the nickname of two, and a variable that only a running game knows.
+    std::vector<ScriptLint::Finding> errors;
+    for (const auto& f : lint("widths")) {
+        if (f.severity == ScriptLint::Severity::Error) errors.push_back(f);
+    }
+    for (const Expected& e : expected) {
+        bool found = std::any_of(errors.begin(), errors.end(), [&](const ScriptLint::Finding& f) {
+            return f.file == "story/lines.tg" && f.line == e.line && f.message.find(e.phrase) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << e.line << " " << e.phrase;
+    }
+    EXPECT_EQ(errors.size(), std::size(expected));
+    for (const auto& f : errors) EXPECT_TRUE(f.file == "story/lines.tg") << ScriptLint::format(f);
 }
 
 } // namespace
