@@ -1,5 +1,6 @@
 #include "TableSource.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -141,7 +142,18 @@ std::optional<TableSource> TableSource::parse(const std::string& text, Error& er
             } else return fail(lineNumber, "expected 'kind NAME' or 'NAME = VALUE', found '" + line + "'");
             continue;
         }
-        if (keyword == "count" && block == Block::Header) {
+        if (keyword == "fill") {
+            Fill fill;
+            fill.line = lineNumber;
+            std::istringstream words(argument);
+            words >> fill.file >> fill.key;
+            for (std::string field; words >> field;) fill.fields.push_back(field);
+            if (fill.file.empty() || fill.key.empty() || fill.fields.empty())
+                return fail(lineNumber, "expected 'fill FILE KEY FIELD...', found '" + line + "'");
+            for (const std::string& name : fill.fields)
+                if (!isElementName(name)) return fail(lineNumber, "'" + name + "' cannot be a field name");
+            source.m_fills.push_back(std::move(fill));
+        } else if (keyword == "count" && block == Block::Header) {
             if (!parseNumber(argument, count)) return fail(lineNumber, "'count' needs a number");
         } else if (keyword == "root" && block == Block::Header && isElementName(argument)) {
             source.m_root = argument;
@@ -192,6 +204,42 @@ std::optional<TableSource> TableSource::parse(const std::string& text, Error& er
         source.m_rows[static_cast<std::size_t>(index)] = std::move(fields);
     }
     return source;
+}
+
+bool TableSource::applyFill(const Fill& fill, const std::string& text, Error& error)
+{
+    std::istringstream lines(text);
+    std::string raw;
+    int lineNumber = 0;
+    while (std::getline(lines, raw)) {
+        ++lineNumber;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        if (trim(raw).empty() || raw[0] == '#') continue;
+        std::vector<std::string> columns;
+        for (std::size_t start = 0;;) {
+            std::size_t tab = raw.find('\t', start);
+            columns.push_back(raw.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+            if (tab == std::string::npos) break;
+            start = tab + 1;
+        }
+        if (columns.size() != fill.fields.size() + 1) {
+            error = Error{lineNumber, "expected " + std::to_string(fill.fields.size() + 1) + " tab-separated columns (" +
+                                          fill.key + " and the fields), found " + std::to_string(columns.size())};
+            return false;
+        }
+        bool matched = false;
+        for (Fields& row : m_rows) {
+            auto key = std::find_if(row.begin(), row.end(), [&](const auto& field) { return field.first == fill.key; });
+            if (key == row.end() || key->second != columns[0]) continue;
+            matched = true;
+            for (std::size_t i = 0; i < fill.fields.size(); ++i) setField(row, fill.fields[i], columns[i + 1]);
+        }
+        if (!matched) {
+            error = Error{lineNumber, "no row has " + fill.key + " = " + columns[0] + ", so its values would be lost"};
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string TableSource::toXml() const

@@ -83,6 +83,9 @@ TEST(TableSource, MistakesNameTheirLine)
         {"table\nrows 3-1\n", 2},
         {"table\nsort by name\n", 2},
         {"definitions\n  a = 1\n", 2},                        // an entry outside a kind
+        {"table\nfill marks.tsv 名前\n", 2},                   // a fill without fields
+        {"table\nfill marks.tsv 名前 a<b\n", 2},
+        {"definitions\nfill marks.tsv 名前 a\n", 2},          // definitions have no rows to fill
         {"", 0},
     };
     for (const Case& c : cases) {
@@ -90,5 +93,42 @@ TEST(TableSource, MistakesNameTheirLine)
         EXPECT_FALSE(TableSource::parse(c.text, error)) << c.text;
         EXPECT_EQ(error.line, c.line) << c.text;
         EXPECT_FALSE(error.message.empty()) << c.text;
+    }
+}
+
+TEST(TableSource, FillTakesTheValuesOfTheRowsAFileNamesAndRejectsLinesNoRowHas)
+{
+    const char* text = "table\ncount 4\nfill sound/bgm.loops.tsv ファイル名 開始 終了\ndefault\n"
+                       "  ファイル名 = bgm{i:02}\n  開始 = 0\n  終了 = 0\nrow 3\n  ファイル名 = SEEV101\n  開始 = 5\n";
+    TableSource::Error error;
+    auto source = TableSource::parse(text, error);
+    ASSERT_TRUE(source) << error.line << ": " << error.message;
+    ASSERT_EQ(source->fills().size(), 1u);
+    const TableSource::Fill& fill = source->fills()[0];
+    EXPECT_EQ(fill.line, 3);
+    EXPECT_EQ(fill.file, "sound/bgm.loops.tsv");
+    EXPECT_EQ(fill.key, "ファイル名");
+    EXPECT_EQ(fill.fields, (std::vector<std::string>{"開始", "終了"}));
+
+    // The build's numbers replace what the source wrote; rows the file does not name keep theirs.
+    ASSERT_TRUE(source->applyFill(fill, "bgm00\t220500\t661500\r\n\nSEEV101\t12\t0\n", error)) << error.message;
+    auto rows = rowsOf(source->toXml());
+    ASSERT_EQ(rows.size(), 4u);
+    using Row = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(rows[0], (Row{{"ファイル名", "bgm00"}, {"開始", "220500"}, {"終了", "661500"}}));
+    EXPECT_EQ(rows[1], (Row{{"ファイル名", "bgm01"}, {"開始", "0"}, {"終了", "0"}}));
+    EXPECT_EQ(rows[3], (Row{{"ファイル名", "SEEV101"}, {"開始", "12"}, {"終了", "0"}}));
+
+    struct Bad {
+        const char* tsv;
+        int line;
+        const char* phrase;
+    };
+    for (const Bad& bad : {Bad{"bgm01\t1\t2\nbgm07\t1\t2\n", 2, "no row has ファイル名 = bgm07"},
+                           Bad{"bgm01\t1\n", 1, "expected 3 tab-separated columns"},
+                           Bad{"bgm01 1 2\n", 1, "expected 3"}}) {
+        EXPECT_FALSE(source->applyFill(fill, bad.tsv, error)) << bad.tsv;
+        EXPECT_EQ(error.line, bad.line) << bad.tsv;
+        EXPECT_NE(error.message.find(bad.phrase), std::string::npos) << error.message;
     }
 }
