@@ -47,14 +47,14 @@ bool AnimationSprite::initWithPath(const std::string& path, int alignment, float
     if (!initLayer()) return false;
     m_imagePath = path;
     m_alignment = alignment;
-    Texture2D* texture = StagePicture::texture(path);
-    if (!texture) return false;
+    RefPtr<SpriteFrame> picture = loadPictureFrame(path);
+    if (!picture) return false;
     if (scale < 0) {
         // Pictures made for the screen at scale 1 are 480 wide or 270 high; the rest are authored at 1280 × 720.
-        const Size size = texture->getContentSize();
+        const Size size = picture->getOriginalSize();
         scale = (size.width == 480 || size.height == 270) ? 1.0f : 0.375f;
     }
-    m_sprite = Sprite::createWithTexture(texture);
+    m_sprite = Sprite::createWithSpriteFrame(picture.get());
     m_sprite->setScale(scale);
     const Size screen = getContentSize();
     if (alignment == kAnimationSpriteAlignmentTopLeft) {
@@ -68,6 +68,8 @@ bool AnimationSprite::initWithPath(const std::string& path, int alignment, float
     if (m_sepiaEnabled) setEnableSepia(true);
     return true;
 }
+
+RefPtr<SpriteFrame> AnimationSprite::loadPictureFrame(const std::string& path) { return StagePicture::frame(path); }
 
 // ---- opacity and colour ------------------------------------------------------------------------
 

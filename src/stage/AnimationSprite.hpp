@@ -10,6 +10,7 @@
 #include "engine/actions/Action.hpp"
 #include "engine/base/Geometry.hpp"
 #include "engine/render/Sprite.hpp"
+#include "engine/render/SpriteFrame.hpp"
 #include "engine/scene/LayerRGBA.hpp"
 
 #include <functional>
@@ -80,6 +81,9 @@ protected:
     AnimationSprite() = default;
     // Full-screen geometry and the sepia state; the picture is loaded by initWithPath.
     bool initLayer();
+    // Where initWithPath gets its picture: the whole texture of `path` (a background packs its
+    // picture with its layers instead).
+    virtual engine::RefPtr<engine::SpriteFrame> loadPictureFrame(const std::string& path);
     // Hides what the sepia copy stands for while it is shown (the picture; a background adds
     // its layers) and shows it again at the end.
     virtual void setLivePictureVisible(bool visible);

@@ -58,10 +58,18 @@ bool EventBackgroundNode::initWithBgId(int bgId)
     const Value* row = GameDataUtil::getBackgroundData(bgId);
     if (!row) return false;
     m_bgId = bgId;
-    if (!initWithPath(format("bg/bg_talk_%03d.pg", row->get("表示CG").asInt()), kAnimationSpriteAlignmentTopLeft,
-                      m_scale))
-        return false;
-    addLayers(row->get("レイヤーCG"));
+    const std::string picture = format("bg/bg_talk_%03d.pg", row->get("表示CG").asInt());
+    const Value& layers = row->get("レイヤーCG");
+    std::vector<std::string> paths{picture};
+    for (int i = 0; i < 3; ++i) {
+        const Value& number = layers.at(static_cast<std::size_t>(i));
+        if (isNone(number)) continue;
+        m_layerPaths[i] = "bg/bg_talk_" + format("%03d", number.asInt()) + "_" + kLayerSuffix[i] + ".pg";
+        paths.push_back(m_layerPaths[i]);
+    }
+    if (StagePicture::exists(picture)) m_sheet = PictureSheet::create(picture, paths);
+    if (!initWithPath(picture, kAnimationSpriteAlignmentTopLeft, m_scale)) return false;
+    addLayers();
     addParticles(row->get("パーティクル"));
     addAnimations(row->get("アニメ"));
     const Value& clouds = row->get("雲");
@@ -81,19 +89,23 @@ bool EventBackgroundNode::initWithBgId(int bgId)
     return true;
 }
 
-void EventBackgroundNode::addLayers(const Value& numbers)
+RefPtr<SpriteFrame> EventBackgroundNode::loadPictureFrame(const std::string& path)
+{
+    return m_sheet ? RefPtr<SpriteFrame>(m_sheet->frameFor(path)) : nullptr;
+}
+
+void EventBackgroundNode::addLayers()
 {
     const Size screen = getContentSize();
     for (int i = 0; i < 3; ++i) {
-        const Value& number = numbers.at(static_cast<std::size_t>(i));
-        if (isNone(number)) continue;
-        const std::string path = "bg/bg_talk_" + format("%03d", number.asInt()) + "_" + kLayerSuffix[i] + ".pg";
-        auto layer = StagePicture::sprite(path);
-        if (!layer) {
-            log("[Error] -- background %d layer missing: %s, layer left out", m_bgId, path.c_str());
+        if (m_layerPaths[i].empty()) continue;
+        SpriteFrame* frame = m_sheet->frameFor(m_layerPaths[i]);
+        if (!frame) {
+            log("[Error] -- background %d layer missing: %s, layer left out", m_bgId, m_layerPaths[i].c_str());
+            m_layerPaths[i].clear();
             continue;
         }
-        m_layerPaths[i] = path;
+        auto layer = Sprite::createWithSpriteFrame(frame);
         layer->setPosition(screen.width / 2, screen.height / 2);
         addChild(layer.get(), kLayerZs[i], kLayerTags[i]);
         m_layers[i] = layer;

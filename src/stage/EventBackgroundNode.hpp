@@ -5,10 +5,13 @@
 // animations (35, 8). Tags repeat inside a background (a bird can carry a cloud's tag), so the
 // node keeps its clouds and birds by pointer.
 // In sepia the particles and animations hide, while layers, clouds and birds take the program.
+// The picture and its layers are packed into one sheet, trimmed to what they show: they draw as
+// few batches and cover no more of the screen than they paint.
 #pragma once
 
 #include "engine/base/Value.hpp"
 #include "stage/AnimationSprite.hpp"
+#include "stage/PictureSheet.hpp"
 
 #include <array>
 #include <vector>
@@ -62,9 +65,10 @@ public:
 protected:
     EventBackgroundNode() = default;
     void setLivePictureVisible(bool visible) override;
+    engine::RefPtr<engine::SpriteFrame> loadPictureFrame(const std::string& path) override;
 
 private:
-    void addLayers(const engine::Value& numbers);
+    void addLayers();
     void addParticles(const engine::Value& positions);
     void addAnimations(const engine::Value& numbers);
     void startClouds();
@@ -85,6 +89,7 @@ private:
     int m_birdCount = 0;
     int m_birdsDone = 0;
     std::array<std::string, 3> m_layerPaths;
+    engine::RefPtr<PictureSheet> m_sheet;   // the picture and its layers, cached under the picture's path
     std::array<engine::RefPtr<engine::Sprite>, 3> m_layers;
     std::string m_cloudPath;
     std::vector<std::string> m_birdFramePaths;

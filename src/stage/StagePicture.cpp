@@ -97,7 +97,7 @@ RefPtr<Sprite> StagePicture::createSepiaCopy(Sprite* source, const std::vector<S
         root->setScaleY(-1);
         root->setPosition(0, size.height);
         auto addPicture = [&](Sprite* picture, Vec2 position, float scaleX, float scaleY) {
-            auto clone = Sprite::createWithTexture(picture->getTexture(), picture->getTextureRect());
+            auto clone = Sprite::createWithSpriteFrame(picture->getDisplayFrame().get());
             clone->setAnchorPoint(picture->getAnchorPoint());
             clone->setPosition(position);
             clone->setScaleX(scaleX);
@@ -119,7 +119,7 @@ RefPtr<Sprite> StagePicture::createSepiaCopy(Sprite* source, const std::vector<S
         copy = Sprite::createWithTexture(target->getTexture());
     } else {
         // No GL to render with: the live texture drawn through the sepia program looks the same.
-        copy = Sprite::createWithTexture(source->getTexture(), source->getTextureRect());
+        copy = Sprite::createWithSpriteFrame(source->getDisplayFrame().get());
         setSepiaProgram(copy.get(), true);
     }
     copy->setAnchorPoint(source->getAnchorPoint());

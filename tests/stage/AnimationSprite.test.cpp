@@ -221,3 +221,17 @@ TEST_F(AnimationSpriteTest, ASepiaFrameIsBrownWhereTheNormalFrameIsNot)
     EXPECT_GT(sepia.g, sepia.b);
     EXPECT_GT(sepia.r, sepia.b + 30);
 }
+
+TEST_F(AnimationSpriteTest, OnATallerScreenTheStageStaysInsideItsLetterbox)
+{
+    // 640 × 480 pixels show the 480 × 270 stage at 4/3: 640 × 360, with 60 pixels of bar above and below.
+    useScreen(640, 480, Size(480, 270));
+    writePicture("still/red.pg", 480, 270, {220, 30, 30, 255});
+    auto p = AnimationSprite::createWithPath("still/red.pg", 0, -1);
+    scene().addChild(p.get(), 30, 4);
+    frames(1);
+    const enginetest::Grab g = grab();
+    for (int y : {5, 55, 425, 475}) EXPECT_TRUE(enginetest::colorNear(g.at(320, y), {0, 0, 0, 255}, 2)) << y;
+    for (int y : {65, 240, 415}) EXPECT_TRUE(enginetest::colorNear(g.at(320, y), {220, 30, 30, 255}, 2)) << y;
+    for (int x : {2, 637}) EXPECT_TRUE(enginetest::colorNear(g.at(x, 240), {220, 30, 30, 255}, 2)) << x;
+}

@@ -36,6 +36,10 @@ TEST_F(BackgroundTest, LayersParticlesAndAnimationsTakeTheirTagsAndZOrders)
 {
     auto layered = background(5);
     ASSERT_TRUE(layered);
+    // The picture and the layers share one texture, each layer trimmed to what it paints.
+    EXPECT_EQ(layered->getLayer(2)->getTexture(), layered->getSprite()->getTexture());
+    EXPECT_EQ(layered->getLayer(2)->getContentSize(), Size(480, 270));
+    EXPECT_LT(layered->getLayer(2)->getTextureRect().size.height, 270);
     struct Case {
         int index, tag, z;
     } layers[] = {{0, 1, 10}, {1, 3, 20}, {2, 5, 20}};
@@ -139,17 +143,17 @@ TEST_F(BackgroundTest, ARemovedBackgroundTakesItsPicturesLayersAndParticleTextur
     const std::size_t before = TextureCache::shared().count();
     auto layered = background(5);
     auto busy = background(3);
-    EXPECT_TRUE(cached("bg/bg_talk_005_c.pg"));
+    EXPECT_TRUE(cached("bg/bg_talk_005.pg"));   // the picture and its layers, in one sheet
     EXPECT_TRUE(cached("particle/common/petal.png"));
-    EXPECT_GT(TextureCache::shared().count(), before + 5);
+    EXPECT_GT(TextureCache::shared().count(), before + 4);
     layered->dismiss(0);
     busy->dismiss(kAnimationSpriteTypeFade);
     frames(15);
     layered = nullptr;
     busy = nullptr;
     frames(1);
-    for (const char* path : {"bg/bg_talk_005.pg", "bg/bg_talk_005_a.pg", "bg/bg_talk_005_c.pg", "bg/bg_talk_003.pg",
-                             "particle/common/petal.png", "effect/sakura/sakura_01.pg"})
+    for (const char* path : {"bg/bg_talk_005.pg", "bg/bg_talk_003.pg", "particle/common/petal.png",
+                             "effect/sakura/sakura_01.pg", "effect/hotaru/hotaru_01.pg"})
         EXPECT_FALSE(cached(path)) << path;
     EXPECT_EQ(TextureCache::shared().count(), before);
 }

@@ -137,8 +137,9 @@ TEST_F(EventSceneStage, TransitionsHoldTheStoryOrNotAndLeaveTheirLayer)
         if (c.heldFrames) {
             frames(c.heldFrames - 6);
             EXPECT_NE(shownText(), std::to_string(i + 1));
-            if (std::string(c.name) == "フラッシュ")
+            if (std::string(c.name) == "フラッシュ") {
                 EXPECT_TRUE(colorNear(pixelAtDesign(grab(), {240, 200}), {255, 255, 255, 255}, 2)) << "white at its peak";
+            }
         }
         EXPECT_TRUE(runUntil([&] { return shownText() == std::to_string(i + 1); }, 8));
         frames(60);
@@ -267,7 +268,7 @@ TEST_F(EventSceneStage, SepiaSwitchesEveryStagePictureFigureFaceAndEffect)
 
 TEST_F(EventSceneStage, TheShakeMovesBackgroundFrameAndStillTogetherAndPutsThemBack)
 {
-    EventScene& s = play(R"(<背景>1</背景><背景枠>1</背景枠><スチル表示>2</スチル表示><画面揺れ再生>20</画面揺れ再生>
+    play(R"(<背景>1</背景><背景枠>1</背景枠><スチル表示>2</スチル表示><画面揺れ再生>20</画面揺れ再生>
 <話者>-1</話者>一■<画面揺れ停止>10</画面揺れ停止><話者>-1</話者>二■<画面揺れ停止/><話者>-1</話者>三■)");
     auto* shake = child<VNShakeNode>(VNShakeNode::kTag);
     ASSERT_NE(shake, nullptr);
@@ -334,16 +335,21 @@ TEST_F(EventSceneStage, MiniStillsKeepOnePerSlotAndStillsPanToTheirEdge)
 
 TEST_F(EventSceneStage, TexturesOfAReplacedBackgroundLeaveTheCache)
 {
-    play(R"(<背景>5</背景><話者>-1</話者>一■<背景>2</背景><話者>-1</話者>二■)");
+    play(R"(<背景>5</背景><背景>3</背景><話者>-1</話者>一■<背景>2</背景><話者>-1</話者>二■)");
     TextureCache& cache = TextureCache::shared();
-    ASSERT_NE(cache.textureForKey("bg/bg_talk_005_c.pg"), nullptr);
-    const std::size_t withFive = cache.count();
+    // Background 5 packs its picture and three layers under its picture's path.
+    ASSERT_NE(cache.textureForKey("bg/bg_talk_003.pg"), nullptr);
+    ASSERT_NE(cache.textureForKey("particle/common/petal.png"), nullptr);
+    frames(20);
+    EXPECT_EQ(cache.textureForKey("bg/bg_talk_005.pg"), nullptr);
+    const std::size_t withThree = cache.count();
     ASSERT_TRUE(reach("二"));
     frames(20);
-    for (const char* path : {"bg/bg_talk_005.pg", "bg/bg_talk_005_a.pg", "bg/bg_talk_005_b.pg", "bg/bg_talk_005_c.pg"})
+    for (const char* path : {"bg/bg_talk_003.pg", "particle/common/petal.png", "particle/common/spark.png",
+                             "effect/sakura/sakura_01.pg"})
         EXPECT_EQ(cache.textureForKey(path), nullptr) << path;
-    EXPECT_NE(cache.textureForKey("bg/bg_talk_002_b.pg"), nullptr);
-    EXPECT_LT(cache.count(), withFive);
+    EXPECT_NE(cache.textureForKey("bg/bg_talk_002.pg"), nullptr);
+    EXPECT_LT(cache.count(), withThree);
 }
 
 TEST_F(EventSceneStage, MissingPicturesAreLoggedAndTheStoryGoesOn)
