@@ -1,6 +1,8 @@
 // Renderer: collects the quads of one frame and draws them with as few GL calls as it can.
 // Consecutive quads that share texture, program and blend go out in one draw call; anything else
-// (a new texture, program or blend, a scissor change, a render-target switch) flushes the batch.
+// (a new texture, program or blend, a render-target switch) flushes the batch. Under a scissor,
+// axis-aligned quads are cut to it on the CPU, so clipping does not break a batch; rotated or
+// skewed quads (and lines) take the GL scissor test and batch only with quads under the same clip.
 // Vertices arrive already in design (world) space; the renderer applies the projection of the
 // current target (the screen through the show-all viewport, or a render texture).
 #pragma once
@@ -45,8 +47,8 @@ public:
     // A one-pixel line in design points (list separators).
     void addLine(const Vec2& from, const Vec2& to, const Color4F& color);
 
-    // Scissor in design points of the current target, mapped through the show-all viewport;
-    // null turns clipping off. Flushes the batch.
+    // Scissor in design points of the current target, mapped through the show-all viewport and
+    // rounded to whole pixels; null turns clipping off. Applies to the quads added after it.
     void setScissor(const Rect* designRect);
     bool isScissorEnabled() const;
 

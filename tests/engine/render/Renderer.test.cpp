@@ -1,7 +1,12 @@
 #include "GLTestSupport.hpp"
 
+#include "engine/render/Image.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/GLView.hpp"
+
+#include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace engine;
 using namespace enginetest;
@@ -156,4 +161,140 @@ TEST_F(RendererTest, DrawingWithoutAContextQueuesNothingAndDoesNotCrash)
     r.endFrame();
     EXPECT_EQ(r.drawCallsLastFrame(), 0);
     GLView::shared().setContext(m_context);
+}
+
+namespace {
+// A texture whose every texel differs, so a texture coordinate off by a fraction of a texel shows.
+RefPtr<Texture2D> patternTexture()
+{
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            pixels.insert(pixels.end(), {std::uint8_t(x * 32), std::uint8_t(y * 32), std::uint8_t(255 - x * 16 - y * 8),
+                                         std::uint8_t(x == 3 ? 128 : 255)});
+    return Texture2D::createWithImage(Image(8, 8, std::move(pixels)));
+}
+
+// The rectangle turned about its centre; texture coordinates turn with it.
+Quad turned(const Rect& r, float degrees, Color4B color = {255, 255, 255, 255})
+{
+    Quad q = quadFor(r, color);
+    const float a = degrees * 3.14159265f / 180.0f, c = std::cos(a), s = std::sin(a);
+    const float cx = r.origin.x + r.size.width / 2, cy = r.origin.y + r.size.height / 2;
+    for (Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+        const float x = v->x - cx, y = v->y - cy;
+        v->x = cx + x * c - y * s;
+        v->y = cy + x * s + y * c;
+    }
+    return q;
+}
+} // namespace
+
+TEST_F(RendererTest, CutQuadsDrawExactlyWhatTheScissorTestDraws)
+{
+    // Reference: the GL scissor test itself, which rotated quads still take. A rotated quad that
+    // covers everything shows which pixels the scissor keeps; axis-aligned quads cut on the CPU
+    // must draw exactly the unclipped picture there and nothing elsewhere.
+    auto texture = patternTexture();
+    const Color4B tint{230, 210, 255, 220};
+    std::vector<Quad> quads;
+    quads.push_back(quadFor(Rect(3.7f, 2.2f, 25.6f, 30.9f), tint));   // cut left, bottom and top
+    Quad mirrored = quadFor(Rect(28.1f, 5.3f, 12.4f, 12.9f), tint);    // drawn right to left
+    std::swap(mirrored.bl.x, mirrored.br.x);
+    std::swap(mirrored.tl.x, mirrored.tr.x);
+    quads.push_back(mirrored);
+    quads.push_back(turned(Rect(14.2f, 11.1f, 9.3f, 22.7f), 90, tint));  // a quarter turn: s runs along y
+    Quad frame = quadFor(Rect(9.1f, 20.6f, 8.8f, 7.7f), tint);         // part of a sheet
+    for (Vertex* v : {&frame.bl, &frame.br, &frame.tl, &frame.tr}) v->u = 0.25f + v->u * 0.5f, v->v = 0.125f + v->v * 0.5f;
+    quads.push_back(frame);
+    quads.push_back(quadFor(Rect(40, 60, 5, 5), tint));                 // wholly outside
+
+    struct Case {
+        const char* name;
+        int w, h;
+        Size design;
+    } cases[] = {
+        {"no bars", 100, 50, {100, 50}},
+        {"landscape letterbox", 200, 150, {100, 50}},
+        {"fractional scale", 173, 131, {100, 50}},
+        {"portrait letterbox", 150, 200, {50, 100}},
+        {"portrait fractional", 131, 177, {50, 100}},
+    };
+    const Rect clip(10.3f, 7.6f, 23.45f, 17.2f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useScreen(c.w, c.h, c.design);
+        auto drawAll = [&](Renderer& r) {
+            for (const Quad& q : quads) r.addQuad(texture.get(), nullptr, BlendFunc::kAlphaPremultiplied, q);
+        };
+        drawFrame(drawAll);
+        const Grab unclipped = grab();
+        drawFrame([&](Renderer& r) {
+            r.setScissor(&clip);
+            drawAll(r);
+            r.setScissor(nullptr);
+        });
+        EXPECT_EQ(Renderer::shared().drawCallsLastFrame(), 1);
+        const Grab cut = grab();
+        drawFrame([&](Renderer& r) {
+            r.setScissor(&clip);
+            r.addQuad(nullptr, nullptr, BlendFunc::kAlphaPremultiplied, turned(Rect(-100, -100, 300, 300), 45));
+            r.setScissor(nullptr);
+        });
+        const Grab mask = grab();
+
+        int kept = 0, wrong = 0;
+        for (int y = 0; y < c.h; ++y) {
+            for (int x = 0; x < c.w; ++x) {
+                const bool inside = mask.at(x, y).r == 255;
+                kept += inside;
+                const Color4B want = inside ? unclipped.at(x, y) : kBlack;
+                if (!(cut.at(x, y) == want) && ++wrong <= 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << (inside ? " inside" : " outside");
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(kept, 0);
+    }
+}
+
+TEST_F(RendererTest, ClippedLinesOfOneTextureGoOutInOneDrawCall)
+{
+    // Story lines, each revealed to its own width inside its own clip. A rotated quad under a
+    // clip needs the GL scissor, so it sits in a batch of its own.
+    auto glyphs = solidTexture(4, 4, {255, 255, 255, 255});
+    const float revealed[] = {120, 60, 30};
+    struct Case {
+        const char* name;
+        bool rotatedAfterFirst;
+        int drawCalls;
+    } cases[] = {{"three lines", false, 1}, {"a rotated quad between", true, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawFrame([&](Renderer& r) {
+            for (int line = 0; line < 3; ++line) {
+                const Rect clip(10, 70.0f - line * 25, revealed[line], 20);
+                r.setScissor(&clip);
+                r.addQuad(glyphs.get(), nullptr, BlendFunc::kAlphaPremultiplied,
+                          quadFor(Rect(10, 70.0f - line * 25, 180, 20)));
+                if (line == 0 && c.rotatedAfterFirst)
+                    r.addQuad(glyphs.get(), nullptr, BlendFunc::kAlphaPremultiplied,
+                              turned(Rect(40, 70, 40, 20), 30, {255, 0, 0, 255}));
+                r.setScissor(nullptr);
+            }
+        });
+        EXPECT_EQ(Renderer::shared().drawCallsLastFrame(), c.drawCalls);
+        Grab g = grab();
+        for (int line = 0; line < 3; ++line) {
+            SCOPED_TRACE(line);
+            const float y = 80.0f - line * 25;
+            EXPECT_TRUE(colorNear(pixelAtDesign(g, {10 + revealed[line] - 0.5f, y}), kWhite));
+            EXPECT_TRUE(colorNear(pixelAtDesign(g, {10 + revealed[line] + 0.5f, y}), kBlack));
+        }
+        // The rotated quad is held to the first line's clip by the scissor test.
+        if (c.rotatedAfterFirst) {
+            EXPECT_TRUE(colorNear(pixelAtDesign(g, {60, 80}), {255, 0, 0, 255}));
+            EXPECT_TRUE(colorNear(pixelAtDesign(g, {60, 69}), kBlack));
+        }
+    }
 }
