@@ -16,7 +16,7 @@ using engine::Value;
 namespace {
 using Fold = GameData::FoldedField;
 
-struct TableSpec {
+struct TableRule {
     const char* category;
     const char* file;
     int rows;               // -1: any count
@@ -24,8 +24,8 @@ struct TableSpec {
     std::initializer_list<Fold> folds;  // numbered fields folded into arrays
 };
 
-const TableSpec kEventList{"サブイベント定義", "other/eventlist.tg", -1, "", {}};
-const TableSpec kStatusTables[] = {
+const TableRule kEventList{"サブイベント定義", "other/eventlist.tg", -1, "", {}};
+const TableRule kStatusTables[] = {
     {"ストーリー", "other/storydata.tg", 14, "read Story Data Error", {}},
     {"会話背景", "other/talkbackgrounddata.tg", 500, "read Background Data Error",
      {{"レイヤーCG", 3}, {"パーティクル", 15}, {"アニメ", 5}}},
@@ -34,7 +34,7 @@ const TableSpec kStatusTables[] = {
     {"スチル", "other/stilldata.tg", 300, "read Still Data Error", {{"パーティクル", 10}, {"アニメ", 5}}},
     {"恋愛イベント", "other/loveeventdata.tg", 168, "read Love Event Data Error", {}},
 };
-const TableSpec kMemoryTables[] = {
+const TableRule kMemoryTables[] = {
     {"アルバム", "other/albumdata.tg", 300, "read Album Data Error", {{"差分", 2}}},
     {"想い出イベント", "other/memorydata.tg", 300, "read Memory Event Data Error", {}},
     {"想い出曲", "other/musicdata.tg", 40, "read Music Data Error", {}},
@@ -43,28 +43,28 @@ const TableSpec kMemoryTables[] = {
     {"ヘルプ", "other/helpdata.tg", 256, "read Help Data Error", {}},
     {"ループサウンド", "other/loopdata.tg", 54, "read Loop Data Error", {}},
 };
-const TableSpec kTransformationTable{"変化", "other/transformationdata.tg", 7, "read Transform Data Error", {}};
-const TableSpec kHeroineTable{"主人公", "other/heroinedata.tg", 1, "read Heroine Data Error", {}};
-const TableSpec kPcTable{"主要キャラ", "other/pcdata.tg", 7, "read Pc Data Error", {{"関連恋愛イベント", 24}}};
-const TableSpec kNpcTable{"NPC", "other/npcdata.tg", 100, "read NPc Data Error", {}};
+const TableRule kTransformationTable{"変化", "other/transformationdata.tg", 7, "read Transform Data Error", {}};
+const TableRule kHeroineTable{"主人公", "other/heroinedata.tg", 1, "read Heroine Data Error", {}};
+const TableRule kPcTable{"主要キャラ", "other/pcdata.tg", 7, "read Pc Data Error", {{"関連恋愛イベント", 24}}};
+const TableRule kNpcTable{"NPC", "other/npcdata.tg", 100, "read NPc Data Error", {}};
 
 // Speakers with a voice document.
 constexpr int kVoicedSpeakers[] = {1, 2, 3, 4, 5, 6, 7, 20, 22, 26, 27};
 constexpr int kFirstVoicedNpc = 50, kLastVoicedNpc = 79;
 
 // The rows of a table, reshaped; an empty array when it is missing or has the wrong length.
-Value readTable(const TableSpec& spec)
+Value readTable(const TableRule& rule)
 {
-    auto table = GameData::readXmlList(spec.file, std::span<const Fold>(spec.folds.begin(), spec.folds.size()));
+    auto table = GameData::readXmlList(rule.file, std::span<const Fold>(rule.folds.begin(), rule.folds.size()));
     if (!table) return Value::makeArray();
-    if (spec.rows >= 0 && table->size() != static_cast<std::size_t>(spec.rows)) {
-        engine::log("%s", spec.message);
+    if (rule.rows >= 0 && table->size() != static_cast<std::size_t>(rule.rows)) {
+        engine::log("%s", rule.message);
         return Value::makeArray();
     }
     return std::move(*table);
 }
 
-void loadTable(GameData& data, const TableSpec& spec) { data.setCategory(spec.category, readTable(spec)); }
+void loadTable(GameData& data, const TableRule& rule) { data.setCategory(rule.category, readTable(rule)); }
 
 void addFields(Value& table, std::initializer_list<std::pair<const char*, Value>> fields)
 {
@@ -157,12 +157,12 @@ void GameDataUtil::loadGameData()
     for (int speaker : kVoicedSpeakers) readVoice(speaker);
     for (int speaker = kFirstVoicedNpc; speaker <= kLastVoicedNpc; ++speaker) readVoice(speaker);
     engine::log("read status");
-    for (const TableSpec& spec : kStatusTables) loadTable(data, spec);
+    for (const TableRule& rule : kStatusTables) loadTable(data, rule);
     data.setCategory("プラットフォーム", GameDataDefaults::platform());
 
     readSystemData();
 
-    for (const TableSpec& spec : kMemoryTables) loadTable(data, spec);
+    for (const TableRule& rule : kMemoryTables) loadTable(data, rule);
     markAlwaysOpenExtras();
 }
 

@@ -35,9 +35,7 @@ protected:
 
 TEST_F(Tables, DemoPackLoadsEveryTableAtItsCount)
 {
-    useResources({MIRAV_CONTENT_DIR});
-    GameDataUtil::loadGameData();
-    GameDataUtil::loadEventData(-1);
+    startDemoGame();
     for (const std::string& line : takeLines()) {
         EXPECT_EQ(line.find("Error"), std::string::npos) << line;
         EXPECT_EQ(line.find("error"), std::string::npos) << line;
@@ -117,14 +115,14 @@ TEST_F(Tables, DemoPackLoadsEveryTableAtItsCount)
 
 TEST_F(Tables, WrongRowCountLogsAndLeavesTheTableEmpty)
 {
-    struct Spec {
+    struct Case {
         const char* file;
         const char* category;
         std::size_t rows;
         const char* message;
         bool perGame;
     };
-    const Spec specs[] = {
+    const Case cases[] = {
         {"storydata", "ストーリー", 14, "read Story Data Error", false},
         {"talkbackgrounddata", "会話背景", 500, "read Background Data Error", false},
         {"animedata", "アニメ", 200, "read Anime Data Error", false},
@@ -144,19 +142,19 @@ TEST_F(Tables, WrongRowCountLogsAndLeavesTheTableEmpty)
         {"npcdata", "NPC", 100, "read NPc Data Error", true},
     };
     auto dir = scratchResources();
-    for (const Spec& spec : specs) {
-        auto file = dir / "other" / (std::string(spec.file) + ".tg");
-        for (std::size_t rows : {spec.rows, spec.rows - 1, spec.rows + 1}) {
+    for (const Case& c : cases) {
+        auto file = dir / "other" / (std::string(c.file) + ".tg");
+        for (std::size_t rows : {c.rows, c.rows - 1, c.rows + 1}) {
             writeRows(file, rows);
             takeLines();
             store().clear();
-            if (spec.perGame) GameDataUtil::loadEventData(-1);
+            if (c.perGame) GameDataUtil::loadEventData(-1);
             else GameDataUtil::loadGameData();
-            bool right = rows == spec.rows;
-            EXPECT_EQ(sizeOf(spec.category) > 0, right) << spec.file << " with " << rows << " rows";
-            EXPECT_EQ(logged(spec.message), !right) << spec.file << " with " << rows << " rows";
-            const Value* category = GameDataUtil::getCoreDataObject(spec.category);
-            EXPECT_TRUE(category && (category->isArray() || category->isDictionary())) << spec.category;
+            bool right = rows == c.rows;
+            EXPECT_EQ(sizeOf(c.category) > 0, right) << c.file << " with " << rows << " rows";
+            EXPECT_EQ(logged(c.message), !right) << c.file << " with " << rows << " rows";
+            const Value* category = GameDataUtil::getCoreDataObject(c.category);
+            EXPECT_TRUE(category && (category->isArray() || category->isDictionary())) << c.category;
         }
         std::filesystem::remove(file);
     }

@@ -94,21 +94,21 @@ void spinner(Canvas& canvas, const Shape& shape, int frame)
     }
 }
 
-void drawCaption(Canvas& canvas, const PictureSpec& spec, tools::FontFace& font)
+void drawCaption(Canvas& canvas, const Picture& picture, tools::FontFace& font)
 {
-    int size = spec.captionSize > 0 ? spec.captionSize : std::clamp(spec.height / 8, 12, 96);
+    int size = picture.captionSize > 0 ? picture.captionSize : std::clamp(picture.height / 8, 12, 96);
     if (!font.setPixelSize(size)) return;
     std::vector<std::vector<char32_t>> lines(1);
-    for (char32_t c : engine::utf8::decode(spec.caption)) {
+    for (char32_t c : engine::utf8::decode(picture.caption)) {
         if (c == '\n') lines.emplace_back();
         else lines.back().push_back(c);
     }
     int lineHeight = font.lineHeight();
-    float centreX = spec.captionAt ? (*spec.captionAt)[0] : spec.width / 2.0f;
-    float centreY = spec.captionAt ? (*spec.captionAt)[1] : spec.height / 2.0f;
+    float centreX = picture.captionAt ? (*picture.captionAt)[0] : picture.width / 2.0f;
+    float centreY = picture.captionAt ? (*picture.captionAt)[1] : picture.height / 2.0f;
     float top = centreY - lineHeight * float(lines.size()) / 2;
     int outline = std::max(1, size / 14);
-    Rgba shadow{0, 0, 0, std::uint8_t(spec.captionColor.a * 0.7f)};
+    Rgba shadow{0, 0, 0, std::uint8_t(picture.captionColor.a * 0.7f)};
     for (std::size_t line = 0; line < lines.size(); ++line) {
         int width = 0;
         for (char32_t c : lines[line])
@@ -127,7 +127,7 @@ void drawCaption(Canvas& canvas, const PictureSpec& spec, tools::FontFace& font)
             for (int dy = -outline; dy <= outline; dy += outline)
                 for (int dx = -outline; dx <= outline; dx += outline)
                     if (dx || dy) stamp(dx, dy, shadow);
-            stamp(0, 0, spec.captionColor);
+            stamp(0, 0, picture.captionColor);
             penX += glyph->advance;
         }
     }
@@ -141,41 +141,41 @@ Rgba Canvas::at(int x, int y) const
     return {p[0], p[1], p[2], p[3]};
 }
 
-Canvas paint(const PictureSpec& spec, tools::FontFace* font)
+Canvas paint(const Picture& picture, tools::FontFace* font)
 {
     Canvas canvas;
-    canvas.width = spec.width;
-    canvas.height = spec.height;
-    canvas.rgba.resize(std::size_t(spec.width) * spec.height * 4);
-    for (int y = 0; y < spec.height; ++y)
-        for (int x = 0; x < spec.width; ++x) {
-            float t = spec.horizontalGradient ? (spec.width > 1 ? float(x) / float(spec.width - 1) : 0)
-                                              : (spec.height > 1 ? float(y) / float(spec.height - 1) : 0);
-            Rgba c = spec.gradient ? lerp(spec.fill, *spec.gradient, t) : spec.fill;
-            std::uint8_t* p = &canvas.rgba[(std::size_t(y) * spec.width + x) * 4];
+    canvas.width = picture.width;
+    canvas.height = picture.height;
+    canvas.rgba.resize(std::size_t(picture.width) * picture.height * 4);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            float t = picture.horizontalGradient ? (picture.width > 1 ? float(x) / float(picture.width - 1) : 0)
+                                              : (picture.height > 1 ? float(y) / float(picture.height - 1) : 0);
+            Rgba c = picture.gradient ? lerp(picture.fill, *picture.gradient, t) : picture.fill;
+            std::uint8_t* p = &canvas.rgba[(std::size_t(y) * picture.width + x) * 4];
             p[0] = c.r;
             p[1] = c.g;
             p[2] = c.b;
             p[3] = c.a;
         }
-    for (const Shape& shape : spec.shapes) {
+    for (const Shape& shape : picture.shapes) {
         const std::vector<float>& n = shape.numbers;
         switch (shape.kind) {
         case ShapeKind::Circle: circle(canvas, n[0], n[1], n[2], shape.color); break;
         case ShapeKind::Ring: ring(canvas, n[0], n[1], n[2], n[3], shape.color); break;
         case ShapeKind::Ellipse: ellipse(canvas, n[0], n[1], n[2], n[3], shape.color); break;
         case ShapeKind::Rect: rect(canvas, n[0], n[1], n[2], n[3], shape.color); break;
-        case ShapeKind::Spinner: spinner(canvas, shape, spec.frame); break;
+        case ShapeKind::Spinner: spinner(canvas, shape, picture.frame); break;
         }
     }
-    if (spec.borderWidth > 0) {
-        float w = float(spec.borderWidth);
-        rect(canvas, 0, 0, float(spec.width), w, spec.borderColor);
-        rect(canvas, 0, float(spec.height) - w, float(spec.width), w, spec.borderColor);
-        rect(canvas, 0, w, w, float(spec.height) - 2 * w, spec.borderColor);
-        rect(canvas, float(spec.width) - w, w, w, float(spec.height) - 2 * w, spec.borderColor);
+    if (picture.borderWidth > 0) {
+        float w = float(picture.borderWidth);
+        rect(canvas, 0, 0, float(picture.width), w, picture.borderColor);
+        rect(canvas, 0, float(picture.height) - w, float(picture.width), w, picture.borderColor);
+        rect(canvas, 0, w, w, float(picture.height) - 2 * w, picture.borderColor);
+        rect(canvas, float(picture.width) - w, w, w, float(picture.height) - 2 * w, picture.borderColor);
     }
-    if (font && !spec.caption.empty()) drawCaption(canvas, spec, *font);
+    if (font && !picture.caption.empty()) drawCaption(canvas, picture, *font);
     return canvas;
 }
 

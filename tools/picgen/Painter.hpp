@@ -1,4 +1,4 @@
-// Painter: draws one PictureSpec into an RGBA canvas (rows top first, straight alpha): fill and
+// Painter: draws one Picture into an RGBA canvas (rows top first, straight alpha): fill and
 // gradient, the shapes in recipe order, the border, then the caption on top so the name stays
 // readable. Edges are antialiased by coverage, so shapes look clean at the game's 0.375 scale.
 #pragma once
@@ -19,6 +19,6 @@ struct Canvas {
 };
 
 // `font` may be null: captions are then left out.
-Canvas paint(const PictureSpec& spec, tools::FontFace* font);
+Canvas paint(const Picture& picture, tools::FontFace* font);
 
 } // namespace picgen

@@ -122,18 +122,18 @@ std::optional<std::string> pathForFrame(const std::string& pattern, int frame)
     return pattern.substr(0, percent) + number + pattern.substr(end + 1);
 }
 
-PictureSpec buildFrame(const std::string& path, int width, int height, const std::vector<Option>& options, int frame,
+Picture buildFrame(const std::string& path, int width, int height, const std::vector<Option>& options, int frame,
                        int frameCount)
 {
-    PictureSpec spec;
-    spec.path = path;
-    spec.width = width;
-    spec.height = height;
-    spec.frame = frame;
-    spec.frameCount = frameCount;
+    Picture picture;
+    picture.path = path;
+    picture.width = width;
+    picture.height = height;
+    picture.frame = frame;
+    picture.frameCount = frameCount;
     std::size_t slash = path.find_last_of('/');
     std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
-    spec.caption = fileName.substr(0, fileName.find_last_of('.'));
+    picture.caption = fileName.substr(0, fileName.find_last_of('.'));
     for (const Option& option : options) {
         const std::string& key = option.key;
         std::vector<std::string> fields = splitOn(option.value, ',');
@@ -143,35 +143,35 @@ PictureSpec buildFrame(const std::string& path, int width, int height, const std
         };
         if (key == "fill") {
             needFields(1);
-            spec.fill = colorField(fields[0], frame, frameCount);
+            picture.fill = colorField(fields[0], frame, frameCount);
         } else if (key == "gradient") {
             needFields(1);
-            spec.gradient = colorField(fields[0], frame, frameCount);
+            picture.gradient = colorField(fields[0], frame, frameCount);
         } else if (key == "gradient-dir") {
             if (option.value != "vertical" && option.value != "horizontal")
                 throw BadLine{"gradient-dir is vertical or horizontal"};
-            spec.horizontalGradient = option.value == "horizontal";
+            picture.horizontalGradient = option.value == "horizontal";
         } else if (key == "border") {
             needFields(2);
-            spec.borderWidth = int(numberField(fields[0], frame, frameCount));
-            spec.borderColor = colorField(fields[1], frame, frameCount);
+            picture.borderWidth = int(numberField(fields[0], frame, frameCount));
+            picture.borderColor = colorField(fields[1], frame, frameCount);
         } else if (key == "caption") {
             std::string text = fieldForFrame(option.value, frame, frameCount, false);
             if (text == "none") text.clear();
             for (std::size_t at; (at = text.find("{frame}")) != std::string::npos;)
                 text.replace(at, 7, std::to_string(frame));
             for (std::size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
-            spec.caption = text;
+            picture.caption = text;
         } else if (key == "caption-color") {
             needFields(1);
-            spec.captionColor = colorField(fields[0], frame, frameCount);
+            picture.captionColor = colorField(fields[0], frame, frameCount);
         } else if (key == "caption-size") {
             needFields(1);
-            spec.captionSize = int(numberField(fields[0], frame, frameCount));
-            if (spec.captionSize <= 0) throw BadLine{"caption-size must be positive"};
+            picture.captionSize = int(numberField(fields[0], frame, frameCount));
+            if (picture.captionSize <= 0) throw BadLine{"caption-size must be positive"};
         } else if (key == "caption-at") {
             needFields(2);
-            spec.captionAt = std::array<float, 2>{numberField(fields[0], frame, frameCount),
+            picture.captionAt = std::array<float, 2>{numberField(fields[0], frame, frameCount),
                                                   numberField(fields[1], frame, frameCount)};
         } else if (key == "frames") {
             // handled by the caller
@@ -182,12 +182,12 @@ PictureSpec buildFrame(const std::string& path, int width, int height, const std
             shape.kind = kind->second.first;
             for (int i = 0; i < numbers; ++i) shape.numbers.push_back(numberField(fields[std::size_t(i)], frame, frameCount));
             shape.color = colorField(fields.back(), frame, frameCount);
-            spec.shapes.push_back(shape);
+            picture.shapes.push_back(shape);
         } else {
             throw BadLine{"unknown option '" + key + "'"};
         }
     }
-    return spec;
+    return picture;
 }
 
 void parseLine(const std::string& line, int lineNumber, RecipeResult& result)
@@ -220,7 +220,7 @@ void parseLine(const std::string& line, int lineNumber, RecipeResult& result)
         }
         options.push_back(option);
     }
-    std::vector<PictureSpec> frames;
+    std::vector<Picture> frames;
     for (int frame = 0; frame < frameCount; ++frame) {
         std::string framePath = path;
         if (frameCount > 1) {
@@ -231,7 +231,7 @@ void parseLine(const std::string& line, int lineNumber, RecipeResult& result)
         frames.push_back(buildFrame(framePath, int(*width), int(*height), options, frame, frameCount));
         frames.back().sourceLine = lineNumber;
     }
-    for (PictureSpec& frame : frames) result.pictures.push_back(std::move(frame));
+    for (Picture& frame : frames) result.pictures.push_back(std::move(frame));
 }
 
 } // namespace

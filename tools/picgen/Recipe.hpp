@@ -1,6 +1,6 @@
 // Recipe: the picture recipe format of mirav-picgen (documented at the top of main.cpp) read
-// into one PictureSpec per output file. Per-frame values (A..B, A|B|C) are resolved here, so a
-// spec is a plain list of things to draw. A bad line is reported with its line number and
+// into one Picture per output file. Per-frame values (A..B, A|B|C) are resolved here, so a
+// picture is a plain list of things to draw. A bad line is reported with its line number and
 // skipped; the other lines still give their pictures.
 #pragma once
 
@@ -26,7 +26,7 @@ struct Shape {
     Rgba color;
 };
 
-struct PictureSpec {
+struct Picture {
     std::string path;             // relative to the output directory
     int width = 0, height = 0;
     int frame = 0, frameCount = 1;
@@ -44,7 +44,7 @@ struct PictureSpec {
 };
 
 struct RecipeResult {
-    std::vector<PictureSpec> pictures;
+    std::vector<Picture> pictures;
     std::vector<std::string> problems;   // "FILE:LINE: what, line skipped"
 };
 

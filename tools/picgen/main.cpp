@@ -101,15 +101,15 @@ int main(int argc, char** argv)
         picgen::RecipeResult recipe = picgen::parseRecipe(text, recipePath);
         for (const std::string& problem : recipe.problems) std::fprintf(stderr, "picgen: %s\n", problem.c_str());
         if (!recipe.problems.empty()) allGood = false;
-        for (const picgen::PictureSpec& spec : recipe.pictures) {
+        for (const picgen::Picture& picture : recipe.pictures) {
             if (listOnly) {
-                std::printf("%s\n", spec.path.c_str());
+                std::printf("%s\n", picture.path.c_str());
                 continue;
             }
-            picgen::Canvas canvas = picgen::paint(spec, font.get());
-            std::string path = (std::filesystem::path(outputDir) / spec.path).string();
+            picgen::Canvas canvas = picgen::paint(picture, font.get());
+            std::string path = (std::filesystem::path(outputDir) / picture.path).string();
             if (!tools::writePng(path, canvas.width, canvas.height, canvas.rgba, error)) {
-                std::fprintf(stderr, "picgen: %s:%d: %s\n", recipePath.c_str(), spec.sourceLine, error.c_str());
+                std::fprintf(stderr, "picgen: %s:%d: %s\n", recipePath.c_str(), picture.sourceLine, error.c_str());
                 allGood = false;
             }
         }

@@ -5,7 +5,7 @@
 using picgen::Rgba;
 
 namespace {
-picgen::PictureSpec specFrom(const std::string& line, std::size_t index = 0)
+picgen::Picture pictureFrom(const std::string& line, std::size_t index = 0)
 {
     auto result = picgen::parseRecipe(line, "t.txt");
     EXPECT_TRUE(result.problems.empty()) << (result.problems.empty() ? "" : result.problems[0]);
@@ -16,7 +16,7 @@ picgen::PictureSpec specFrom(const std::string& line, std::size_t index = 0)
 TEST(Painter, FillGradientShapesAndBorderLandWhereTheRecipeSays)
 {
     picgen::Canvas c = picgen::paint(
-        specFrom("p.pg 100x60 fill=#000 gradient=#fff border=4,#f00 circle=30,30,10,#00f rect=60,20,20,10,#0f0 "
+        pictureFrom("p.pg 100x60 fill=#000 gradient=#fff border=4,#f00 circle=30,30,10,#00f rect=60,20,20,10,#0f0 "
                  "caption=none"),
         nullptr);
     ASSERT_EQ(c.width, 100);
@@ -36,7 +36,7 @@ TEST(Painter, FillGradientShapesAndBorderLandWhereTheRecipeSays)
 
 TEST(Painter, TransparentPictureStaysClearOutsideItsShapes)
 {
-    picgen::Canvas c = picgen::paint(specFrom("p.pg 40x40 ellipse=20,20,10,4,#fff caption=none"), nullptr);
+    picgen::Canvas c = picgen::paint(pictureFrom("p.pg 40x40 ellipse=20,20,10,4,#fff caption=none"), nullptr);
     EXPECT_EQ(c.at(2, 2).a, 0);
     EXPECT_EQ(c.at(20, 10).a, 0) << "outside the flat ellipse";
     EXPECT_EQ(c.at(20, 20), (Rgba{255, 255, 255, 255}));
@@ -47,7 +47,7 @@ TEST(Painter, SpinnerFramesLightADifferentDotEach)
     std::string line = "s%d.pg 64x64 frames=4 spinner=32,32,20,4,6,#fff caption=none";
     const int dotX[] = {32, 52, 32, 12}, dotY[] = {12, 32, 52, 32};   // top, right, bottom, left
     for (std::size_t frame = 0; frame < 4; ++frame) {
-        picgen::Canvas c = picgen::paint(specFrom(line, frame), nullptr);
+        picgen::Canvas c = picgen::paint(pictureFrom(line, frame), nullptr);
         for (std::size_t dot = 0; dot < 4; ++dot) {
             std::uint8_t alpha = c.at(dotX[dot], dotY[dot]).a;
             if (dot == frame) {
@@ -64,10 +64,10 @@ TEST(Painter, CaptionInksThePictureCentreInItsColour)
     std::string error;
     auto font = tools::FontFace::open(MIRAV_FONT_FILE, 32, error);
     ASSERT_TRUE(font) << error;
-    picgen::PictureSpec spec = specFrom("p.pg 200x80 fill=#000 caption=\"■\" caption-color=#ff0 caption-size=40");
-    picgen::Canvas withCaption = picgen::paint(spec, font.get());
+    picgen::Picture picture = pictureFrom("p.pg 200x80 fill=#000 caption=\"■\" caption-color=#ff0 caption-size=40");
+    picgen::Canvas withCaption = picgen::paint(picture, font.get());
     EXPECT_EQ(withCaption.at(100, 40), (Rgba{255, 255, 0, 255}));   // inside the filled square glyph
     EXPECT_EQ(withCaption.at(5, 5), (Rgba{0, 0, 0, 255}));
-    picgen::Canvas without = picgen::paint(spec, nullptr);
+    picgen::Canvas without = picgen::paint(picture, nullptr);
     EXPECT_EQ(without.at(100, 40), (Rgba{0, 0, 0, 255}));
 }
