@@ -45,6 +45,18 @@ bool writeLogged(const std::string& path, const Value& value)
     return ok;
 }
 
+// A settings or memory category into its file; a store without the category writes nothing.
+bool writePersistent(const char* category, const char* fileName)
+{
+    const Value* value = GameDataUtil::getCoreDataObject(category);
+    std::string path = GameDataUtil::getRootPath() + fileName;
+    if (!value) {
+        engine::log("save Failed:%s", path.c_str());
+        return false;
+    }
+    return writeLogged(path, *value);
+}
+
 // A settings or memory category from its file, or the defaults (also for an unreadable file, which
 // is kept aside first so a player's read marks and unlocks can be recovered).
 Value readPersistent(const char* fileName, Value (*defaults)())
@@ -176,27 +188,9 @@ void GameDataUtil::readSystemData()
     store().setCategory("想い出", readPersistent(kMemoryFile, &GameDataDefaults::memory));
 }
 
-bool GameDataUtil::saveSystemSettingData()
-{
-    const Value* settings = getCoreDataObject("環境設定");
-    std::string path = getRootPath() + kSettingFile;
-    if (!settings) {
-        engine::log("save Failed:%s", path.c_str());
-        return false;
-    }
-    return writeLogged(path, *settings);
-}
+bool GameDataUtil::saveSystemSettingData() { return writePersistent("環境設定", kSettingFile); }
 
-bool GameDataUtil::saveSystemMemoryData()
-{
-    const Value* memory = getCoreDataObject("想い出");
-    std::string path = getRootPath() + kMemoryFile;
-    if (!memory) {
-        engine::log("save Failed:%s", path.c_str());
-        return false;
-    }
-    return writeLogged(path, *memory);
-}
+bool GameDataUtil::saveSystemMemoryData() { return writePersistent("想い出", kMemoryFile); }
 
 void GameDataUtil::initSettingData()
 {

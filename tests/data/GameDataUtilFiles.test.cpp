@@ -93,9 +93,7 @@ protected:
     void SetUp() override
     {
         DataFixture::SetUp();
-        useResources({MIRAV_CONTENT_DIR});
-        GameDataUtil::loadGameData();
-        GameDataUtil::loadEventData(-1);
+        startDemoGame();
         takeLines();
     }
 

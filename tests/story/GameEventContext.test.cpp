@@ -24,9 +24,7 @@ protected:
     void SetUp() override
     {
         DataFixture::SetUp();
-        useResources({MIRAV_CONTENT_DIR});
-        GameDataUtil::loadGameData();
-        GameDataUtil::loadEventData(-1);
+        startDemoGame();
     }
 
     // Walks one subevent as the interpreter would see its records, keeping the speaker as the

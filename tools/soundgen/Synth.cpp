@@ -1,5 +1,7 @@
 #include "tools/soundgen/Synth.hpp"
 
+#include "engine/text/Utf8.hpp"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -86,20 +88,6 @@ void addSyllable(std::vector<float>& out, std::size_t at, const Event& e, int ra
     }
 }
 
-std::vector<std::uint32_t> codepoints(const std::string& s)
-{
-    std::vector<std::uint32_t> out;
-    for (std::size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        std::uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        for (std::size_t k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += len;
-    }
-    return out;
-}
-
 bool isSpoken(std::uint32_t cp)
 {
     return (cp >= 0x3041 && cp <= 0x30FA) || (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF) ||
@@ -154,7 +142,7 @@ SoundRecipe voiceRecipe(const std::string& path, int speaker, const std::string&
     events.push_back(lead);
     double total = 0;
     std::size_t index = 0;
-    for (std::uint32_t cp : codepoints(text)) {
+    for (const std::uint32_t cp : engine::utf8::decode(text)) {
         if (total > 8.0) break;   // a long line is cut short: the voice is only a stand-in
         Event e;
         if (isSpoken(cp)) {

@@ -105,20 +105,17 @@ std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) co
     return count;
 }
 
-void ActionManager::pauseTarget(const Node* target)
-{
-    m_pausedTargets.insert(target);
-    for (auto* list : {&m_entries, &m_pending})
-        for (auto& entry : *list)
-            if (entry->target == target) entry->paused = true;
-}
+void ActionManager::pauseTarget(const Node* target) { setTargetPaused(target, true); }
 
-void ActionManager::resumeTarget(const Node* target)
+void ActionManager::resumeTarget(const Node* target) { setTargetPaused(target, false); }
+
+void ActionManager::setTargetPaused(const Node* target, bool paused)
 {
-    m_pausedTargets.erase(target);
+    if (paused) m_pausedTargets.insert(target);
+    else m_pausedTargets.erase(target);
     for (auto* list : {&m_entries, &m_pending})
         for (auto& entry : *list)
-            if (entry->target == target) entry->paused = false;
+            if (entry->target == target) entry->paused = paused;
 }
 
 void ActionManager::sweep()

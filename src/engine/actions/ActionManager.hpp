@@ -44,6 +44,7 @@ private:
     };
     void kill(Entry& entry);
     void sweep();
+    void setTargetPaused(const Node* target, bool paused);
     template <typename F> void forEachLive(F&& f) const;
 
     std::vector<std::unique_ptr<Entry>> m_entries;

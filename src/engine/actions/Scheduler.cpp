@@ -87,20 +87,17 @@ void Scheduler::unscheduleAllForTarget(const void* target)
     if (!m_ticking) sweep();
 }
 
-void Scheduler::pauseTarget(const void* target)
-{
-    m_pausedTargets.insert(target);
-    for (auto* list : {&m_timers, &m_pending})
-        for (auto& timer : *list)
-            if (timer->target == target) timer->paused = true;
-}
+void Scheduler::pauseTarget(const void* target) { setTargetPaused(target, true); }
 
-void Scheduler::resumeTarget(const void* target)
+void Scheduler::resumeTarget(const void* target) { setTargetPaused(target, false); }
+
+void Scheduler::setTargetPaused(const void* target, bool paused)
 {
-    m_pausedTargets.erase(target);
+    if (paused) m_pausedTargets.insert(target);
+    else m_pausedTargets.erase(target);
     for (auto* list : {&m_timers, &m_pending})
         for (auto& timer : *list)
-            if (timer->target == target) timer->paused = false;
+            if (timer->target == target) timer->paused = paused;
 }
 
 bool Scheduler::isTargetPaused(const void* target) const { return m_pausedTargets.count(target) != 0; }

@@ -59,6 +59,7 @@ private:
     Timer* find(const void* target, const std::string& key, bool isUpdate) const;
     void add(std::unique_ptr<Timer> timer);
     void sweep();
+    void setTargetPaused(const void* target, bool paused);
 
     std::vector<std::unique_ptr<Timer>> m_timers;
     // Added while a tick runs; joins m_timers when it ends, so it first fires next frame.

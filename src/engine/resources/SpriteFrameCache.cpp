@@ -43,6 +43,16 @@ std::string pictureBeside(const std::string& plistFile)
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return plistFile + ".png";
     return plistFile.substr(0, dot) + ".png";
 }
+
+std::optional<Value> readSheet(const std::string& plistFile)
+{
+    PlistError error;
+    auto sheet = readPlistFile(plistFile, &error);
+    if (!sheet)
+        log("[Error] -- load sprite sheet failed: %s (line %d: %s), no frames", plistFile.c_str(), error.line,
+            error.message.c_str());
+    return sheet;
+}
 } // namespace
 
 SpriteFrameCache& SpriteFrameCache::shared()
@@ -54,13 +64,8 @@ SpriteFrameCache& SpriteFrameCache::shared()
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile)
 {
-    PlistError error;
-    auto sheet = readPlistFile(plistFile, &error);
-    if (!sheet) {
-        log("[Error] -- load sprite sheet failed: %s (line %d: %s), no frames", plistFile.c_str(), error.line,
-            error.message.c_str());
-        return false;
-    }
+    auto sheet = readSheet(plistFile);
+    if (!sheet) return false;
     std::string picture;
     if (const Value* meta = sheet->find("metadata"); meta && meta->isDictionary())
         if (const Value* name = meta->find("textureFileName"); name && name->isString() && !name->asString().empty())
@@ -80,13 +85,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile, Tex
         log("[Error] -- load sprite sheet failed: %s (no picture given), no frames", plistFile.c_str());
         return false;
     }
-    PlistError error;
-    auto sheet = readPlistFile(plistFile, &error);
-    if (!sheet) {
-        log("[Error] -- load sprite sheet failed: %s (line %d: %s), no frames", plistFile.c_str(), error.line,
-            error.message.c_str());
-        return false;
-    }
+    auto sheet = readSheet(plistFile);
+    if (!sheet) return false;
     return addSpriteFramesWithDictionary(*sheet, texture, plistFile) >= 0;
 }
 
@@ -144,18 +144,12 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { m_fram
 
 void SpriteFrameCache::removeSpriteFramesFromTexture(Texture2D* texture)
 {
-    for (auto it = m_frames.begin(); it != m_frames.end();) {
-        if (it->second->getTexture() == texture) it = m_frames.erase(it);
-        else ++it;
-    }
+    std::erase_if(m_frames, [&](const auto& entry) { return entry.second->getTexture() == texture; });
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames()
 {
-    for (auto it = m_frames.begin(); it != m_frames.end();) {
-        if (it->second->referenceCount() == 1) it = m_frames.erase(it);
-        else ++it;
-    }
+    std::erase_if(m_frames, [](const auto& entry) { return entry.second->referenceCount() == 1; });
 }
 
 void SpriteFrameCache::removeSpriteFrames() { m_frames.clear(); }

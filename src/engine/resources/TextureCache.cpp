@@ -60,18 +60,12 @@ void TextureCache::removeTextureForKey(const std::string& key) { m_textures.eras
 void TextureCache::removeTexture(Texture2D* texture)
 {
     if (!texture) return;
-    for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (it->second.get() == texture) it = m_textures.erase(it);
-        else ++it;
-    }
+    std::erase_if(m_textures, [&](const auto& entry) { return entry.second.get() == texture; });
 }
 
 void TextureCache::removeUnusedTextures()
 {
-    for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (it->second->referenceCount() == 1) it = m_textures.erase(it);
-        else ++it;
-    }
+    std::erase_if(m_textures, [](const auto& entry) { return entry.second->referenceCount() == 1; });
 }
 
 void TextureCache::removeAllTextures() { m_textures.clear(); }

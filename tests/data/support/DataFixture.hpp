@@ -5,6 +5,7 @@
 #include "FileHost.hpp"
 
 #include "data/GameData.hpp"
+#include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/resources/FileUtils.hpp"
@@ -24,6 +25,14 @@ protected:
     void useResources(const std::vector<std::string>& directories)
     {
         engine::FileUtils::shared().setSearchPaths(directories);
+    }
+
+    // The built demo pack's tables, and a new game in the store.
+    void startDemoGame()
+    {
+        useResources({MIRAV_CONTENT_DIR});
+        GameDataUtil::loadGameData();
+        GameDataUtil::loadEventData(-1);
     }
 
     void SetUp() override

@@ -80,23 +80,7 @@ TEST(MenuItemLabel, DisabledGreysTheLabelAndEnablingRestoresItsColour)
     enginetest::resetFontCaches();
 }
 
-namespace {
-class MenuDrawTest : public enginetest::GLTest {
-protected:
-    void SetUp() override
-    {
-        GLTest::SetUp();
-        if (IsSkipped()) return;
-        logging::setQuiet(true);
-        enginetest::resetFontCaches();
-    }
-    void TearDown() override
-    {
-        enginetest::resetFontCaches();
-        GLTest::TearDown();
-    }
-};
-} // namespace
+using MenuDrawTest = enginetest::FontDrawTest;
 
 TEST_F(MenuDrawTest, MenuOpacityAndColourReachItemImagesAndTheirCaptionGlyphs)
 {

@@ -149,23 +149,7 @@ TEST_F(LabelBMFontTest, MalformedUtf8IsDrawnAsMissingCharactersNotACrash)
     EXPECT_EQ(capture.lines().size(), 1u);
 }
 
-namespace {
-class LabelBMFontDrawTest : public enginetest::GLTest {
-protected:
-    void SetUp() override
-    {
-        GLTest::SetUp();
-        if (IsSkipped()) return;
-        logging::setQuiet(true);
-        enginetest::resetFontCaches();
-    }
-    void TearDown() override
-    {
-        enginetest::resetFontCaches();
-        GLTest::TearDown();
-    }
-};
-} // namespace
+using LabelBMFontDrawTest = enginetest::FontDrawTest;
 
 TEST_F(LabelBMFontDrawTest, GlyphsDrawInOneCallWithTheirColoursAndTheLabelsOpacity)
 {

@@ -1,5 +1,6 @@
 #include "TextTestSupport.hpp"
 
+#include "engine/base/Log.hpp"
 #include "engine/resources/TextureCache.hpp"
 
 namespace enginetest {
@@ -10,6 +11,20 @@ void resetFontCaches()
 {
     engine::BMFontConfiguration::purgeCache();
     engine::TextureCache::shared().removeAllTextures();
+}
+
+void FontDrawTest::SetUp()
+{
+    GLTest::SetUp();
+    if (IsSkipped()) return;
+    engine::logging::setQuiet(true);
+    resetFontCaches();
+}
+
+void FontDrawTest::TearDown()
+{
+    resetFontCaches();
+    GLTest::TearDown();
 }
 
 } // namespace enginetest

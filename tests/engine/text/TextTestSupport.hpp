@@ -2,6 +2,8 @@
 // (" AB.gあい漢字■", nothing else), clean font and texture caches, and a log capture.
 #pragma once
 
+#include "../render/GLTestSupport.hpp"
+
 #include "engine/text/BMFontConfiguration.hpp"
 #include "engine/text/LabelBMFont.hpp"
 
@@ -14,5 +16,13 @@ std::string fixtureFontPath();
 
 // Forgets every cached font and texture, so a test loads them in its own GL state.
 void resetFontCaches();
+
+// Pixel tests that draw text: quiet logs, and font caches empty before and after each test (a
+// cached texture belongs to the GL state of the test that loaded it).
+class FontDrawTest : public GLTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
 
 } // namespace enginetest
