@@ -60,7 +60,8 @@ TEST_F(EventSceneStage, ASlowOverlapHoldsTheStoryWhileTheOldBackgroundWaitsOneSt
 {
     EventScene& s = play(R"(<背景>1</背景><話者>-1</話者>一■
 <背景 効果="遅オーバーラップ">3</背景><話者>-1</話者>二■)");
-    auto* first = child<EventBackgroundNode>(1);
+    // Held: the old background leaves the tree (and the pool) while the test still looks at it.
+    engine::RefPtr<EventBackgroundNode> first(child<EventBackgroundNode>(1));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getZOrder(), 0);
     EXPECT_EQ(first->getBgId(), 1);
@@ -87,7 +88,8 @@ TEST_F(EventSceneStage, ABlackFlashShowsTheNewBackgroundAndItsParticlesUnderTheO
 {
     play(R"(<背景>1</背景><話者>-1</話者>一■
 <背景 効果="ブラック" 時間待ち="5">3</背景><話者>-1</話者>二■)");
-    auto* first = child<EventBackgroundNode>(1);
+    // Held: the old background leaves the tree (and the pool) while the test still looks at it.
+    engine::RefPtr<EventBackgroundNode> first(child<EventBackgroundNode>(1));
     advanceLine();
     auto* second = child<EventBackgroundNode>(1);
     ASSERT_TRUE(second && second != first);
