@@ -82,11 +82,11 @@ void leaveProcessDirectories(bool keep)
     if (dirs.memory == dirs.disk) dirs.memory.reset();  // no /dev/shm: one directory serves both
     for (const auto* dir : {&dirs.memory, &dirs.disk}) {
         if (!*dir) continue;
-        if (keep) {
+        std::error_code error;
+        if (keep && !fs::is_empty(**dir, error)) {
             std::fprintf(stderr, "test files kept in %s\n", (*dir)->c_str());
             continue;
         }
-        std::error_code error;
         fs::remove_all(**dir, error);
     }
 }

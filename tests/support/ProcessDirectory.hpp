@@ -1,7 +1,7 @@
 // Files of one test process. ctest runs every test as a process of its own, many at once and at
 // times from two build trees, so nothing a test writes may live at a fixed path. The test main
 // makes one directory per process (mkdtemp), points TMPDIR at it, and removes it when every test
-// passed; a failed run keeps it and names it on stderr.
+// passed; a failed run keeps it, when it holds anything, and names it on stderr.
 #pragma once
 
 #include <filesystem>
