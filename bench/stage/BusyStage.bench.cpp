@@ -9,6 +9,7 @@
 // waited for outside the measurement with glFinish. Counters: draw_calls of the last frame and the
 // most of any frame. On llvmpipe most of the main thread's time per frame is the driver's own
 // setup of each batch, so the count of batches is what moves the time.
+#include "../support/HeadlessStage.hpp"
 #include "app/CustomShaders.hpp"
 #include "app/HostEntryPoints.hpp"
 #include "data/GameDataUtil.hpp"
@@ -84,20 +85,11 @@ void BM_BusyStageFrame(benchmark::State& state)
     engine::logging::setQuiet(true);
     const std::string content = std::string(MIRAV_CONTENT_DIR) + "/";
     const fs::path pack = writePack(content);
-    engine::FileUtils::shared().setSearchPaths({pack.string() + "/", content});
-    engine::FileUtils::shared().setWritablePath((pack / "data").string() + "/");
-    std::unique_ptr<engine::HeadlessContext> context = engine::HeadlessContext::create(1280, 720);
+    std::unique_ptr<engine::HeadlessContext> context = benchsupport::startHeadlessStage(pack, content);
     if (!context) {
         state.SkipWithError("no EGL device for a headless context");
         return;
     }
-    context->makeCurrent();
-    engine::GLView& view = engine::GLView::shared();
-    view.setContext(context.get());
-    view.setFrameSize(engine::Size(1280, 720));
-    view.setDesignResolutionSize(engine::Size(480, 270));
-    engine::Renderer::shared().setGLDefaults();
-    engine::GLProgramCache::shared().loadDefaultPrograms();
     addCustomShaders();
 
     host::DesktopHostConfig config;
@@ -160,7 +152,7 @@ void BM_BusyStageFrame(benchmark::State& state)
 
     director.reset();
     HostEntryPoints::attach(nullptr);
-    view.setContext(nullptr);
+    engine::GLView::shared().setContext(nullptr);
     fs::remove_all(pack);
 }
 BENCHMARK(BM_BusyStageFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);

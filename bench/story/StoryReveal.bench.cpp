@@ -3,6 +3,7 @@
 // at the slowest speed. Drawing is the busy-frame benchmark's (bench/engine). Target: under
 // 0.05 ms per frame. The scene runs for real: headless GL for the font, the desktop host headless,
 // the game data of the built content, and a one-line script in front of it.
+#include "../support/HeadlessStage.hpp"
 #include "app/HostEntryPoints.hpp"
 #include "data/GameDataUtil.hpp"
 #include "engine/base/Log.hpp"
@@ -55,20 +56,11 @@ void BM_StoryFrameWhileRevealing(benchmark::State& state)
     engine::logging::setQuiet(true);
     const fs::path pack = writePack();
     const std::string content = std::string(MIRAV_CONTENT_DIR) + "/";
-    engine::FileUtils::shared().setSearchPaths({pack.string() + "/", content});
-    engine::FileUtils::shared().setWritablePath((pack / "data").string() + "/");
-    std::unique_ptr<engine::HeadlessContext> context = engine::HeadlessContext::create(1280, 720);
+    std::unique_ptr<engine::HeadlessContext> context = benchsupport::startHeadlessStage(pack, content);
     if (!context) {
         state.SkipWithError("no EGL device for a headless context");
         return;
     }
-    context->makeCurrent();
-    engine::GLView& view = engine::GLView::shared();
-    view.setContext(context.get());
-    view.setFrameSize(engine::Size(1280, 720));
-    view.setDesignResolutionSize(engine::Size(480, 270));
-    engine::Renderer::shared().setGLDefaults();
-    engine::GLProgramCache::shared().loadDefaultPrograms();
 
     host::DesktopHostConfig config;
     config.resourceDirectory = pack.string() + "/";
@@ -106,7 +98,7 @@ void BM_StoryFrameWhileRevealing(benchmark::State& state)
 
     director.reset();
     HostEntryPoints::attach(nullptr);
-    view.setContext(nullptr);
+    engine::GLView::shared().setContext(nullptr);
     fs::remove_all(pack);
 }
 BENCHMARK(BM_StoryFrameWhileRevealing)->Unit(benchmark::kMicrosecond);
