@@ -3,7 +3,7 @@
 #include "engine/text/LabelBMFont.hpp"
 
 #include "engine/base/Log.hpp"
-#include "engine/text/Utf8.hpp"
+#include "engine/base/Utf8.hpp"
 
 #include <algorithm>
 
