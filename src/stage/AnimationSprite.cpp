@@ -234,8 +234,7 @@ void AnimationSprite::dismissWithReoder(int type, Callback callback)
 void AnimationSprite::endDismissAnimation()
 {
     // The parent may hold the last reference: stay alive to the end of the frame.
-    retain();
-    autorelease();
+    keepUntilFrameEnd();
     auto children = getChildren();
     for (const auto& child : children)
         if (auto* anime = dynamic_cast<EventAnimeSprite*>(child.get())) anime->dismiss();

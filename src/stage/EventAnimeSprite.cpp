@@ -96,8 +96,7 @@ void EventAnimeSprite::show(bool removeAtEnd)
 void EventAnimeSprite::dismiss()
 {
     // Called from its own last step: the parent may hold the last reference.
-    retain();
-    autorelease();
+    keepUntilFrameEnd();
     stopAllActions();
     for (const std::string& path : m_framePaths) StagePicture::dropTexture(path);
     removeFromParent(true);

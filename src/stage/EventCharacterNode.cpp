@@ -247,8 +247,7 @@ void EventCharacterNode::dismissWithReoder(int type)
 
 void EventCharacterNode::leave()
 {
-    retain();
-    autorelease();
+    keepUntilFrameEnd();
     unscheduleUpdate();
     if (m_sheet) StagePicture::dropTexture(m_sheet->getKey());
     removeFromParent(true);

@@ -121,8 +121,7 @@ void EventEffectNode::update(float)
     if (getChildrenCount() > 0 || partsPending) return;
     unscheduleUpdate();
     // The call may replace this effect; keep the layer to the end of the frame.
-    retain();
-    autorelease();
+    keepUntilFrameEnd();
     Callback callback = std::move(m_callback);
     m_callback = nullptr;
     if (m_isSingle) removeFromParent(true);
@@ -131,8 +130,7 @@ void EventEffectNode::update(float)
 
 void EventEffectNode::dismiss()
 {
-    retain();
-    autorelease();
+    keepUntilFrameEnd();
     unscheduleUpdate();
     m_callback = nullptr;
     auto children = getChildren();

@@ -61,7 +61,6 @@ void VNShakeNode::stop()
 {
     unscheduleUpdate();
     for (std::size_t i = 0; i < m_targets.size(); ++i) m_targets[i]->setPosition(m_restPositions[i]);
-    retain();
-    autorelease();
+    keepUntilFrameEnd();
     removeFromParent(true);
 }

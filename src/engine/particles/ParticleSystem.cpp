@@ -196,8 +196,7 @@ void ParticleSystem::finishIfDone()
     unscheduleUpdate();
     // The parent may hold the last reference; keep this system alive until the frame ends, since
     // the scheduler is still inside its update.
-    retain();
-    autorelease();
+    keepUntilFrameEnd();
     removeFromParent(true);
 }
 
