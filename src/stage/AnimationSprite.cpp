@@ -23,9 +23,7 @@ constexpr float kCoverSeconds = 0.3f;
 
 RefPtr<AnimationSprite> AnimationSprite::createWithPath(const std::string& path, int alignment, float scale)
 {
-    auto sprite = RefPtr<AnimationSprite>::adopt(new AnimationSprite());
-    if (!sprite->initWithPath(path, alignment, scale)) return nullptr;
-    return sprite;
+    return adoptIfInit(new AnimationSprite(), &AnimationSprite::initWithPath, path, alignment, scale);
 }
 
 AnimationSprite::~AnimationSprite() { StagePicture::dropTexture(m_imagePath); }

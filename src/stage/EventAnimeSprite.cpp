@@ -14,9 +14,7 @@ using namespace engine;
 
 RefPtr<EventAnimeSprite> EventAnimeSprite::createWithEffectId(int animationId)
 {
-    auto sprite = RefPtr<EventAnimeSprite>::adopt(new EventAnimeSprite());
-    if (!sprite->initWithEffectId(animationId)) return nullptr;
-    return sprite;
+    return adoptIfInit(new EventAnimeSprite(), &EventAnimeSprite::initWithEffectId, animationId);
 }
 
 EventAnimeSprite::~EventAnimeSprite()

@@ -41,9 +41,7 @@ std::string format(const char* pattern, int a, int b = 0, int c = 0)
 
 RefPtr<EventBackgroundNode> EventBackgroundNode::createWithBgId(int bgId)
 {
-    auto node = RefPtr<EventBackgroundNode>::adopt(new EventBackgroundNode());
-    if (!node->initWithBgId(bgId)) return nullptr;
-    return node;
+    return adoptIfInit(new EventBackgroundNode(), &EventBackgroundNode::initWithBgId, bgId);
 }
 
 EventBackgroundNode::~EventBackgroundNode()

@@ -27,9 +27,7 @@ int EventCharacterNode::mouthFrameOfMode(int mode) { return mode >= 0 && mode < 
 
 RefPtr<EventCharacterNode> EventCharacterNode::createWithWuId(int wuId)
 {
-    auto node = RefPtr<EventCharacterNode>::adopt(new EventCharacterNode());
-    if (!node->initWithWuId(wuId)) return nullptr;
-    return node;
+    return adoptIfInit(new EventCharacterNode(), &EventCharacterNode::initWithWuId, wuId);
 }
 
 EventCharacterNode::~EventCharacterNode()

@@ -26,9 +26,7 @@ bool isDeferredEntry(int effectId, std::size_t entry)
 
 RefPtr<EventEffectNode> EventEffectNode::createWithEffectId(int effectId)
 {
-    auto node = RefPtr<EventEffectNode>::adopt(new EventEffectNode());
-    if (!node->initWithEffectId(effectId)) return nullptr;
-    return node;
+    return adoptIfInit(new EventEffectNode(), &EventEffectNode::initWithEffectId, effectId);
 }
 
 bool EventEffectNode::initWithEffectId(int effectId)

@@ -11,9 +11,7 @@ namespace engine {
 
 RefPtr<LabelBMFont> LabelBMFont::create(const std::string& text, const std::string& fntFile, Alignment alignment)
 {
-    auto label = RefPtr<LabelBMFont>::adopt(new LabelBMFont());
-    if (!label->init(text, fntFile, alignment)) return nullptr;
-    return label;
+    return adoptIfInit(new LabelBMFont(), &LabelBMFont::init, text, fntFile, alignment);
 }
 
 bool LabelBMFont::init(const std::string& text, const std::string& fntFile, Alignment alignment)
