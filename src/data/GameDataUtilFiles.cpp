@@ -112,17 +112,7 @@ const char* flagText(int flag) { return flag == 1 ? "1" : "0"; }
 bool flagIsSet(std::string_view expression) { return GameDataUtil::getGameDataObject(expression).asInt() != 0; }
 } // namespace
 
-std::string GameDataUtil::getRootPath()
-{
-    std::string root = engine::FileUtils::shared().writablePath();
-    if (!root.empty() && root.front() != '/') {
-        std::error_code error;
-        auto absolute = std::filesystem::absolute(root, error);
-        if (!error) root = absolute.string();
-        if (root.back() != '/') root.push_back('/');
-    }
-    return root;
-}
+std::string GameDataUtil::getRootPath() { return engine::FileUtils::shared().writablePath(); }
 
 std::string GameDataUtil::getSaveDataPath(int slot)
 {

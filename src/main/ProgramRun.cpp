@@ -363,7 +363,8 @@ host::DesktopHostConfig GameSession::hostConfig(const ProgramOptions& options, c
 {
     host::DesktopHostConfig config;
     config.resourceDirectory = withSlash(options.contentDir);
-    config.writableDirectory = options.dataDir;
+    // The writable directory as resolved at start, never the relative one given.
+    config.writableDirectory = engine::FileUtils::shared().writablePath();
     config.headless = graphics.window == nullptr;
     return config;
 }

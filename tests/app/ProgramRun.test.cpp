@@ -191,3 +191,32 @@ TEST(ProgramStart, AProgramMessageReachesTheConsoleOnceAndTheLogAsAnError)
     EXPECT_EQ(run.errorOutput, "mirav: drive file stopped: " + message + "\n");
     EXPECT_TRUE(run.find("[Error] -- drive file stopped: " + message)) << describe(run);
 }
+
+// A relative writable directory was joined to itself for the voice clock's database
+// ("run/data/run/data/databases"): every open failed while the saves, made another way, worked.
+TEST(ProgramStart, ARelativeWritableDirectoryHoldsTheDatabaseAndTheSavesWhereTheSystemResolvesIt)
+{
+    struct Case {
+        const char* dataDir;
+        const char* resolved;   // relative to the run's directory
+    };
+    // "link/.." is the parent of the link's target, as the kernel resolves it, not the run's directory.
+    const Case cases[] = {{"run/data", "run/data"}, {"link/../data", "real/data"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dataDir);
+        fs::path dir = scratch("relative-data-dir");
+        fs::create_directories(dir / "real/inner");
+        fs::create_directory_symlink(dir / "real/inner", dir / "link");
+        // Up to the first shown line of a new game: the auto-save follows it.
+        std::string drive = writeDrive(dir, "until [Load] End\nuntil [Function] -- Text\nwait 5\nquit\n");
+        ProgramRun run = runMirav(dir, {"--data-dir", c.dataDir, "--load", "-1", "--drive", drive});
+        ASSERT_EQ(run.exitStatus, 0) << describe(run);
+        EXPECT_TRUE(errors(run).empty()) << errors(run).front();
+        const fs::path data = dir / c.resolved;
+        EXPECT_TRUE(fs::is_regular_file(data / "databases/ovg_mirav.db"));
+        EXPECT_TRUE(fs::is_regular_file(data / "savedata098.plist"));
+        EXPECT_TRUE(fs::is_regular_file(data / "userdefaults.plist"));
+        EXPECT_TRUE(run.find("RoraziStorageUtile::sqliteOpen - " + fs::canonical(data).string() + "/databases/"))
+            << describe(run);
+    }
+}

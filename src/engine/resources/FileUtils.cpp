@@ -18,6 +18,17 @@ std::string withSlash(std::string path)
     return path;
 }
 
+// The directory as the system sees it from here: absolute, with ".." taken after any symlink
+// before it (as the kernel does), and the part that does not exist yet normalised.
+std::string absoluteDirectory(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) return path;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+    return (error ? absolute.lexically_normal() : resolved).string();
+}
+
 bool isRegularFile(const std::string& path)
 {
     struct stat st{};
@@ -40,7 +51,9 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
 
 void FileUtils::setWritablePath(const std::string& path)
 {
-    m_writablePath = withSlash(path);
+    // Resolved once, here: every writable name is joined to this absolute path, so a relative
+    // directory is never joined to itself ("run/data/run/data/...") nor moved by a chdir.
+    m_writablePath = path.empty() ? std::string() : withSlash(absoluteDirectory(path));
     if (!m_writablePath.empty()) createDirectories(m_writablePath);
 }
 

@@ -21,7 +21,8 @@ public:
     void setSearchPaths(const std::vector<std::string>& paths);
     const std::vector<std::string>& searchPaths() const { return m_searchPaths; }
 
-    // The directory for saves, settings and user defaults; created when missing.
+    // The directory for saves, settings and user defaults; created when missing. A relative path
+    // is resolved against the working directory now; writablePath() is always absolute.
     void setWritablePath(const std::string& path);
     const std::string& writablePath() const { return m_writablePath; }
 

@@ -30,7 +30,7 @@ std::string UserDefaults::filePath() const
 {
     if (!m_customPath.empty()) return absolute(m_customPath);
     const std::string& writable = FileUtils::shared().writablePath();
-    return writable.empty() ? std::string() : absolute(writable + kFileName);
+    return writable.empty() ? std::string() : writable + kFileName;
 }
 
 void UserDefaults::setFilePath(const std::string& path)
