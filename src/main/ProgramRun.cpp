@@ -384,9 +384,11 @@ GameSession::GameSession(const ProgramOptions& options, Graphics& graphics, std:
     if (options.loadNumber) RootScene::setStartRequest(*options.loadNumber, true);
     else if (options.voiceClock) RootScene::setStartRequest(-3, false);
 
-    // The phone host's order: library load, then the renderer's first surface.
+    // The phone host's order: library load, then the renderer's first surface, at the size the
+    // window really got (it is smaller than --size on a small display).
     applicationDidLoadLibrary(nullptr);
-    nativeInit(options.width, options.height);
+    engine::Size surface = graphics.context->framebufferSize();
+    nativeInit(static_cast<int>(surface.width), static_cast<int>(surface.height));
 
     engine::NotificationCenter::shared().addObserver(&m_desktop, "event_come_to_foreground",
                                                      [] { engine::log("[Host] event_come_to_foreground"); });
@@ -448,7 +450,8 @@ bool GameSession::recoverContext(long frame)
     engine::log("[Host] GL context lost at frame %ld", frame);
     if (!m_graphics.recreateContext()) return false;
     engine::GLView::shared().setContext(m_desktop.wrapContext(m_graphics.context.get()));
-    nativeInit(m_options.width, m_options.height);
+    engine::Size surface = m_graphics.context->framebufferSize();
+    nativeInit(static_cast<int>(surface.width), static_cast<int>(surface.height));
     nativeRefreshEventScene();
     return true;
 }

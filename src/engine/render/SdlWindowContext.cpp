@@ -4,7 +4,60 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <optional>
+
 namespace engine {
+namespace {
+// The part of the display a window may take: the screen less its panels and docks, less the
+// window's frame where the window manager has told SDL of it (not before the window is shown).
+std::optional<SDL_Rect> usableArea(int display, SDL_Window* window)
+{
+    SDL_Rect area{};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0 || area.w <= 0 || area.h <= 0)
+        return std::nullopt;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (window && SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+        area.w > left + right && area.h > top + bottom) {
+        area.x += left;
+        area.y += top;
+        area.w -= left + right;
+        area.h -= top + bottom;
+    }
+    return area;
+}
+
+SdlWindowContext::WindowSize fitDisplay(const std::optional<SDL_Rect>& area, SdlWindowContext::WindowSize wanted)
+{
+    if (!area) return wanted;
+    SdlWindowContext::WindowSize fitted = SdlWindowContext::fitInside(wanted, {area->w, area->h});
+    if (!(fitted == wanted))
+        log("[Host] window %dx%d shrunk to %dx%d to fit the display's usable %dx%d", wanted.width, wanted.height,
+            fitted.width, fitted.height, area->w, area->h);
+    return fitted;
+}
+} // namespace
+
+SdlWindowContext::WindowSize SdlWindowContext::fitInside(WindowSize wanted, WindowSize usable)
+{
+    if (wanted.width <= usable.width && wanted.height <= usable.height) return wanted;
+    if (wanted.width <= 0 || wanted.height <= 0 || usable.width <= 0 || usable.height <= 0) return wanted;
+    // Whichever side meets its edge first; the other is rounded down so the window still fits.
+    const long long w = wanted.width, h = wanted.height;
+    if (static_cast<long long>(usable.width) * h <= static_cast<long long>(usable.height) * w)
+        return {usable.width, std::max(1, static_cast<int>(h * usable.width / w))};
+    return {std::max(1, static_cast<int>(w * usable.height / h)), usable.height};
+}
+
+SdlWindowContext::WindowSize SdlWindowContext::placeOnDisplay(SDL_Window* window, WindowSize wanted)
+{
+    if (!window) return wanted;
+    std::optional<SDL_Rect> area = usableArea(SDL_GetWindowDisplayIndex(window), window);
+    WindowSize size = fitDisplay(area, wanted);
+    SDL_SetWindowSize(window, size.width, size.height);
+    if (area) SDL_SetWindowPosition(window, area->x + (area->w - size.width) / 2, area->y + (area->h - size.height) / 2);
+    return size;
+}
 
 std::unique_ptr<SdlWindowContext> SdlWindowContext::create(const std::string& title, int width, int height,
                                                            bool resizable)
@@ -29,8 +82,12 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::create(const std::string& ti
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (resizable) flags |= SDL_WINDOW_RESIZABLE;
-    context->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                         flags);
+    // Sized before it opens: some drivers keep the drawing surface at the first size.
+    std::optional<SDL_Rect> area = usableArea(0, nullptr);
+    WindowSize size = fitDisplay(area, {width, height});
+    int x = area ? area->x + (area->w - size.width) / 2 : SDL_WINDOWPOS_CENTERED;
+    int y = area ? area->y + (area->h - size.height) / 2 : SDL_WINDOWPOS_CENTERED;
+    context->m_window = SDL_CreateWindow(title.c_str(), x, y, size.width, size.height, flags);
     if (!context->m_window) {
         log("[Error] -- create window failed: %s, no window", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -105,7 +162,7 @@ void SdlWindowContext::setPortrait(bool portrait)
     if (!m_window || isPortrait() == portrait) return;
     int width = 0, height = 0;
     SDL_GetWindowSize(m_window, &width, &height);
-    SDL_SetWindowSize(m_window, height, width);
+    placeOnDisplay(m_window, {height, width});
 }
 
 void SdlWindowContext::setVsync(bool on)

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/input/TouchDispatcher.hpp"
+#include "engine/render/SdlWindowContext.hpp"
 #include "engine/scene/GLView.hpp"
 #include "host/desktop/HostOverlay.hpp"
 #include "host/desktop/InputMapper.hpp"
@@ -223,7 +224,19 @@ void DesktopHost::changeOrientation(int orientation)
     if (!m_window) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(m_window, &w, &h);
-    if ((m_orientation == 1) != (h > w)) SDL_SetWindowSize(m_window, h, w);
+    const bool portrait = h > w;
+    if (!portrait) {
+        m_landscapeWidth = w;
+        m_landscapeHeight = h;
+    } else if (m_landscapeWidth == 0) {
+        m_landscapeWidth = h;
+        m_landscapeHeight = w;
+    }
+    if ((m_orientation == 1) == portrait) return;
+    // The design space turns with the window; the display may be too small for the turned size.
+    using Size = engine::SdlWindowContext::WindowSize;
+    engine::SdlWindowContext::placeOnDisplay(m_window, m_orientation == 1 ? Size{m_landscapeHeight, m_landscapeWidth}
+                                                                           : Size{m_landscapeWidth, m_landscapeHeight});
 }
 
 void DesktopHost::postShareText(const std::string& text)

@@ -158,6 +158,9 @@ private:
     bool m_inBackground = false;
     bool m_skipKeyHeld = false;
     int m_orientation = 0;
+    // The landscape window the player had before a turn to portrait, so turning back restores it
+    // even when the portrait window had to shrink to fit the display.
+    int m_landscapeWidth = 0, m_landscapeHeight = 0;
 };
 
 } // namespace host
