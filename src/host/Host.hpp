@@ -72,6 +72,9 @@ public:
     virtual std::optional<std::string> resourceDirectory() = 0;
     virtual std::optional<std::string> resourceDirectoryForSD() = 0;
     virtual bool isMountSdcard() = 0;
+    // Where the game keeps its saves, settings, user defaults and "databases/" (the phone's
+    // application data directory); with '/'; empty when the host cannot say.
+    virtual std::optional<std::string> writableDirectory() = 0;
     // The plain bytes / text of a packaged asset; empty when the asset cannot be supplied.
     virtual std::optional<std::vector<std::uint8_t>> decrypt(const std::string& path) = 0;
     virtual std::optional<std::string> decryptString(const std::string& path) = 0;

@@ -1,12 +1,19 @@
 // The phone host's way in: the library-load entry and the native methods of the host classes.
 // Their C-linkage names come from the host package (HostPackage.hpp). Each one hands its
 // report to the game through HostEntryPoints; the host calls them on its rendering thread.
+//
+// The host's GL renderer is the class "MiravRenderer" of the host package: it calls
+// nativeInit(width, height) each time its surface is created, with its GL context current on
+// its rendering thread, and nativeRender() once per frame after that on the same thread.
 #include "app/frame/AppEntries.hpp"
 #include "app/bridge/HostEntryPoints.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/GLView.hpp"
 #include "host/jni/HostPackage.hpp"
 #include "host/jni/JniHost.hpp"
 #include "host/jni/JniSupport.hpp"
+#include "phone/HostSurfaceContext.hpp"
 
 #include <jni.h>
 
@@ -15,6 +22,12 @@ host::jni::JniHost& phoneHost()
 {
     static host::jni::JniHost h;
     return h;
+}
+
+HostSurfaceContext& hostSurface()
+{
+    static HostSurfaceContext surface;
+    return surface;
 }
 
 host::HostListener* listener() { return HostEntryPoints::shared(); }
@@ -27,6 +40,17 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
     host::jni::storeJavaVM(vm);
     HostEntryPoints::attach(&phoneHost());
     return applicationDidLoadLibrary(vm);
+}
+
+JNIEXPORT void JNICALL MIRAV_JNI_ENTRY(MiravRenderer, nativeInit)(JNIEnv*, jclass, jint width, jint height)
+{
+    engine::GLView::shared().setContext(&hostSurface());
+    nativeInit(width, height);
+}
+
+JNIEXPORT void JNICALL MIRAV_JNI_ENTRY(MiravRenderer, nativeRender)(JNIEnv*, jclass)
+{
+    engine::Director::shared().mainLoop();
 }
 
 JNIEXPORT void JNICALL MIRAV_JNI_ENTRY(Mirav, nativeSoundFinishPlaying)(JNIEnv*, jclass, jint channel)

@@ -68,6 +68,12 @@ bool NativeLauncher::isMountSdcard()
     return h && h->isMountSdcard();
 }
 
+std::optional<std::string> NativeLauncher::getWritableDirectory()
+{
+    host::Host* h = hostFor("getWritableDirectory");
+    return h ? h->writableDirectory() : std::nullopt;
+}
+
 std::optional<std::vector<std::uint8_t>> NativeLauncher::decrypt(const std::string& path, unsigned* length)
 {
     host::Host* h = hostFor("decrypt");

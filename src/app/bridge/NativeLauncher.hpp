@@ -47,6 +47,9 @@ public:
     static std::optional<std::string> getResourceDirectory();
     static std::optional<std::string> getResourceDirectoryForSD();
     static bool isMountSdcard();
+    // Saves, settings, user defaults and the voice clock database go here; empty when the host
+    // cannot say.
+    static std::optional<std::string> getWritableDirectory();
 
     // The plain bytes of a packaged asset; logs "decrypt length:%u". Empty (and *length left
     // as it was) when the host has nothing for the path.

@@ -1,5 +1,6 @@
 // AppController: the search paths come from the host (internal resources first, then external
-// storage when the host reports it mounted) and replace whatever was set before.
+// storage when the host reports it mounted) and replace whatever was set before; so does the
+// writable directory, which a phone host knows and the game does not.
 #include "app/frame/AppController.hpp"
 
 #include "app/frame/LoadingScene.hpp"
@@ -35,6 +36,15 @@ bool AppController::applicationDidFinishLaunching()
         if (!external.empty()) searchPaths.push_back(external);
     }
     engine::FileUtils::shared().setSearchPaths(searchPaths);
+
+    // Before the loading scene: it reads the settings and opens the database there.
+    auto& files = engine::FileUtils::shared();
+    std::string writable = NativeLauncher::getWritableDirectory().value_or("");
+    engine::log("NativeLauncher::getWritableDirectory() = %s", writable.c_str());
+    if (!writable.empty()) files.setWritablePath(writable);
+    else if (files.writablePath().empty())
+        engine::log("[Error] -- the host gave no writable directory: saves, settings and the voice clock "
+                    "database are not kept");
 
     if (auto loading = LoadingScene::scene()) director.runWithScene(loading.get());
     else engine::log("[Error] -- the loading scene could not be built: nothing to run");

@@ -264,6 +264,12 @@ std::optional<std::string> DesktopHost::resourceDirectoryForSD()
 
 bool DesktopHost::isMountSdcard() { return !m_config.sdResourceDirectory.empty(); }
 
+std::optional<std::string> DesktopHost::writableDirectory()
+{
+    if (m_config.writableDirectory.empty()) return std::nullopt;
+    return withSlash(m_config.writableDirectory);
+}
+
 std::optional<std::vector<std::uint8_t>> DesktopHost::decrypt(const std::string& path)
 {
     return m_assets.readBytes(path, "decrypt");

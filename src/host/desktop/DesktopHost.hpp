@@ -39,7 +39,7 @@ class HostOverlay;
 struct DesktopHostConfig {
     std::string resourceDirectory;     // the built content
     std::string sdResourceDirectory;   // a second resource directory; empty: none "mounted"
-    std::string writableDirectory;     // where share posts are kept
+    std::string writableDirectory;     // saves, settings, the database; share posts are kept there too
     bool headless = false;             // no sound device, no window
 };
 
@@ -110,6 +110,7 @@ public:
     std::optional<std::string> resourceDirectory() override;
     std::optional<std::string> resourceDirectoryForSD() override;
     bool isMountSdcard() override;
+    std::optional<std::string> writableDirectory() override;
     std::optional<std::vector<std::uint8_t>> decrypt(const std::string& path) override;
     std::optional<std::string> decryptString(const std::string& path) override;
     bool playMovie(const std::string& path, const MovieHandles& handles) override;

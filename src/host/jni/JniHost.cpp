@@ -88,6 +88,8 @@ void JniHost::showDialog(const std::optional<std::string>& title, const std::str
 std::optional<std::string> JniHost::resourceDirectory() { return callStringGetter("getResourceDirectory"); }
 std::optional<std::string> JniHost::resourceDirectoryForSD() { return callStringGetter("getResourceDirectoryForSD"); }
 
+std::optional<std::string> JniHost::writableDirectory() { return callStringGetter("getWritableDirectory"); }
+
 bool JniHost::isMountSdcard()
 {
     bool mounted = false;

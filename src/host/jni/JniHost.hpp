@@ -21,6 +21,9 @@ public:
     std::optional<std::string> resourceDirectory() override;
     std::optional<std::string> resourceDirectoryForSD() override;
     bool isMountSdcard() override;
+    // "getWritableDirectory" "()Ljava/lang/String;" on the main activity: the application's data
+    // directory (a host call of the platform's, like the effect player, not one the bridge fixes).
+    std::optional<std::string> writableDirectory() override;
     std::optional<std::vector<std::uint8_t>> decrypt(const std::string& path) override;
     std::optional<std::string> decryptString(const std::string& path) override;
     bool playMovie(const std::string& path, const MovieHandles& handles) override;

@@ -35,6 +35,7 @@ public:
     std::optional<std::string> resourceDirectory() override { return std::nullopt; }
     std::optional<std::string> resourceDirectoryForSD() override { return std::nullopt; }
     bool isMountSdcard() override { return false; }
+    std::optional<std::string> writableDirectory() override { return std::nullopt; }
     bool playMovie(const std::string&, const host::MovieHandles&) override { return false; }
     void stopMovie() override {}
     void playSound(const host::SoundRequest&) override {}

@@ -109,6 +109,7 @@ TEST_F(JniBridge, ResultsComeBackFromTheHost)
 {
     EXPECT_EQ(NativeLauncher::getResourceDirectory(), "/data/app/resources/");
     EXPECT_EQ(NativeLauncher::getResourceDirectoryForSD(), "/sdcard/app/resources/");
+    EXPECT_EQ(NativeLauncher::getWritableDirectory(), "/data/data/app/files/");
     EXPECT_TRUE(NativeLauncher::isMountSdcard());
     jvmtest::setRecorderBool("mounted", false);
     EXPECT_FALSE(NativeLauncher::isMountSdcard());

@@ -24,6 +24,7 @@ TEST(JniBridgeMissing, MissingClassesAndMethodsGiveTheNeutralResult)
 
     EXPECT_FALSE(NativeLauncher::isMountSdcard());
     EXPECT_EQ(NativeLauncher::getResourceDirectory(), std::nullopt);
+    EXPECT_EQ(NativeLauncher::getWritableDirectory(), std::nullopt);
     unsigned length = 42;
     EXPECT_EQ(NativeLauncher::decrypt("bg/bg_001.pg", &length), std::nullopt);
     EXPECT_EQ(length, 42u);
