@@ -238,6 +238,60 @@ TEST_F(EventSceneStage, TheSpeakersMouthMovesWithTheVoiceAndTheHeroinesFaceRepla
     EXPECT_EQ(var("進行状況.現在顔"), "なし");
 }
 
+// Advancing while the voice played left the mouth half open for good: the cut voice's last
+// level report ("out of sound") came a frame after the story had closed the mouth, and rested it.
+TEST_F(EventSceneStage, AVoiceCutByAnAdvanceOrReplacedClosesTheMouthOnScreen)
+{
+    writePack(R"(<サブイベント 名前="イベント・序章"><顔表示>10001</顔表示><話者>1</話者><目開き/>ながい■
+<話者>-1</話者>地の文■<話者>1</話者><目開き/>ながい■<話者>1</話者><目開き/>もういちど■
+<話者>-1</話者>おわり■</サブイベント>)",
+              {}, {{1, "イベント・序章", "ながい", 1}, {1, "イベント・序章", "もういちど", 2}});
+    writeVoice(10001, 30);   // 9 s
+    writeVoice(10002, 30);
+    loadData();
+    EventScene& s = start();
+    EventCharacterNode* suzaku = s.getWestUpNode()->getCharacterNode(1);
+    ASSERT_NE(suzaku, nullptr);
+    // The screen point 4 picture pixels below the mouth's centre (200, 222): inside the open
+    // shapes and the resting one (frame 0), outside the closed line (frame 4).
+    const Vec2 probe = suzaku->convertToWorldSpace({200 * 0.375f, suzaku->getContentSize().height - 226 * 0.375f});
+    auto speaking = [&] { return suzaku->getMouthMode() >= 0 && suzaku->getMouthMode() <= 3; };
+    std::vector<std::pair<std::string, Color4B>> shown;   // what the screen showed, and when
+
+    ASSERT_TRUE(runUntil(speaking, 120)) << "the voice opens the mouth";
+    advanceLine();   // mid-voice, to a line nobody speaks
+    ASSERT_EQ(shownText(), "地の文");
+    EXPECT_FALSE(desktop().isSoundPlaying(kSoundPlayerTypeVoice));
+    for (int wait : {30, 240}) {   // 0.5 s, then 4.5 s after the advance
+        frames(wait);
+        EXPECT_EQ(suzaku->getMouthMode(), 4) << wait;
+        shown.push_back({std::to_string(wait) + " frames after the advance", pixelAtDesign(grab(), probe)});
+    }
+
+    // Her voice replaced by the next one of hers, then cut on the way to a line nobody speaks.
+    advanceLine();
+    ASSERT_EQ(shownText(), "ながい");
+    ASSERT_TRUE(runUntil(speaking, 120));
+    advanceLine();
+    ASSERT_EQ(shownText(), "もういちど");
+    ASSERT_TRUE(runUntil(speaking, 120)) << "the new voice moves the mouth again";
+    advanceLine();
+    ASSERT_EQ(shownText(), "おわり");
+    frames(30);
+    EXPECT_EQ(suzaku->getMouthMode(), 4);
+    shown.push_back({"after the second voice was cut", pixelAtDesign(grab(), probe)});
+
+    // The same point with the mouth held closed, and resting.
+    auto withMouth = [&](int mode) {
+        suzaku->setStopMouth(mode);
+        frames(1);
+        return pixelAtDesign(grab(), probe);
+    };
+    const Color4B closed = withMouth(4), resting = withMouth(5);
+    ASSERT_FALSE(colorNear(closed, resting, 20));
+    for (const auto& [when, color] : shown) EXPECT_TRUE(colorNear(color, closed)) << "the mouth is closed " << when;
+}
+
 TEST_F(EventSceneStage, SepiaSwitchesEveryStagePictureFigureFaceAndEffect)
 {
     ASSERT_TRUE(addCustomShaders());   // the loading scene's step

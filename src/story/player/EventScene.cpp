@@ -332,14 +332,17 @@ void EventScene::soundEngineDidStoped(SoundEngine* engine, int channel)
     if (channel == 2) soundStartFigure(false);
 }
 
+// Level reports come after the fact (a host queues them for the next frame): one from a voice
+// the story has already cut would open or rest the mouth it just closed, so only a voice still
+// playing moves a mouth.
 void EventScene::soundEngineInToSound(SoundEngine* engine, int channel)
 {
     (void)engine;
-    if (channel == 2) voiceLevelFigure(true);
+    if (channel == 2 && GameManager::sharedGameManager().isMusicPlaying(kSoundPlayerTypeVoice)) voiceLevelFigure(true);
 }
 
 void EventScene::soundEngineOutOfSound(SoundEngine* engine, int channel)
 {
     (void)engine;
-    if (channel == 2) voiceLevelFigure(false);
+    if (channel == 2 && GameManager::sharedGameManager().isMusicPlaying(kSoundPlayerTypeVoice)) voiceLevelFigure(false);
 }

@@ -265,6 +265,9 @@ private:
     // EventSceneSound.cpp
     std::string soundEffectPath(const std::string& name) const;
     float settingVolume(int channel) const;
+    // The voice channel: a new voice cuts the one still speaking; a cut closes every mouth.
+    void playVoice(const std::string& path, float volume);
+    void stopVoice();
     // EventSceneStage.cpp
     void functionNotYetBuilt(const EventElement& element);
     // Runs a command of the stage; false when the command is not one of them.

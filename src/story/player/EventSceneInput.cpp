@@ -206,11 +206,7 @@ void EventScene::eventMenuDidDismiss(EventMenuNode* menu) { (void)menu; }
 void EventScene::eventMenuDidSelectHistory(EventMenuNode* menu)
 {
     (void)menu;
-    GameManager& manager = GameManager::sharedGameManager();
-    if (manager.isMusicPlaying(kSoundPlayerTypeVoice)) {
-        manager.stopMusic(kSoundPlayerTypeVoice, 0);
-        soundAllEnd();
-    }
+    stopVoice();
     notYetBuilt("the backlog");
 }
 

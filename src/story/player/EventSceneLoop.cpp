@@ -144,8 +144,7 @@ void EventScene::updateRunLaterFrame()
                 const std::string path = voicePath(number);
                 GameManager& manager = GameManager::sharedGameManager();
                 if (manager.isFileExist(path)) {
-                    manager.setMusicDelegate(kSoundPlayerTypeVoice, this);
-                    manager.playMusic(kSoundPlayerTypeVoice, path, manager.getVoiceVolume(), 0);
+                    playVoice(path, manager.getVoiceVolume());
                 } else {
                     engine::log("[Error] -- Voice Get From File Failed %s", path.c_str());
                 }
@@ -196,11 +195,7 @@ void EventScene::updateAdvance()
         EventElement* element = event ? event->getNowEventElement() : nullptr;
         if (isShownTextUnread() && element && !element->getInvisible().empty() && !event->getEventName().empty())
             GameDataUtil::setKidokuFlg(element->getInvisible(), event->getEventName(), true);
-        GameManager& manager = GameManager::sharedGameManager();
-        if (manager.isMusicPlaying(kSoundPlayerTypeVoice)) {
-            manager.stopMusic(kSoundPlayerTypeVoice, 0);
-            soundAllEnd();
-        }
+        stopVoice();
     }
     m_nextState = nextEvent() ? kStateRun : kStateEnd;
 }
@@ -488,8 +483,7 @@ int EventScene::playLineVoice(const EventElement& element, const std::string& li
     // A person switched off still speaks, silently: the mouth and the auto advance follow the voice.
     const float volume = switchedOn ? manager.getVoiceVolume() : 0.0f;
     engine::log("volume : %f", volume);
-    manager.setMusicDelegate(kSoundPlayerTypeVoice, this);
-    manager.playMusic(kSoundPlayerTypeVoice, path, volume, 0);
+    playVoice(path, volume);
     return voiceNumber;
 }
 

@@ -210,10 +210,29 @@ void EventScene::eventMovieNodeDidFinished(EventMovieNode* node)
     m_skipCallOnce = true;
 }
 
+// ---- voice -------------------------------------------------------------------------------------
+
+void EventScene::playVoice(const std::string& path, float volume)
+{
+    stopVoice();
+    GameManager& manager = GameManager::sharedGameManager();
+    manager.setMusicDelegate(kSoundPlayerTypeVoice, this);
+    manager.playMusic(kSoundPlayerTypeVoice, path, volume, 0);
+}
+
+void EventScene::stopVoice()
+{
+    GameManager& manager = GameManager::sharedGameManager();
+    if (!manager.isMusicPlaying(kSoundPlayerTypeVoice)) return;
+    manager.stopMusic(kSoundPlayerTypeVoice, 0);
+    soundAllEnd();
+}
+
 // ---- leaving -----------------------------------------------------------------------------------
 
 void EventScene::stopAllSound()
 {
+    stopVoice();
     GameManager& manager = GameManager::sharedGameManager();
     for (int channel : {kSoundPlayerTypeLoopEffect, kSoundPlayerTypeVoice, kSoundPlayerTypeEffect}) {
         if (manager.isMusicPlaying(channel)) manager.stopMusic(channel, 0);
