@@ -68,3 +68,28 @@ TEST(PrologueRun, TheDemoProloguePlaysToItsEndWithRubyAndGlossaryWordsOnScreen)
     EXPECT_EQ(countPixels(*ruby, engine::Rect(240, 74, 150, 3), isLightText), 0) << "no reading elsewhere";
     EXPECT_GT(countPixels(*ruby, engine::Rect(40, 82, 65, 20), isLightText), 50) << "the name plate";
 }
+
+// 目半開 and 目閉じ showed nothing: written with the speaker's number before <話者>, the line's
+// own start set the speaker blinking again. Written after <話者> without a number, they hold for
+// the line; the shots are taken in the middle of each line.
+TEST(PrologueRun, TheSpeakersCommandedEyesStayForTheLine)
+{
+    fs::path dir = apptest::scratch("prologue-eyes");
+    ProgramRun run =
+        apptest::runMirav(dir, {"--load", "-1", "--drive", std::string(MIRAV_TEST_FIXTURES) + "/story/prologue-eyes.drive"});
+    ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
+    // The eye whites and pupils of the figure in the middle: one picture pixel is one screen pixel,
+    // both eyes are 20 pixels wide and open 19 high, half open 9, closed 2.
+    auto eyePixels = [&](const char* shot) {
+        auto image = engine::Image::fromFile((dir / shot).string());
+        EXPECT_TRUE(image) << shot;
+        if (!image) return -1;
+        return countPixels(*image, engine::Rect(216, 182, 48, 20), [](int r, int g, int b) {
+            return (r > 235 && g > 235 && b > 235) || (r < 60 && g < 60 && b < 60);
+        });
+    };
+    const int halfOpen = eyePixels("prologue-eyes-half-open.png");
+    EXPECT_GT(halfOpen, 700) << "Suzaku's eyes half open";
+    EXPECT_LT(halfOpen, 1700) << "Suzaku's eyes half open, not open";
+    EXPECT_LT(eyePixels("prologue-eyes-closed.png"), 500) << "the master's eyes closed";
+}
