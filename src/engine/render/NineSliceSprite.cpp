@@ -41,9 +41,7 @@ RefPtr<NineSliceSprite> NineSliceSprite::create(const std::string& filename, con
 
 RefPtr<NineSliceSprite> NineSliceSprite::createWithTexture(Texture2D* texture, const Rect& rect, const Rect& capRect)
 {
-    auto sprite = RefPtr<NineSliceSprite>::adopt(new NineSliceSprite());
-    if (!sprite->initWithTexture(texture, rect, capRect)) return nullptr;
-    return sprite;
+    return adoptIfInit(new NineSliceSprite(), &NineSliceSprite::initWithTexture, texture, rect, capRect);
 }
 
 bool NineSliceSprite::initWithTexture(Texture2D* texture, const Rect& rect, const Rect& capRect)
@@ -65,7 +63,11 @@ bool NineSliceSprite::initWithTexture(Texture2D* texture, const Rect& rect, cons
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             if (ws[column] <= 0 || hs[row] <= 0) continue;
-            const Rect piece(rect.origin.x + xs[column], rect.origin.y + ys[row], ws[column], hs[row]);
+            Rect piece(rect.origin.x + xs[column], rect.origin.y + ys[row], ws[column], hs[row]);
+            // Stretched spans start and end on texel centres: filtering then never blends in the
+            // neighbouring piece's pixels at a seam.
+            if (column == 1 && piece.size.width > 1) piece = {piece.origin.x + 0.5f, piece.origin.y, piece.size.width - 1, piece.size.height};
+            if (row == 1 && piece.size.height > 1) piece = {piece.origin.x, piece.origin.y + 0.5f, piece.size.width, piece.size.height - 1};
             RefPtr<Sprite> sprite = Sprite::createWithTexture(texture, piece);
             if (!sprite) continue;
             sprite->setAnchorPoint({0, 0});
@@ -90,8 +92,6 @@ void NineSliceSprite::layoutPieces()
     const Spans rows = sourceSpans(m_rect.size.height, m_capRect.origin.y, m_capRect.size.height);
     const Spans shownColumns = shownSpans(columns, std::max(0.0f, getContentSize().width));
     const Spans shownRows = shownSpans(rows, std::max(0.0f, getContentSize().height));
-    const float sourceW[3] = {columns.first, columns.middle, columns.last};
-    const float sourceH[3] = {rows.first, rows.middle, rows.last};
     const float w[3] = {shownColumns.first, shownColumns.middle, shownColumns.last};
     const float h[3] = {shownRows.first, shownRows.middle, shownRows.last};
     const float x[3] = {0, w[0], w[0] + w[1]};
@@ -102,8 +102,8 @@ void NineSliceSprite::layoutPieces()
             Sprite* piece = m_pieces[static_cast<std::size_t>(row * 3 + column)].get();
             if (!piece) continue;
             piece->setPosition(x[column], y[row]);
-            piece->setScaleX(w[column] / sourceW[column]);
-            piece->setScaleY(h[row] / sourceH[row]);
+            piece->setScaleX(w[column] / piece->getContentSize().width);
+            piece->setScaleY(h[row] / piece->getContentSize().height);
             piece->setVisible(w[column] > 0 && h[row] > 0);
         }
     }

@@ -20,9 +20,7 @@ constexpr float kGlideStopSpeed = 0.5f;
 
 RefPtr<ScrollView> ScrollView::create(const Size& viewSize, Node* container)
 {
-    auto view = RefPtr<ScrollView>::adopt(new ScrollView());
-    if (!view->initWithViewSize(viewSize, container)) return nullptr;
-    return view;
+    return adoptIfInit(new ScrollView(), &ScrollView::initWithViewSize, viewSize, container);
 }
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container)
