@@ -43,7 +43,7 @@ void VNCollectionView::reloadData()
             cell->setIndex(index);
             cell->setAnchorPoint({0, 1});
             cell->setPosition(static_cast<float>(column) * columnWidth, top);
-            cell->setContentSize({columnWidth - 1, height - 1});
+            cell->setContentSize({std::max(0.0f, columnWidth - 1), std::max(0.0f, height - 1)});
             getScrollLayer()->addChild(cell.get());
             m_cells.push_back(cell);
         }

@@ -39,7 +39,7 @@ void VNTableView::reloadData()
             cell->setAnchorPoint({0, 1});
             cell->setPosition(0, top);
             // The slot's last point is the gap under the row.
-            cell->setContentSize({width, height - 1});
+            cell->setContentSize({width, std::max(0.0f, height - 1)});
             getScrollLayer()->addChild(cell.get());
             m_cells.push_back(cell);
         }
