@@ -23,11 +23,12 @@ constexpr std::string_view kBlockMark = "■";
 
 // The command id of a node, looked up once and kept in the node's user data (id + 1), since the
 // walk and the text assembly ask for it several times per node. The document is the event's own.
-int idOf(const XMLNode* node)
+kEventFunctionID idOf(const XMLNode* node)
 {
-    if (!node) return kFunctionUnknown;
-    if (void* cached = node->GetUserData()) return static_cast<int>(reinterpret_cast<intptr_t>(cached)) - 1;
-    int id = EventUtil::getFunctionNameToID(node->Value());
+    if (!node) return kEventFunctionID::Unknown;
+    if (void* cached = node->GetUserData())
+        return static_cast<kEventFunctionID>(reinterpret_cast<intptr_t>(cached) - 1);
+    kEventFunctionID id = EventUtil::getFunctionNameToID(node->Value());
     const_cast<XMLNode*>(node)->SetUserData(reinterpret_cast<void*>(static_cast<intptr_t>(id) + 1));
     return id;
 }
@@ -42,7 +43,7 @@ bool sameName(const XMLNode* a, const XMLNode* b)
 
 bool isSubEventElement(const XMLNode* node)
 {
-    return node->ToElement() && idOf(node) == kFunctionSubEvent;
+    return node->ToElement() && idOf(node) == kEventFunctionID::SubEvent;
 }
 
 bool isWalked(const XMLNode* node)
@@ -71,19 +72,19 @@ std::string_view trimmed(std::string_view text)
     return text.substr(begin, end - begin);
 }
 
-bool startsTextBlock(int id)
+bool startsTextBlock(kEventFunctionID id)
 {
     switch (id) {
-    case kFunctionYougo:
-    case kFunctionRuby:
-    case kFunctionInvisible:
-    case kFunctionValue:
-    case kFunctionSelection:
-    case kFunctionQuestion:
-    case kFunctionBox:
-    case kFunctionHelp:
-    case kFunctionFudo:
-    case kFunctionVoiceRecording:
+    case kEventFunctionID::Yougo:
+    case kEventFunctionID::Ruby:
+    case kEventFunctionID::Invisible:
+    case kEventFunctionID::Value:
+    case kEventFunctionID::Selection:
+    case kEventFunctionID::Question:
+    case kEventFunctionID::Box:
+    case kEventFunctionID::Help:
+    case kEventFunctionID::Fudo:
+    case kEventFunctionID::VoiceRecording:
         return true;
     default:
         return false;
@@ -91,15 +92,15 @@ bool startsTextBlock(int id)
 }
 
 // The records of a block carry the name of the block's kind; plain lines are 台本出力.
-std::string_view kindNameOf(int id)
+std::string_view kindNameOf(kEventFunctionID id)
 {
     switch (id) {
-    case kFunctionBox: return "ボックス";
-    case kFunctionSelection: return "選択肢";
-    case kFunctionQuestion: return "質問";
-    case kFunctionFudo: return "浮動";
-    case kFunctionVoiceRecording: return "音声収録時";
-    case kFunctionHelp: return "ヘルプ";
+    case kEventFunctionID::Box: return "ボックス";
+    case kEventFunctionID::Selection: return "選択肢";
+    case kEventFunctionID::Question: return "質問";
+    case kEventFunctionID::Fudo: return "浮動";
+    case kEventFunctionID::VoiceRecording: return "音声収録時";
+    case kEventFunctionID::Help: return "ヘルプ";
     default: return "台本出力";
     }
 }
@@ -107,8 +108,8 @@ std::string_view kindNameOf(int id)
 bool isInlineForQuestion(const XMLNode* node)
 {
     if (node->ToText()) return true;
-    int id = idOf(node);
-    return id == kFunctionYougo || id == kFunctionRuby || id == kFunctionValue || id == kFunctionInvisible;
+    kEventFunctionID id = idOf(node);
+    return id == kEventFunctionID::Yougo || id == kEventFunctionID::Ruby || id == kEventFunctionID::Value || id == kEventFunctionID::Invisible;
 }
 
 bool endsWithMark(std::string_view text)
@@ -282,7 +283,7 @@ std::optional<std::string> Event::getEventValue(const std::string& expression) c
 void Event::setNodeToEventElement()
 {
     // A text node is looked up by its text too, which names no command in practice.
-    int id = idOf(m_currentNode);
+    kEventFunctionID id = idOf(m_currentNode);
     if (const XMLElement* element = m_currentNode->ToElement(); element && !startsTextBlock(id)) {
         m_currentElement = EventElement::createWithElement(*element, id);
         return;
@@ -290,10 +291,10 @@ void Event::setNodeToEventElement()
     assembleTextBlock(id);
 }
 
-void Event::assembleTextBlock(int startId)
+void Event::assembleTextBlock(kEventFunctionID startId)
 {
     const std::string_view kindName = kindNameOf(startId);
-    const int kind = EventUtil::getFunctionNameToID(kindName);
+    const kEventFunctionID kind = EventUtil::getFunctionNameToID(kindName);
     const XMLElement* startElement = m_currentNode->ToElement();
     EventElement::Attributes attributes;
     if (startElement) {
@@ -307,14 +308,14 @@ void Event::assembleTextBlock(int startId)
     if (startElement) {
         std::string_view own = ownText(*startElement);
         switch (kind) {
-        case kFunctionVoiceRecording:
-        case kFunctionFudo:
-        case kFunctionHelp:
-        case kFunctionBox:
+        case kEventFunctionID::VoiceRecording:
+        case kEventFunctionID::Fudo:
+        case kEventFunctionID::Help:
+        case kEventFunctionID::Box:
             moveFirst = !(startElement->GetText() && endsWithMark(own));
             break;
-        case kFunctionSelection:
-        case kFunctionQuestion:
+        case kEventFunctionID::Selection:
+        case kEventFunctionID::Question:
             moveFirst = !(startElement->GetText() && !startElement->FirstChildElement());
             break;
         default:
@@ -359,21 +360,21 @@ void Event::assembleTextBlock(int startId)
             text += textNode->Value();
             invisible += textNode->Value();
         } else if (const XMLElement* element = piece->ToElement()) {
-            const int pieceId = idOf(element);
+            const kEventFunctionID pieceId = idOf(element);
             const std::string_view own = ownText(*element);
             switch (pieceId) {
-            case kFunctionYougo:
-            case kFunctionRuby:
+            case kEventFunctionID::Yougo:
+            case kEventFunctionID::Ruby:
                 if (auto value = getEventValue(std::string(trimmed(own)));
                     value && StringUtil::isIntegerString(*value)) {
                     int wordId = StringUtil::intValue(*value);
-                    addWord(pieceId == kFunctionYougo ? m_context->getYougoWord(wordId) : m_context->getRubyWord(wordId));
+                    addWord(pieceId == kEventFunctionID::Yougo ? m_context->getYougoWord(wordId) : m_context->getRubyWord(wordId));
                 }
                 break;
-            case kFunctionInvisible:
+            case kEventFunctionID::Invisible:
                 invisible.append("<<").append(own).append(">>");
                 break;
-            case kFunctionValue: {
+            case kEventFunctionID::Value: {
                 const std::string expression(trimmed(own));
                 std::optional<std::string> value = getEventValue(expression);
                 if (!value) break;
@@ -391,7 +392,7 @@ void Event::assembleTextBlock(int startId)
                 }
                 break;
             }
-            case kFunctionLineBreak:
+            case kEventFunctionID::LineBreak:
                 text += "\n";
                 invisible += "\n";
                 break;
@@ -400,8 +401,8 @@ void Event::assembleTextBlock(int startId)
                     text += own;
                     invisible += own;
                 } else {
-                    if (pieceId == kFunctionVoiceRecording || pieceId == kFunctionFudo || pieceId == kFunctionHelp ||
-                        pieceId == kFunctionBox || pieceId == kFunctionSelection || pieceId == kFunctionQuestion) {
+                    if (pieceId == kEventFunctionID::VoiceRecording || pieceId == kEventFunctionID::Fudo || pieceId == kEventFunctionID::Help ||
+                        pieceId == kEventFunctionID::Box || pieceId == kEventFunctionID::Selection || pieceId == kEventFunctionID::Question) {
                         text += own;
                         invisible += own;
                     }
@@ -432,7 +433,7 @@ void Event::assembleTextBlock(int startId)
         }
 
         const XMLNode* next = getNextNode(m_currentNode);
-        if (kind == kFunctionSelection || kind == kFunctionQuestion) {
+        if (kind == kEventFunctionID::Selection || kind == kEventFunctionID::Question) {
             if (!next || !isInlineForQuestion(next)) {
                 finishRecord(false);
                 return;

@@ -42,21 +42,17 @@ class EventScene : public engine::GestureLayer,
                    public EventMenuNodeDelegate,
                    public EventMovieNodeDelegate {
 public:
-    // Interpreter states.
-    static constexpr int kStateRun = 0;
-    static constexpr int kStateAdvance = 1;
-    static constexpr int kStateEnd = 3;
-    static constexpr int kStateHold = 4;
-    // What input asks the frame to do.
-    static constexpr int kTouchActionNone = 0;
-    static constexpr int kTouchActionFinishReveal = 1;
-    static constexpr int kTouchActionAdvance = 2;
-    static constexpr int kTouchActionOpenWord = 3;
-    // Scene modes (stored in snapshots).
-    static constexpr int kSceneModeNormal = 0;
-    static constexpr int kSceneModeTransformation = 1;
-    static constexpr int kSceneModeSelection = 2;
-    static constexpr int kSceneModeMovie = 3;
+    // The interpreter's state; a frame works in it, and a state's first frame has frameCount 0.
+    enum class State : int {
+        Run = 0,       // the first frame dispatches; later frames reveal text, skip and take input
+        Advance = 1,   // the walk moves on (a tap, a skip step, a timer or a callback asked for it)
+        End = 3,       // the event stack is exhausted: the story progression decides what follows
+        Hold = 4,      // a panel, a movie or a callback holds the story; the callback moves on
+    };
+    // What input asks the frame to do; applied and cleared at the frame's end.
+    enum class TouchAction : int { None = 0, FinishReveal = 1, Advance = 2, OpenWord = 3 };
+    // What covers the story; stored in snapshots as its number.
+    enum class SceneMode : int { Normal = 0, Transformation = 1, Selection = 2, Movie = 3 };
     static constexpr int kHistoryLimit = 30;
     static constexpr float kStartDelaySeconds = 1.0f;
 
@@ -176,8 +172,8 @@ public:
     bool functionFaceEye(const EventElement& element);
     bool functionFaceMouth(const EventElement& element);
     bool setEventDispFace(int code, const EventElement::Attributes& attributes);
-    void setEventFaceEye(int person, int functionId);
-    void setEventFaceMouth(int person, int functionId);
+    void setEventFaceEye(int person, kEventFunctionID command);
+    void setEventFaceMouth(int person, kEventFunctionID command);
     // Effects, shake and sepia.
     bool functionDispLoopEffect(const EventElement& element);
     bool functionStopLoopEffect(const EventElement& element);
@@ -219,12 +215,12 @@ public:
     void replaceScene(engine::Scene* scene);
 
     // ---- state, for the stage and for tests ---------------------------------------------------
-    int getState() const { return m_state; }
-    int getNextState() const { return m_nextState; }
+    State getState() const { return m_state; }
+    State getNextState() const { return m_nextState; }
     int getFrameCount() const { return m_frameCount; }
-    int getFunctionId() const { return m_functionId; }
-    int getSceneMode() const { return m_sceneMode; }
-    void setSceneMode(int mode) { m_sceneMode = mode; }
+    kEventFunctionID getFunctionId() const { return m_functionId; }
+    SceneMode getSceneMode() const { return m_sceneMode; }
+    void setSceneMode(SceneMode mode) { m_sceneMode = mode; }
     kEventSkipMode getSkipMode() const { return m_skipMode; }
     int getTextSpeed() const { return m_textSpeed; }
     int getSkipInterval() const { return m_skipInterval; }
@@ -260,8 +256,8 @@ private:
     int playLineVoice(const EventElement& element, const std::string& speaker);
     void addHistory(const std::string& speaker, const EventElement& element, int voiceNumber);
     // EventSceneFlow.cpp
-    bool evaluateGroup(int groupId);
-    void functionRecollectionBlock(int functionId);
+    bool evaluateGroup(kEventFunctionID kind);
+    void functionRecollectionBlock(kEventFunctionID block);
     // EventSceneSound.cpp
     std::string soundEffectPath(const std::string& name) const;
     float settingVolume(int channel) const;
@@ -298,11 +294,11 @@ private:
 
     // Interpreter state.
     int m_frameCount = 0;
-    int m_state = kStateRun;
-    int m_nextState = kStateRun;
-    int m_touchAction = kTouchActionNone;
-    int m_sceneMode = kSceneModeNormal;
-    int m_functionId = 0;
+    State m_state = State::Run;
+    State m_nextState = State::Run;
+    TouchAction m_touchAction = TouchAction::None;
+    SceneMode m_sceneMode = SceneMode::Normal;
+    kEventFunctionID m_functionId = kEventFunctionID::Unknown;
     int m_eyeCommand = 0;
     int m_mouthCommand = 0;
     kEventSkipMode m_skipMode = kEventSkipModeNone;

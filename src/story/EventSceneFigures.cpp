@@ -126,28 +126,28 @@ std::optional<int> commandPerson(const EventScene& scene, const EventElement& el
 }
 } // namespace
 
-void EventScene::setEventFaceEye(int person, int functionId)
+void EventScene::setEventFaceEye(int person, kEventFunctionID command)
 {
     if (!m_westUpNode) return;
-    switch (functionId) {
-    case kFunctionEyeBlink: m_westUpNode->playEye(person); break;
-    case kFunctionEyeClose: m_westUpNode->setStopEye(person, 2); break;
-    case kFunctionEyeHalfOpen: m_westUpNode->setStopEye(person, 1); break;
-    case kFunctionEyeOpen: m_westUpNode->setStopEye(person, 5); break;
+    switch (command) {
+    case kEventFunctionID::EyeBlink: m_westUpNode->playEye(person); break;
+    case kEventFunctionID::EyeClose: m_westUpNode->setStopEye(person, 2); break;
+    case kEventFunctionID::EyeHalfOpen: m_westUpNode->setStopEye(person, 1); break;
+    case kEventFunctionID::EyeOpen: m_westUpNode->setStopEye(person, 5); break;
     default: break;
     }
 }
 
-void EventScene::setEventFaceMouth(int person, int functionId)
+void EventScene::setEventFaceMouth(int person, kEventFunctionID command)
 {
     if (!m_westUpNode) return;
-    switch (functionId) {
-    case kFunctionMouthMove: m_westUpNode->playMouth(person); break;
-    case kFunctionMouthClose: m_westUpNode->setStopMouth(person, 4); break;
-    case kFunctionMouthDefault: m_westUpNode->setStopMouth(person, 5); break;
-    case kFunctionMouthA: m_westUpNode->setStopMouth(person, 1); break;
-    case kFunctionMouthI: m_westUpNode->setStopMouth(person, 2); break;
-    case kFunctionMouthU: m_westUpNode->setStopMouth(person, 3); break;
+    switch (command) {
+    case kEventFunctionID::MouthMove: m_westUpNode->playMouth(person); break;
+    case kEventFunctionID::MouthClose: m_westUpNode->setStopMouth(person, 4); break;
+    case kEventFunctionID::MouthDefault: m_westUpNode->setStopMouth(person, 5); break;
+    case kEventFunctionID::MouthA: m_westUpNode->setStopMouth(person, 1); break;
+    case kEventFunctionID::MouthI: m_westUpNode->setStopMouth(person, 2); break;
+    case kEventFunctionID::MouthU: m_westUpNode->setStopMouth(person, 3); break;
     default: break;
     }
 }

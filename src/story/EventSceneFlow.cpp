@@ -51,8 +51,8 @@ bool EventScene::functionCheck(const EventElement& element)
     return compareValues(parts[1], *a, *b);
 }
 
-// Evaluates the element children of the group under the cursor (条件 83, 論理積 86, 論理和 87).
-bool EventScene::evaluateGroup(int groupId)
+// Evaluates the element children of the group under the cursor (条件, 論理積 or 論理和).
+bool EventScene::evaluateGroup(kEventFunctionID kind)
 {
     Event* event = getNowEvent();
     if (!event) return false;
@@ -67,42 +67,42 @@ bool EventScene::evaluateGroup(int groupId)
             const bool last = event->isPerentLastEvent();
             if (node->ToElement()) {
                 engine::RefPtr<EventElement> child(event->getNowEventElement());
-                const int id = child ? child->getFunctionID() : kFunctionUnknown;
+                const kEventFunctionID id = child ? child->getFunctionID() : kEventFunctionID::Unknown;
                 std::optional<bool> result;
-                if (id == kFunctionCheck) {
+                if (id == kEventFunctionID::Check) {
                     result = functionCheck(*child);
-                } else if (id == kFunctionCheckAnd && groupId != kFunctionCheckAnd) {
+                } else if (id == kEventFunctionID::CheckAnd && kind != kEventFunctionID::CheckAnd) {
                     result = functionCheckAnd();
-                } else if (id == kFunctionCheckOr && groupId != kFunctionCheckOr) {
+                } else if (id == kEventFunctionID::CheckOr && kind != kEventFunctionID::CheckOr) {
                     result = functionCheckOr();
                 } else {
                     // Not evaluated: its own children are passed over as well.
                     if (node->FirstChildElement()) event->skipEvent();
-                    if (groupId == kFunctionCheckOr) result = false;
+                    if (kind == kEventFunctionID::CheckOr) result = false;
                 }
                 if (result) (*result ? anyTrue : anyFalse) = true;
             }
             if (last) break;
         }
     }
-    return groupId == kFunctionCheckOr ? anyTrue : !anyFalse;
+    return kind == kEventFunctionID::CheckOr ? anyTrue : !anyFalse;
 }
 
 bool EventScene::functionCheckAnd()
 {
-    return evaluateGroup(kFunctionCheckAnd);
+    return evaluateGroup(kEventFunctionID::CheckAnd);
 }
 
 bool EventScene::functionCheckOr()
 {
-    return evaluateGroup(kFunctionCheckOr);
+    return evaluateGroup(kEventFunctionID::CheckOr);
 }
 
 void EventScene::functionTerm(bool useKeep)
 {
     Event* event = getNowEvent();
     if (!event) return;
-    const bool result = evaluateGroup(kFunctionTerm);
+    const bool result = evaluateGroup(kEventFunctionID::Term);
     event->setConditionMet(result);
     if (result) return;
     if (useKeep) event->skipKeepEvent();
@@ -227,12 +227,12 @@ void EventScene::functionEndSubEvent()
 
 // ---- markers -----------------------------------------------------------------------------------
 
-void EventScene::functionRecollectionBlock(int functionId)
+void EventScene::functionRecollectionBlock(kEventFunctionID block)
 {
     Event* event = getNowEvent();
     if (!event) return;
-    const bool run = functionId == kFunctionRecollection      ? m_recollection
-                     : functionId == kFunctionNonRecollection ? !m_recollection
-                                                              : false;
+    const bool run = block == kEventFunctionID::Recollection      ? m_recollection
+                     : block == kEventFunctionID::NonRecollection ? !m_recollection
+                                                                  : false;
     if (!run) event->skipEvent();
 }

@@ -62,14 +62,14 @@ void EventScene::update(float deltaSeconds)
 {
     (void)deltaSeconds;
     switch (m_state) {
-    case kStateRun:
+    case State::Run:
         if (m_frameCount == 0) updateRunFirstFrame();
         else updateRunLaterFrame();
         break;
-    case kStateAdvance:
+    case State::Advance:
         if (m_frameCount == 0) updateAdvance();
         break;
-    case kStateEnd:
+    case State::End:
         if (m_frameCount == 0) updateEnd();
         break;
     default:
@@ -81,13 +81,13 @@ void EventScene::update(float deltaSeconds)
         m_state = m_nextState;
         m_frameCount = 0;
     }
-    m_touchAction = kTouchActionNone;
+    m_touchAction = TouchAction::None;
 }
 
 bool EventScene::isTextFunction() const
 {
-    return m_functionId == kFunctionOutputDaihon || m_functionId == kFunctionFudo ||
-           m_functionId == kFunctionQuestion;
+    return m_functionId == kEventFunctionID::OutputDaihon || m_functionId == kEventFunctionID::Fudo ||
+           m_functionId == kEventFunctionID::Question;
 }
 
 bool EventScene::isShownTextUnread() const
@@ -114,7 +114,7 @@ void EventScene::updateRunFirstFrame()
 void EventScene::writeAutomaticSaves(bool memoryWritten)
 {
     if (m_recollection) return;
-    if (m_functionId == kFunctionSelectTransformation || m_functionId == kFunctionQuestion) {
+    if (m_functionId == kEventFunctionID::SelectTransformation || m_functionId == kEventFunctionID::Question) {
         auto snapshot = getBackupData();
         if (!snapshot) return;
         GameDataUtil::saveEventData(*snapshot, 99);
@@ -138,7 +138,7 @@ void EventScene::updateRunLaterFrame()
     if (skipping && (m_skipInterval == 0 || m_frameCount % m_skipInterval == 0)) {
         if (m_skipMode == kEventSkipModeKidoku && isTextFunction() && isShownTextUnread()) {
             // Read skip stops at new text; the voice recorded while skipping is heard now.
-            if (m_functionId == kFunctionOutputDaihon && !m_history.empty() && m_history.back()->getVoiceId() != -1) {
+            if (m_functionId == kEventFunctionID::OutputDaihon && !m_history.empty() && m_history.back()->getVoiceId() != -1) {
                 char number[16];
                 std::snprintf(number, sizeof number, "%07d", m_history.back()->getVoiceId());
                 const std::string path = voicePath(number);
@@ -153,18 +153,18 @@ void EventScene::updateRunLaterFrame()
             stopSkip();
             return;
         }
-        if (m_functionId == kFunctionOutputDaihon || m_functionId == kFunctionQuestion) {
+        if (m_functionId == kEventFunctionID::OutputDaihon || m_functionId == kEventFunctionID::Question) {
             if (m_novelNode) m_novelNode->moveNovelEndText();
         }
-        if (m_functionId != kFunctionSelectTransformation && m_functionId != kFunctionQuestion && m_functionId != 2 &&
-            m_functionId != kFunctionMovie)
-            m_nextState = kStateAdvance;
+        if (m_functionId != kEventFunctionID::SelectTransformation && m_functionId != kEventFunctionID::Question &&
+            m_functionId != kEventFunctionID::Movie)
+            m_nextState = State::Advance;
         return;
     }
 
     if (m_novelNode && m_novelNode->getNovelLabel()->isEndText()) {
         m_novelNode->moveNovelEndText();
-        if (m_skipMode == kEventSkipModeAuto && m_functionId == kFunctionOutputDaihon &&
+        if (m_skipMode == kEventSkipModeAuto && m_functionId == kEventFunctionID::OutputDaihon &&
             !GameManager::sharedGameManager().isMusicPlaying(kSoundPlayerTypeVoice) && m_novelNode->getSpeakerId() > 0)
             endAutoNovelTimer();
     }
@@ -175,13 +175,13 @@ void EventScene::checkTouchAction()
 {
     if (!m_storyTouchEnabled) return;
     switch (m_touchAction) {
-    case kTouchActionFinishReveal:
+    case TouchAction::FinishReveal:
         if (m_novelNode) m_novelNode->moveNovelEndText();
         break;
-    case kTouchActionAdvance:
-        m_nextState = kStateAdvance;
+    case TouchAction::Advance:
+        m_nextState = State::Advance;
         break;
-    case kTouchActionOpenWord:
+    case TouchAction::OpenWord:
         onMaskEvent();
         break;
     default:
@@ -202,7 +202,7 @@ void EventScene::updateAdvance()
             soundAllEnd();
         }
     }
-    m_nextState = nextEvent() ? kStateRun : kStateEnd;
+    m_nextState = nextEvent() ? State::Run : State::End;
 }
 
 void EventScene::updateEnd()
@@ -213,7 +213,7 @@ void EventScene::updateEnd()
     // What follows the last subevent (next story, endings, the title) is decided by the story
     // progression; until it is built the scene holds here.
     notYetBuilt("story progression after the last subevent");
-    m_nextState = kStateHold;
+    m_nextState = State::Hold;
 }
 
 // ---- the event stack ---------------------------------------------------------------------------
@@ -272,8 +272,8 @@ void EventScene::onCallEvent()
         engine::RefPtr<Event> event(getNowEvent());
         engine::RefPtr<EventElement> element(event ? event->getNowEventElement() : nullptr);
         if (!element) {
-            m_functionId = kFunctionEventStackEnd;
-            m_nextState = kStateEnd;
+            m_functionId = kEventFunctionID::EventStackEnd;
+            m_nextState = State::End;
             break;
         }
         m_functionId = element->getFunctionID();
@@ -286,15 +286,15 @@ void EventScene::onCallEvent()
             if (m_restartDispatch || !m_continueDispatch) break;
             event = nextEvent();
             if (!event) {
-                m_functionId = kFunctionEventStackEnd;
-                m_nextState = kStateEnd;
+                m_functionId = kEventFunctionID::EventStackEnd;
+                m_nextState = State::End;
                 m_continueDispatch = false;
                 break;
             }
             element = event->getNowEventElement();
             if (!element) {
-                m_functionId = kFunctionEventStackEnd;
-                m_nextState = kStateEnd;
+                m_functionId = kEventFunctionID::EventStackEnd;
+                m_nextState = State::End;
                 m_continueDispatch = false;
                 break;
             }
@@ -310,7 +310,7 @@ void EventScene::onCallEvent()
         removeFace();
     }
     refreshWestUp(!getChildByTag(kStillTag) && isEventAnimation());
-    if (m_functionId == kFunctionOutputDaihon && current) {
+    if (m_functionId == kEventFunctionID::OutputDaihon && current) {
         if (EventElement* line = current->getNowEventElement()) functionOutputDaihon(*line);
     }
     if (m_refreshFigurePosition) {
@@ -325,85 +325,85 @@ void EventScene::runFunction(EventElement& element)
 {
     Event* event = getNowEvent();
     switch (element.getFunctionID()) {
-    case kFunctionSubEvent:
-    case kFunctionVariableName:
-    case kFunctionPosition:
-    case kFunctionVolume:
-    case kFunctionName:
-    case kFunctionYougo:
-    case kFunctionRuby:
-    case kFunctionInvisible:
-    case kFunctionValue:
-    case kFunctionLineBreak:
-    case kFunctionCheck:      // outside a 条件 a check decides nothing
-    case kFunctionCheckAnd:
-    case kFunctionCheckOr:
+    case kEventFunctionID::SubEvent:
+    case kEventFunctionID::VariableName:
+    case kEventFunctionID::Position:
+    case kEventFunctionID::Volume:
+    case kEventFunctionID::Name:
+    case kEventFunctionID::Yougo:
+    case kEventFunctionID::Ruby:
+    case kEventFunctionID::Invisible:
+    case kEventFunctionID::Value:
+    case kEventFunctionID::LineBreak:
+    case kEventFunctionID::Check:      // outside a 条件 a check decides nothing
+    case kEventFunctionID::CheckAnd:
+    case kEventFunctionID::CheckOr:
         break;
-    case kFunctionMidashi: functionMidashi(element); break;
-    case kFunctionPlayBgm: functionPlayBgm(element); break;
-    case kFunctionStopBgm: functionStopBgm(element); break;
-    case kFunctionPlayLoopSE: functionPlayLoopSE(element); break;
-    case kFunctionStopLoopSE: functionStopLoopSE(element); break;
-    case kFunctionChangeLoopSEVolume: functionChangeLoopSEVolume(element); break;
-    case kFunctionPlaySE: functionPlaySE(element); break;   // a waited effect ends the run itself
-    case kFunctionWait:
+    case kEventFunctionID::Midashi: functionMidashi(element); break;
+    case kEventFunctionID::PlayBgm: functionPlayBgm(element); break;
+    case kEventFunctionID::StopBgm: functionStopBgm(element); break;
+    case kEventFunctionID::PlayLoopSE: functionPlayLoopSE(element); break;
+    case kEventFunctionID::StopLoopSE: functionStopLoopSE(element); break;
+    case kEventFunctionID::ChangeLoopSEVolume: functionChangeLoopSEVolume(element); break;
+    case kEventFunctionID::PlaySE: functionPlaySE(element); break;   // a waited effect ends the run itself
+    case kEventFunctionID::Wait:
         if (functionWait(element)) m_continueDispatch = false;
         break;
-    case kFunctionMovie:
+    case kEventFunctionID::Movie:
         if (functionMovie(element)) {
             m_continueDispatch = false;
-            m_nextState = kStateHold;
+            m_nextState = State::Hold;
         }
         break;
-    case kFunctionOutputDaihon:
+    case kEventFunctionID::OutputDaihon:
         if (!element.getValue().empty()) m_continueDispatch = false;
         break;
-    case kFunctionRecollection:
-    case kFunctionNonRecollection:
-    case kFunctionUnitTest:
+    case kEventFunctionID::Recollection:
+    case kEventFunctionID::NonRecollection:
+    case kEventFunctionID::UnitTest:
         functionRecollectionBlock(element.getFunctionID());
         break;
-    case kFunctionSpeakPerson: functionSpeakPerson(element); break;
-    case kFunctionJumpSubEvent:
+    case kEventFunctionID::SpeakPerson: functionSpeakPerson(element); break;
+    case kEventFunctionID::JumpSubEvent:
         if (functionJumpSubEvent(element)) {
             m_continueDispatch = false;
             m_restartDispatch = true;
         }
         break;
-    case kFunctionCallSubEvent:
+    case kEventFunctionID::CallSubEvent:
         if (functionCallSubEvent(element)) {
             m_continueDispatch = false;
             m_restartDispatch = true;
         }
         break;
-    case kFunctionEndSubEvent: functionEndSubEvent(); break;
-    case kFunctionSubstitute: functionSubstitute(element); break;
-    case kFunctionSubtraction: functionSubtraction(element); break;
-    case kFunctionVoiceRecording:
+    case kEventFunctionID::EndSubEvent: functionEndSubEvent(); break;
+    case kEventFunctionID::Substitute: functionSubstitute(element); break;
+    case kEventFunctionID::Subtraction: functionSubtraction(element); break;
+    case kEventFunctionID::VoiceRecording:
         if (event) event->setVoiceRecording(element);
         break;
-    case kFunctionBreakPoint: stopSkip(); break;
-    case kFunctionCaseExe: functionCaseExe(element); break;
-    case kFunctionCase:
+    case kEventFunctionID::BreakPoint: stopSkip(); break;
+    case kEventFunctionID::CaseExe: functionCaseExe(element); break;
+    case kEventFunctionID::Case:
         if (event && event->isCaseMatched()) event->skipEvent();
         else functionCase(element);
         break;
-    case kFunctionCaseDefault:
+    case kEventFunctionID::CaseDefault:
         if (event && event->isCaseMatched()) event->skipEvent();
         break;
-    case kFunctionConditionExe:
+    case kEventFunctionID::ConditionExe:
         if (event) {
             event->setConditionMet(false);
             event->keepEvent();
         }
         break;
-    case kFunctionTerm: functionTerm(true); break;
-    case kFunctionElseConditionExe:
+    case kEventFunctionID::Term: functionTerm(true); break;
+    case kEventFunctionID::ElseConditionExe:
         if (!event) break;
         if (event->isConditionMet()) event->skipEvent();
         else event->keepEvent();
         break;
-    case kFunctionUnknown:
+    case kEventFunctionID::Unknown:
         engine::log("[Error] -- unknown command <%s> in %s, skipped", element.getName().c_str(),
                     event ? event->getFilePath().c_str() : "");
         break;
@@ -425,7 +425,7 @@ void EventScene::functionOutputDaihon(const EventElement& element)
     const bool isRead = GameDataUtil::getKidokuFlg(element.getInvisible(), eventName);
 
     if (m_novelNode) {
-        const auto& words = m_functionId == kFunctionQuestion ? kNoWords : element.getWordList();
+        const auto& words = m_functionId == kEventFunctionID::Question ? kNoWords : element.getWordList();
         m_novelNode->setNovelTextAndWordList(element.getValue().c_str(), words, isRead);
         if (isEventAnimation()) m_novelNode->getNovelLabel()->moveStart(m_textSpeed);
     }
@@ -435,7 +435,7 @@ void EventScene::functionOutputDaihon(const EventElement& element)
 
     const std::string speaker = GameDataUtil::getNowWashaId();
     const int person = personOf(speaker);
-    if (m_functionId == kFunctionQuestion) {
+    if (m_functionId == kEventFunctionID::Question) {
         if (m_novelNode) m_novelNode->setVisibleNameText(false);
     } else {
         setEventSpeakPerson(person);
@@ -446,8 +446,8 @@ void EventScene::functionOutputDaihon(const EventElement& element)
     if (event) event->resetVoiceRecording();
     m_lastVoiceNumber = voiceNumber;
 
-    if (m_functionId != kFunctionQuestion) addHistory(speaker, element, voiceNumber);
-    if (m_skipMode == kEventSkipModeAuto && m_functionId == kFunctionOutputDaihon && voiceNumber == -1 && m_novelNode)
+    if (m_functionId != kEventFunctionID::Question) addHistory(speaker, element, voiceNumber);
+    if (m_skipMode == kEventSkipModeAuto && m_functionId == kEventFunctionID::OutputDaihon && voiceNumber == -1 && m_novelNode)
         m_novelNode->setAutoTimer([this] { endAutoNovelTimer(); });
 }
 
@@ -465,7 +465,7 @@ int EventScene::playLineVoice(const EventElement& element, const std::string& li
             if (auto value = getEventValue(*who)) speaker = *value;
         }
     }
-    if (isVoicelessSpeaker(speaker) || m_functionId != kFunctionOutputDaihon) return -1;
+    if (isVoicelessSpeaker(speaker) || m_functionId != kEventFunctionID::OutputDaihon) return -1;
 
     const int person = StringUtil::intValue(speaker);
     std::optional<std::string> number = GameDataUtil::getVoicemarkNumber(keyEvent, keyText, person);
@@ -520,7 +520,7 @@ void EventScene::onMaskEvent()
 
 bool EventScene::isEnableSaveScene() const
 {
-    if (m_functionId == kFunctionSelectTransformation) return true;
+    if (m_functionId == kEventFunctionID::SelectTransformation) return true;
     if (!isTextFunction()) return false;
     Event* event = getNowEvent();
     EventElement* element = event ? event->getNowEventElement() : nullptr;

@@ -190,20 +190,20 @@ bool EventScene::functionMovie(const EventElement& element)
     movie->setDelegate(this);
     addChild(movie.get(), kMovieZ, kMovieTag);
     movie->show();
-    m_sceneMode = kSceneModeMovie;
+    m_sceneMode = SceneMode::Movie;
     return true;
 }
 
 void EventScene::eventMovieNodeDidFinished(EventMovieNode* node)
 {
     (void)node;
-    m_sceneMode = kSceneModeNormal;
-    m_nextState = kStateRun;
+    m_sceneMode = SceneMode::Normal;
+    m_nextState = State::Run;
     if (nextEvent()) {
         onCallEvent();
     } else {
-        m_functionId = 1;
-        m_nextState = kStateEnd;
+        m_functionId = kEventFunctionID::EventStackEnd;
+        m_nextState = State::End;
     }
     // The next command already ran; the coming first frame of the run state must not run it again.
     // A command that ended the story or holds again keeps its own state.

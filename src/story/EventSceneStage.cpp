@@ -17,7 +17,7 @@ void EventScene::functionNotYetBuilt(const EventElement& element)
     engine::log("[Function] -- %s : not yet built, skipped", element.getName().c_str());
     // Without the choices panel every branch of a choice would run one after another; the
     // block is passed over whole instead.
-    if (element.getFunctionID() == kFunctionSelectionExe) {
+    if (element.getFunctionID() == kEventFunctionID::SelectionExe) {
         if (Event* event = getNowEvent()) event->skipEvent();
     }
 }
@@ -35,40 +35,40 @@ void EventScene::createStagePieces()
 bool EventScene::runStageFunction(EventElement& element)
 {
     switch (element.getFunctionID()) {
-    case kFunctionBackground: functionBackground(element); return true;
-    case kFunctionDispFrame: functionDispFrame(element); return true;
-    case kFunctionEraseFrame: functionEraseFrame(element); return true;
-    case kFunctionDispStill: functionDispStill(element); return true;
-    case kFunctionEraseStill: functionEraseStill(element); return true;
-    case kFunctionMoveStill: functionMoveStill(element); return true;
-    case kFunctionDispMiniStill: functionDispMiniStill(element); return true;
-    case kFunctionMoveMiniStill: functionMoveMiniStill(element); return true;
-    case kFunctionSyncMiniStill: functionSyncMiniStill(element); return true;
-    case kFunctionEraseMiniStill: functionEraseMiniStill(element); return true;
-    case kFunctionEraseAllMiniStill: functionEraseAllMiniStill(element); return true;
-    case kFunctionTransition: functionTransition(element); return true;
-    case kFunctionDispFace: functionDispFace(element); return true;
-    case kFunctionErasePerson: functionErasePerson(element); return true;
-    case kFunctionEraseAllPerson: functionEraseAllPerson(element); return true;
-    case kFunctionPersonCenter: functionPersonCenter(element); return true;
-    case kFunctionEyeBlink:
-    case kFunctionEyeClose:
-    case kFunctionEyeHalfOpen:
-    case kFunctionEyeOpen: functionFaceEye(element); return true;
-    case kFunctionMouthMove:
-    case kFunctionMouthClose:
-    case kFunctionMouthDefault:
-    case kFunctionMouthA:
-    case kFunctionMouthI:
-    case kFunctionMouthU: functionFaceMouth(element); return true;
-    case kFunctionDispLoopEffect: functionDispLoopEffect(element); return true;
-    case kFunctionStopLoopEffect: functionStopLoopEffect(element); return true;
-    case kFunctionDispSingleEffect: functionDispSingleEffect(element); return true;
-    case kFunctionStopEnvEffect: functionStopEnvEffect(element); return true;
-    case kFunctionPlayShake: functionPlayShake(element); return true;
-    case kFunctionStopShake: functionStopShake(element); return true;
-    case kFunctionSepiaOn: functionSepiaOn(); return true;
-    case kFunctionSepiaOff: functionSepiaOff(); return true;
+    case kEventFunctionID::Background: functionBackground(element); return true;
+    case kEventFunctionID::DispFrame: functionDispFrame(element); return true;
+    case kEventFunctionID::EraseFrame: functionEraseFrame(element); return true;
+    case kEventFunctionID::DispStill: functionDispStill(element); return true;
+    case kEventFunctionID::EraseStill: functionEraseStill(element); return true;
+    case kEventFunctionID::MoveStill: functionMoveStill(element); return true;
+    case kEventFunctionID::DispMiniStill: functionDispMiniStill(element); return true;
+    case kEventFunctionID::MoveMiniStill: functionMoveMiniStill(element); return true;
+    case kEventFunctionID::SyncMiniStill: functionSyncMiniStill(element); return true;
+    case kEventFunctionID::EraseMiniStill: functionEraseMiniStill(element); return true;
+    case kEventFunctionID::EraseAllMiniStill: functionEraseAllMiniStill(element); return true;
+    case kEventFunctionID::Transition: functionTransition(element); return true;
+    case kEventFunctionID::DispFace: functionDispFace(element); return true;
+    case kEventFunctionID::ErasePerson: functionErasePerson(element); return true;
+    case kEventFunctionID::EraseAllPerson: functionEraseAllPerson(element); return true;
+    case kEventFunctionID::PersonCenter: functionPersonCenter(element); return true;
+    case kEventFunctionID::EyeBlink:
+    case kEventFunctionID::EyeClose:
+    case kEventFunctionID::EyeHalfOpen:
+    case kEventFunctionID::EyeOpen: functionFaceEye(element); return true;
+    case kEventFunctionID::MouthMove:
+    case kEventFunctionID::MouthClose:
+    case kEventFunctionID::MouthDefault:
+    case kEventFunctionID::MouthA:
+    case kEventFunctionID::MouthI:
+    case kEventFunctionID::MouthU: functionFaceMouth(element); return true;
+    case kEventFunctionID::DispLoopEffect: functionDispLoopEffect(element); return true;
+    case kEventFunctionID::StopLoopEffect: functionStopLoopEffect(element); return true;
+    case kEventFunctionID::DispSingleEffect: functionDispSingleEffect(element); return true;
+    case kEventFunctionID::StopEnvEffect: functionStopEnvEffect(element); return true;
+    case kEventFunctionID::PlayShake: functionPlayShake(element); return true;
+    case kEventFunctionID::StopShake: functionStopShake(element); return true;
+    case kEventFunctionID::SepiaOn: functionSepiaOn(); return true;
+    case kEventFunctionID::SepiaOff: functionSepiaOff(); return true;
     default: return false;
     }
 }

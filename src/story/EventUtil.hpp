@@ -4,6 +4,8 @@
 // every kind. Lookups never fail: an unknown command gives 0, an unknown character type "".
 #pragma once
 
+#include "story/EventFunctionID.hpp"
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,9 +17,9 @@ public:
     // prefix matches.
     static std::string_view getDefinitionToKind(std::string_view name);
     // The id (kEventFunctionID) of a command element name; names compare exactly, unknown gives 0.
-    static int getFunctionNameToID(std::string_view name);
+    static kEventFunctionID getFunctionNameToID(std::string_view name);
     // Every command name with its id, in id order (for tools that list or check commands).
-    static const std::vector<std::pair<std::string_view, int>>& getFunctionTable();
+    static const std::vector<std::pair<std::string_view, kEventFunctionID>>& getFunctionTable();
 
     // Route character types 1 to 7: full names ("朱雀公"), short names ("朱雀"; type 6 is "師匠"),
     // and the voice performer of each.

@@ -30,7 +30,7 @@ TEST_F(EventSceneLoop, DispatchRunsCommandsUntilALineWaits)
 {
     writePack(kTwoLines, {{"イベント・序章", "あいうかきくけこ", 1}, {"イベント・序章", "さしすせそ", 2}});
     EventScene& s = start();
-    EXPECT_EQ(s.getFunctionId(), 27);
+    EXPECT_EQ(s.getFunctionId(), kEventFunctionID::OutputDaihon);
     EXPECT_EQ(var("進行状況.イベント見出し"), "第一話") << "commands before the line ran";
     EXPECT_EQ(shownText(), "あいうかきくけこ");
     frames(5);
@@ -223,7 +223,7 @@ TEST_F(EventSceneLoop, BadScriptsAreLoggedAndTheStoryGoesOnOrEnds)
         EXPECT_TRUE(logged(c.logLine));
         EXPECT_EQ(shownText(), c.shown);
         if (!*c.shown) {
-            EXPECT_EQ(s.getFunctionId(), 1);
+            EXPECT_EQ(s.getFunctionId(), kEventFunctionID::EventStackEnd);
             EXPECT_TRUE(logged("story progression after the last subevent : not yet built"));
         }
     }

@@ -47,26 +47,26 @@ std::string format3(const char* pattern, int number)
     return buffer;
 }
 
-bool takesExpressionText(int id)
+bool takesExpressionText(kEventFunctionID id)
 {
     switch (id) {
-    case kFunctionSpeakPerson: case kFunctionBackground: case kFunctionDispStill: case kFunctionDispFace:
-    case kFunctionPlayBgm: case kFunctionPlayLoopSE: case kFunctionPlaySE: case kFunctionMovie:
-    case kFunctionDispLoopEffect: case kFunctionDispSingleEffect: case kFunctionSubstitute:
-    case kFunctionSubtraction: case kFunctionWait: case kFunctionDispFrame: case kFunctionErasePerson:
-    case kFunctionAddTransformation: case kFunctionYougo: case kFunctionRuby: case kFunctionValue:
-    case kFunctionEyeBlink: case kFunctionEyeClose: case kFunctionEyeHalfOpen: case kFunctionEyeOpen:
-    case kFunctionMouthMove: case kFunctionMouthClose: case kFunctionMouthDefault: case kFunctionMouthA:
-    case kFunctionMouthI: case kFunctionMouthU:
+    case kEventFunctionID::SpeakPerson: case kEventFunctionID::Background: case kEventFunctionID::DispStill: case kEventFunctionID::DispFace:
+    case kEventFunctionID::PlayBgm: case kEventFunctionID::PlayLoopSE: case kEventFunctionID::PlaySE: case kEventFunctionID::Movie:
+    case kEventFunctionID::DispLoopEffect: case kEventFunctionID::DispSingleEffect: case kEventFunctionID::Substitute:
+    case kEventFunctionID::Subtraction: case kEventFunctionID::Wait: case kEventFunctionID::DispFrame: case kEventFunctionID::ErasePerson:
+    case kEventFunctionID::AddTransformation: case kEventFunctionID::Yougo: case kEventFunctionID::Ruby: case kEventFunctionID::Value:
+    case kEventFunctionID::EyeBlink: case kEventFunctionID::EyeClose: case kEventFunctionID::EyeHalfOpen: case kEventFunctionID::EyeOpen:
+    case kEventFunctionID::MouthMove: case kEventFunctionID::MouthClose: case kEventFunctionID::MouthDefault: case kEventFunctionID::MouthA:
+    case kEventFunctionID::MouthI: case kEventFunctionID::MouthU:
         return true;
     default:
         return false;
     }
 }
 
-bool isSoundCommand(int id)
+bool isSoundCommand(kEventFunctionID id)
 {
-    return id == kFunctionPlayLoopSE || id == kFunctionPlaySE;
+    return id == kEventFunctionID::PlayLoopSE || id == kEventFunctionID::PlaySE;
 }
 
 // The story text window: three lines, 340 points wide, drawn at 0.49 of the font's size.
@@ -201,27 +201,27 @@ void ScriptLint::lintFile(const std::string& relativePath)
 void ScriptLint::lintElement(const tinyxml2::XMLElement& element, const Scope& scope)
 {
     const std::string name = element.Name();
-    const int id = EventUtil::getFunctionNameToID(name);
+    const kEventFunctionID id = EventUtil::getFunctionNameToID(name);
     const int line = element.GetLineNum();
-    if (id == kFunctionUnknown) {
+    if (id == kEventFunctionID::Unknown) {
         add(scope.file, line, Severity::Error, "unknown command <" + name + ">");
-    } else if (id == kFunctionSubEvent) {
+    } else if (id == kEventFunctionID::SubEvent) {
         add(scope.file, line, Severity::Error, "a サブイベント inside a subevent ends the walk there");
     }
     const std::string value = ownText(element);
 
-    if (id == kFunctionCallSubEvent || id == kFunctionJumpSubEvent) {
+    if (id == kEventFunctionID::CallSubEvent || id == kEventFunctionID::JumpSubEvent) {
         const PackTables::SubEventRow* row = m_tables.findSubEvent(value);
         if (!row) add(scope.file, line, Severity::Error, "calls subevent " + value + ", which is not in other/eventlist.tg");
         for (const char* attribute : {"引数1", "引数2"}) {
             if (const char* argument = element.Attribute(attribute)) checkExpression(argument, element, scope, false);
         }
     }
-    if (id == kFunctionCheck) checkCheck(element, scope);
+    if (id == kEventFunctionID::Check) checkCheck(element, scope);
     if (takesExpressionText(id) && !value.empty()) checkExpression(value, element, scope, false);
     if (const char* target = element.Attribute("変数名")) {
         checkExpression(target, element, scope, true);
-        if (id == kFunctionSubtraction) {
+        if (id == kEventFunctionID::Subtraction) {
             for (const std::string& parameter : scope.parameters) {
                 if (StringUtil::isFindString(target, "[" + parameter + "]"))
                     add(scope.file, line, Severity::Error,
@@ -232,16 +232,16 @@ void ScriptLint::lintElement(const tinyxml2::XMLElement& element, const Scope& s
     for (const char* attribute : kExpressionAttributes) {
         if (const char* expression = element.Attribute(attribute)) checkExpression(expression, element, scope, false);
     }
-    if ((id == kFunctionYougo || id == kFunctionRuby) && !value.empty()) {
+    if ((id == kEventFunctionID::Yougo || id == kEventFunctionID::Ruby) && !value.empty()) {
         if (std::optional<int> wordId = staticNumber(value, scope)) {
-            std::optional<std::string> word = id == kFunctionYougo ? m_tables.yougoName(*wordId) : m_tables.rubyName(*wordId);
+            std::optional<std::string> word = id == kEventFunctionID::Yougo ? m_tables.yougoName(*wordId) : m_tables.rubyName(*wordId);
             if (!word || word->empty() || *word == "なし")
                 add(scope.file, line, Severity::Error,
-                    std::string(id == kFunctionYougo ? "glossary word " : "ruby word ") + std::to_string(*wordId) +
+                    std::string(id == kEventFunctionID::Yougo ? "glossary word " : "ruby word ") + std::to_string(*wordId) +
                         " has no row with a 名前, so the text would show a placeholder or nothing");
         }
     }
-    if (id == kFunctionSelectionExe) {
+    if (id == kEventFunctionID::SelectionExe) {
         const tinyxml2::XMLNode* last = element.LastChild();
         while (last && !last->ToElement() && !last->ToText()) last = last->PreviousSibling();
         const tinyxml2::XMLElement* lastElement = last ? last->ToElement() : nullptr;
@@ -365,12 +365,12 @@ void ScriptLint::requireAsset(const std::string& path, const std::string& kindPr
         add(file, line, Severity::Error, "the pack has no " + path);
 }
 
-void ScriptLint::checkAssets(const tinyxml2::XMLElement& element, int id, const std::string& value, const Scope& scope)
+void ScriptLint::checkAssets(const tinyxml2::XMLElement& element, kEventFunctionID id, const std::string& value, const Scope& scope)
 {
     const int line = element.GetLineNum();
     auto number = [&]() { return value.empty() ? std::nullopt : staticNumber(value, scope); };
     switch (id) {
-    case kFunctionBackground:
+    case kEventFunctionID::Background:
         if (auto n = number()) {
             const PackTables::Row* row = m_tables.backgroundRow(*n);
             auto picture = row ? row->find("表示CG") : PackTables::Row::const_iterator();
@@ -381,27 +381,27 @@ void ScriptLint::checkAssets(const tinyxml2::XMLElement& element, int id, const 
             requireAsset(format3("bg/bg_talk_%03d.pg", StringUtil::intValue(picture->second)), "bg/bg_talk_", scope.file, line);
         }
         break;
-    case kFunctionDispStill:
+    case kEventFunctionID::DispStill:
         if (auto n = number()) requireAsset(format3("still/bg_ev_%03d.pg", *n), "still/bg_ev_", scope.file, line);
         break;
-    case kFunctionDispFrame:
+    case kEventFunctionID::DispFrame:
         if (auto n = number()) requireAsset(format3("ui/ui_talk_frame_%02d.pg", *n), "ui/ui_talk_frame_", scope.file, line);
         break;
-    case kFunctionDispFace:
+    case kEventFunctionID::DispFace:
         if (auto n = number()) requireAsset(format3("wu/wu_%08d.pg", *n), "wu/wu_", scope.file, line);
         break;
-    case kFunctionPlayBgm:
+    case kEventFunctionID::PlayBgm:
         if (auto n = number()) requireAsset(format3("sound/bgm/bgm%02d.sg", *n), "sound/bgm/bgm", scope.file, line);
         break;
-    case kFunctionMovie:
+    case kEventFunctionID::Movie:
         if (auto n = number()) requireAsset(format3("movie/movie_%03d.mg", *n), "movie/movie_", scope.file, line);
         break;
-    case kFunctionDispLoopEffect:
-    case kFunctionDispSingleEffect:
+    case kEventFunctionID::DispLoopEffect:
+    case kEventFunctionID::DispSingleEffect:
         if (auto n = number(); n && !m_tables.effectRow(*n))
             add(scope.file, line, Severity::Error, "effect " + std::to_string(*n) + " has no row in other/effectdata.tg");
         break;
-    case kFunctionDispMiniStill:
+    case kEventFunctionID::DispMiniStill:
         if (!value.empty() && StringUtil::isFindString(value, "/"))
             requireAsset(value, value.substr(0, value.find('/') + 1), scope.file, line);
         break;
@@ -418,7 +418,7 @@ void ScriptLint::checkAssets(const tinyxml2::XMLElement& element, int id, const 
     if (const char* face = element.Attribute("表情")) {
         if (auto n = staticNumber(face, scope)) requireAsset(format3("wu/wu_%08d.pg", *n), "wu/wu_", scope.file, line);
     }
-    if (id == kFunctionHelp) {
+    if (id == kEventFunctionID::Help) {
         if (const char* picture = element.Attribute("画像")) {
             if (auto n = staticNumber(picture, scope))
                 requireAsset(format3("ms_help/ms_help_%06d.pg", *n), "ms_help/ms_help_", scope.file, line);
@@ -451,7 +451,7 @@ void ScriptLint::lintRuns(const std::string& relativePath, const std::string& ev
         if (event->isEndEvent()) break;
         const EventElement& element = *event->getNowEventElement();
         if (!event->isEnableNovel()) {
-            if (element.getFunctionID() == kFunctionSpeakPerson) {
+            if (element.getFunctionID() == kEventFunctionID::SpeakPerson) {
                 const std::string& value = element.getValue();
                 context.setSpeaker(parameterNames.count(value) ? "?" : event->getEventValue(value).value_or("なし"));
             }
@@ -466,7 +466,7 @@ void ScriptLint::lintRuns(const std::string& relativePath, const std::string& ev
         }
         checkWindowLines(relativePath, element, page < pages.size() ? pages[page] : std::vector<int>(), blockLine);
         ++page;
-        if (element.getFunctionID() == kFunctionFudo) context.setSpeaker("なし");
+        if (element.getFunctionID() == kEventFunctionID::Fudo) context.setSpeaker("なし");
     }
 }
 
@@ -474,7 +474,7 @@ void ScriptLint::checkWindowLines(const std::string& file, const EventElement& r
                                   int blockLine)
 {
     if (!m_font || m_font->glyphCount() == 0) return;
-    if (record.getFunctionID() != kFunctionOutputDaihon && record.getFunctionID() != kFunctionQuestion) return;
+    if (record.getFunctionID() != kEventFunctionID::OutputDaihon && record.getFunctionID() != kEventFunctionID::Question) return;
     const std::vector<std::string> lines = StringUtil::componentsSeparatedByString(record.getValue(), "\n");
     auto lineOf = [&](std::size_t i) { return starts.size() == lines.size() ? starts[i] : blockLine; };
     if (lines.size() > kWindowLines) {

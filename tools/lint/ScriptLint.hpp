@@ -8,6 +8,7 @@
 
 #include "PackTables.hpp"
 #include "WindowFont.hpp"
+#include "story/EventFunctionID.hpp"
 
 #include <map>
 #include <set>
@@ -57,7 +58,7 @@ private:
                          bool isTarget);
     void checkIndexes(const std::string& path, const tinyxml2::XMLElement& element, const Scope& scope);
     void checkCheck(const tinyxml2::XMLElement& element, const Scope& scope);
-    void checkAssets(const tinyxml2::XMLElement& element, int id, const std::string& value, const Scope& scope);
+    void checkAssets(const tinyxml2::XMLElement& element, kEventFunctionID id, const std::string& value, const Scope& scope);
     // Requires `path` in the pack when its kind is there at all: some file whose path starts with
     // `kindPrefix` ("bg/bg_talk_"). A kind not generated yet is only counted for the closing note.
     void requireAsset(const std::string& path, const std::string& kindPrefix, const std::string& file, int line);
