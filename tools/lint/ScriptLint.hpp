@@ -8,7 +8,7 @@
 
 #include "PackTables.hpp"
 #include "WindowFont.hpp"
-#include "story/EventFunctionID.hpp"
+#include "story/script/EventFunctionID.hpp"
 
 #include <map>
 #include <set>
