@@ -173,7 +173,7 @@ void EventScene::initEvent()
     m_eventStack.clear();
     m_history.clear();
     m_swipeHandled = false;
-    m_skipCallOnce = false;
+    m_run = CommandRun();
     m_refreshFigurePosition = false;
     m_lastPageEnd = false;
     m_storyTouchEnabled = true;

@@ -5,13 +5,13 @@
 // and movie reports, panels), never by polling elsewhere.
 // The parts of the class live in separate files:
 //   EventScene.cpp         creation, entry, start-up, stage layout, scene changes, sound delegate
-//   EventSceneLoop.cpp     the frame, dispatch, the command table, showing a text line
+//   EventSceneLoop.cpp     the frame, dispatch through the command table, showing a text line
 //   EventSceneInput.cpp    taps, swipes, skip and auto modes, menu requests
 //   EventSceneFlow.cpp     conditions, cases, variables, waits, subevent calls and markers
 //   EventSceneSound.cpp    music, looping and one-shot effects, movies
 //   EventSceneSpeaker.cpp  the speaker's name and ruby on the name plate
 //   EventSceneBackup.cpp   the snapshot written to the automatic slots
-//   EventSceneStage.cpp    the stage: its pieces, dispatch of the stage commands, figure hooks
+//   EventSceneStage.cpp    the stage: its pieces and the figure hooks of the loop
 //   EventScenePictures.cpp backgrounds, frames, stills, mini-stills and screen transitions
 //   EventSceneFigures.cpp  waist-up figures, the face, eyes and mouths
 //   EventSceneEffects.cpp  looping and one-shot effects, the shake and the sepia look
@@ -28,6 +28,7 @@
 #include "stage/EventMenuNodeDelegate.hpp"
 #include "stage/EventMovieNode.hpp"
 #include "stage/EventWestUpNode.hpp"
+#include "story/player/CommandRun.hpp"
 #include "story/script/Event.hpp"
 
 #include <optional>
@@ -115,13 +116,32 @@ public:
     std::optional<engine::Value> getBackupData() const;
 
     // ---- commands ------------------------------------------------------------------------------
+    // The handlers the command table (EventCommands.def) names; runFunction calls them. A handler
+    // whose row says WaitsWhenTrue or RestartsWhenTrue tells the run so by returning true.
+    // The handler the table names for an id ("functionNotYetBuilt" for a command not built yet);
+    // empty for an id without a command.
+    static std::string_view handlerNameOf(kEventFunctionID id);
+    // Names that run nothing (the subevent itself, operand names, pieces the text takes in).
+    void functionNothing() {}
+    // A command whose part of the game is not built yet: logged and passed over.
+    void functionNotYetBuilt(const EventElement& element);
+    // A story line: true (wait) when it has text; it is shown once the run ends.
+    bool functionStoryLine(const EventElement& element);
     void functionOutputDaihon(const EventElement& element);
     bool functionCheck(const EventElement& element);
     bool functionCheckAnd();
     bool functionCheckOr();
     void functionTerm(bool useKeep);
+    // 条件 in a 条件実行: a false condition passes over the kept block.
+    void functionCondition() { functionTerm(true); }
+    void functionConditionExe();
+    void functionElseConditionExe();
     void functionCaseExe(const EventElement& element);
     void functionCase(const EventElement& element);
+    void functionCaseDefault();
+    // イベント回想時, 非イベント回想時, 単体テスト時: the block runs only where it applies.
+    void functionRecollectionBlock(const EventElement& element);
+    void functionVoiceRecording(const EventElement& element);
     void functionSubstitute(const EventElement& element);
     void functionSubtraction(const EventElement& element);
     void functionMidashi(const EventElement& element);
@@ -257,14 +277,10 @@ private:
     void addHistory(const std::string& speaker, const EventElement& element, int voiceNumber);
     // EventSceneFlow.cpp
     bool evaluateGroup(kEventFunctionID kind);
-    void functionRecollectionBlock(kEventFunctionID block);
     // EventSceneSound.cpp
     std::string soundEffectPath(const std::string& name) const;
     float settingVolume(int channel) const;
     // EventSceneStage.cpp
-    void functionNotYetBuilt(const EventElement& element);
-    // Runs a command of the stage; false when the command is not one of them.
-    bool runStageFunction(EventElement& element);
     void createStagePieces();
     // The speaker changes (話者): the face goes unless it is the new speaker's own.
     void speakerChangedFace(int person);
@@ -306,17 +322,15 @@ private:
     int m_skipInterval = 20;
     int m_loadNumber = -1;
     int m_maskIndex = -1;
+    CommandRun m_run;   // the run of commands a dispatch makes
     std::vector<engine::RefPtr<Event>> m_eventStack;
     std::vector<engine::RefPtr<EventHistory>> m_history;
     engine::RefPtr<EventNovelNode> m_novelNode;
     bool m_restoring = false;
     bool m_initialised = false;
     bool m_storyTouchEnabled = false;   // taps and swipes reach the story (not the layer's registration)
-    bool m_continueDispatch = false;
-    bool m_restartDispatch = false;
     bool m_recollection = false;
     bool m_swipeHandled = false;
-    bool m_skipCallOnce = false;
     bool m_refreshFigurePosition = false;
     bool m_lastPageEnd = false;
     bool m_sceneChanging = false;

@@ -98,6 +98,23 @@ bool EventScene::functionCheckOr()
     return evaluateGroup(kEventFunctionID::CheckOr);
 }
 
+void EventScene::functionConditionExe()
+{
+    Event* event = getNowEvent();
+    if (!event) return;
+    event->setConditionMet(false);
+    event->keepEvent();
+}
+
+void EventScene::functionElseConditionExe()
+{
+    Event* event = getNowEvent();
+    if (!event) return;
+    // After a branch that ran, every further one is passed over.
+    if (event->isConditionMet()) event->skipEvent();
+    else event->keepEvent();
+}
+
 void EventScene::functionTerm(bool useKeep)
 {
     Event* event = getNowEvent();
@@ -127,6 +144,11 @@ void EventScene::functionCase(const EventElement& element)
 {
     Event* event = getNowEvent();
     if (!event) return;
+    // Once a case matched, the cases after it are passed over.
+    if (event->isCaseMatched()) {
+        event->skipEvent();
+        return;
+    }
     auto expression = element.getAttribute("値");
     if (!expression) {
         // A choice branch: the choices command finds it again through the sub-kept block.
@@ -142,6 +164,12 @@ void EventScene::functionCase(const EventElement& element)
         event->setCaseMatched(false);
         event->skipEvent();
     }
+}
+
+void EventScene::functionCaseDefault()
+{
+    Event* event = getNowEvent();
+    if (event && event->isCaseMatched()) event->skipEvent();
 }
 
 // ---- variables ---------------------------------------------------------------------------------
@@ -227,12 +255,19 @@ void EventScene::functionEndSubEvent()
 
 // ---- markers -----------------------------------------------------------------------------------
 
-void EventScene::functionRecollectionBlock(kEventFunctionID block)
+void EventScene::functionRecollectionBlock(const EventElement& element)
 {
     Event* event = getNowEvent();
     if (!event) return;
+    const kEventFunctionID block = element.getFunctionID();
     const bool run = block == kEventFunctionID::Recollection      ? m_recollection
                      : block == kEventFunctionID::NonRecollection ? !m_recollection
                                                                   : false;
     if (!run) event->skipEvent();
+}
+
+void EventScene::functionVoiceRecording(const EventElement& element)
+{
+    // The next line takes this element's key, event and speaker for its voice.
+    if (Event* event = getNowEvent()) event->setVoiceRecording(element);
 }

@@ -9,9 +9,12 @@
 #include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"
 #include "stage/EventNovelNode.hpp"
-#include "story/script/EventFunctionID.hpp"
 #include "story/player/GameEventContext.hpp"
+#include "story/script/EventCommand.hpp"
 #include "story/script/StringUtil.hpp"
+
+#include <functional>
+#include <type_traits>
 
 namespace {
 
@@ -97,8 +100,7 @@ bool EventScene::isShownTextUnread() const
 
 void EventScene::updateRunFirstFrame()
 {
-    if (!m_skipCallOnce) onCallEvent();
-    m_skipCallOnce = false;
+    if (!m_run.consumeRanAhead()) onCallEvent();
 
     const bool savable = isEnableSaveScene();
     bool memoryWritten = false;
@@ -277,31 +279,24 @@ void EventScene::onCallEvent()
             break;
         }
         m_functionId = element->getFunctionID();
-        m_continueDispatch = true;
-        m_restartDispatch = false;
-        while (m_continueDispatch) {
+        m_run.begin();
+        while (m_run.goesOn()) {
             engine::log("[Function] -- [%s - %s] %s", event->getEventName().c_str(), event->getFilePath().c_str(),
                         element->getName().c_str());
             runFunction(*element);
-            if (m_restartDispatch || !m_continueDispatch) break;
+            if (!m_run.goesOn()) break;
             event = nextEvent();
-            if (!event) {
-                m_functionId = kEventFunctionID::EventStackEnd;
-                m_nextState = State::End;
-                m_continueDispatch = false;
-                break;
-            }
-            element = event->getNowEventElement();
+            element = event ? event->getNowEventElement() : nullptr;
             if (!element) {
                 m_functionId = kEventFunctionID::EventStackEnd;
                 m_nextState = State::End;
-                m_continueDispatch = false;
+                m_run.finish();
                 break;
             }
             m_functionId = element->getFunctionID();
             engine::log("[Function] next  -- %s", element->getName().c_str());
         }
-        if (!m_restartDispatch) break;
+        if (!m_run.restarts()) break;
     }
 
     Event* current = getNowEvent();
@@ -321,96 +316,65 @@ void EventScene::onCallEvent()
     m_mouthCommand = 0;
 }
 
+namespace {
+
+// Calls a handler the way the table names it, with or without the element; a handler without a
+// result counts as false.
+template <class Handler>
+bool callHandler(EventScene& scene, Handler handler, EventElement& element)
+{
+    if constexpr (std::is_invocable_v<Handler, EventScene&, EventElement&>) {
+        if constexpr (std::is_same_v<std::invoke_result_t<Handler, EventScene&, EventElement&>, bool>)
+            return std::invoke(handler, scene, element);
+        std::invoke(handler, scene, element);
+    } else {
+        if constexpr (std::is_same_v<std::invoke_result_t<Handler, EventScene&>, bool>) return std::invoke(handler, scene);
+        std::invoke(handler, scene);
+    }
+    return false;
+}
+
+} // namespace
+
+// One case per row of the command table: the row's handler, and its result applied to the run.
 void EventScene::runFunction(EventElement& element)
 {
-    Event* event = getNowEvent();
+    using Run = EventCommand::Run;
+    auto apply = [this](Run run, bool result) {
+        if (!result) return;
+        if (run == Run::WaitsWhenTrue) m_run.wait();
+        else if (run == Run::RestartsWhenTrue) m_run.restart();
+    };
     switch (element.getFunctionID()) {
-    case kEventFunctionID::SubEvent:
-    case kEventFunctionID::VariableName:
-    case kEventFunctionID::Position:
-    case kEventFunctionID::Volume:
-    case kEventFunctionID::Name:
-    case kEventFunctionID::Yougo:
-    case kEventFunctionID::Ruby:
-    case kEventFunctionID::Invisible:
-    case kEventFunctionID::Value:
-    case kEventFunctionID::LineBreak:
-    case kEventFunctionID::Check:      // outside a 条件 a check decides nothing
-    case kEventFunctionID::CheckAnd:
-    case kEventFunctionID::CheckOr:
+#define EVENT_COMMAND(number, Id, name, kind, operand, asset, assetAttribute, run, handler) \
+    case kEventFunctionID::Id:                                                            \
+        apply(Run::run, callHandler(*this, &EventScene::handler, element));               \
         break;
-    case kEventFunctionID::Midashi: functionMidashi(element); break;
-    case kEventFunctionID::PlayBgm: functionPlayBgm(element); break;
-    case kEventFunctionID::StopBgm: functionStopBgm(element); break;
-    case kEventFunctionID::PlayLoopSE: functionPlayLoopSE(element); break;
-    case kEventFunctionID::StopLoopSE: functionStopLoopSE(element); break;
-    case kEventFunctionID::ChangeLoopSEVolume: functionChangeLoopSEVolume(element); break;
-    case kEventFunctionID::PlaySE: functionPlaySE(element); break;   // a waited effect ends the run itself
-    case kEventFunctionID::Wait:
-        if (functionWait(element)) m_continueDispatch = false;
-        break;
-    case kEventFunctionID::Movie:
-        if (functionMovie(element)) {
-            m_continueDispatch = false;
-            m_nextState = State::Hold;
-        }
-        break;
-    case kEventFunctionID::OutputDaihon:
-        if (!element.getValue().empty()) m_continueDispatch = false;
-        break;
-    case kEventFunctionID::Recollection:
-    case kEventFunctionID::NonRecollection:
-    case kEventFunctionID::UnitTest:
-        functionRecollectionBlock(element.getFunctionID());
-        break;
-    case kEventFunctionID::SpeakPerson: functionSpeakPerson(element); break;
-    case kEventFunctionID::JumpSubEvent:
-        if (functionJumpSubEvent(element)) {
-            m_continueDispatch = false;
-            m_restartDispatch = true;
-        }
-        break;
-    case kEventFunctionID::CallSubEvent:
-        if (functionCallSubEvent(element)) {
-            m_continueDispatch = false;
-            m_restartDispatch = true;
-        }
-        break;
-    case kEventFunctionID::EndSubEvent: functionEndSubEvent(); break;
-    case kEventFunctionID::Substitute: functionSubstitute(element); break;
-    case kEventFunctionID::Subtraction: functionSubtraction(element); break;
-    case kEventFunctionID::VoiceRecording:
-        if (event) event->setVoiceRecording(element);
-        break;
-    case kEventFunctionID::BreakPoint: stopSkip(); break;
-    case kEventFunctionID::CaseExe: functionCaseExe(element); break;
-    case kEventFunctionID::Case:
-        if (event && event->isCaseMatched()) event->skipEvent();
-        else functionCase(element);
-        break;
-    case kEventFunctionID::CaseDefault:
-        if (event && event->isCaseMatched()) event->skipEvent();
-        break;
-    case kEventFunctionID::ConditionExe:
-        if (event) {
-            event->setConditionMet(false);
-            event->keepEvent();
-        }
-        break;
-    case kEventFunctionID::Term: functionTerm(true); break;
-    case kEventFunctionID::ElseConditionExe:
-        if (!event) break;
-        if (event->isConditionMet()) event->skipEvent();
-        else event->keepEvent();
-        break;
-    case kEventFunctionID::Unknown:
+#include "story/script/EventCommands.def"
+    case kEventFunctionID::Unknown: {
+        Event* event = getNowEvent();
         engine::log("[Error] -- unknown command <%s> in %s, skipped", element.getName().c_str(),
                     event ? event->getFilePath().c_str() : "");
         break;
-    default:
-        if (!runStageFunction(element)) functionNotYetBuilt(element);
+    }
+    case kEventFunctionID::EventStackEnd:
         break;
     }
+}
+
+std::string_view EventScene::handlerNameOf(kEventFunctionID id)
+{
+    switch (id) {
+#define EVENT_COMMAND(number, Id, name, kind, operand, asset, assetAttribute, run, handler) \
+    case kEventFunctionID::Id: return #handler;
+#include "story/script/EventCommands.def"
+    default: return {};
+    }
+}
+
+bool EventScene::functionStoryLine(const EventElement& element)
+{
+    return !element.getValue().empty();
 }
 
 // ---- a text line -------------------------------------------------------------------------------

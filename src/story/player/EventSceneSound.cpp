@@ -168,7 +168,7 @@ bool EventScene::functionPlaySE(const EventElement& element)
     if (wait) {
         // The host's report of the effect's end resumes the story (soundEngineDidStoped).
         touchLock();
-        m_continueDispatch = false;
+        m_run.wait();
     }
     return true;
 }
@@ -191,6 +191,7 @@ bool EventScene::functionMovie(const EventElement& element)
     addChild(movie.get(), kMovieZ, kMovieTag);
     movie->show();
     m_sceneMode = SceneMode::Movie;
+    m_nextState = State::Hold;
     return true;
 }
 
@@ -207,7 +208,7 @@ void EventScene::eventMovieNodeDidFinished(EventMovieNode* node)
     }
     // The next command already ran; the coming first frame of the run state must not run it again.
     // A command that ended the story or holds again keeps its own state.
-    m_skipCallOnce = true;
+    m_run.markRanAhead();
 }
 
 // ---- leaving -----------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
-// EventScene, the stage: the figure and face layers, the dispatch of every picture, figure and
-// effect command to its handler (EventScenePictures.cpp, EventSceneFigures.cpp,
-// EventSceneEffects.cpp), and the hooks the loop calls around a run of commands and a line.
-// Commands of panels built elsewhere (choices, transformations, endings...) are still logged as
-// not yet built and never wait, so every script runs to its end.
+// EventScene, the stage: the figure and face layers and the hooks the loop calls around a run of
+// commands and a line; the picture, figure and effect commands are in EventScenePictures.cpp,
+// EventSceneFigures.cpp and EventSceneEffects.cpp. Commands of panels built elsewhere (choices,
+// transformations, endings...) are still logged as not yet built and never wait, so every script
+// runs to its end.
 #include "story/player/EventScene.hpp"
 
 #include "data/GameDataUtil.hpp"
@@ -32,51 +32,10 @@ void EventScene::createStagePieces()
     addChild(m_westUpNode.get(), kFigureZ, kFigureTag);
 }
 
-bool EventScene::runStageFunction(EventElement& element)
-{
-    switch (element.getFunctionID()) {
-    case kEventFunctionID::Background: functionBackground(element); return true;
-    case kEventFunctionID::DispFrame: functionDispFrame(element); return true;
-    case kEventFunctionID::EraseFrame: functionEraseFrame(element); return true;
-    case kEventFunctionID::DispStill: functionDispStill(element); return true;
-    case kEventFunctionID::EraseStill: functionEraseStill(element); return true;
-    case kEventFunctionID::MoveStill: functionMoveStill(element); return true;
-    case kEventFunctionID::DispMiniStill: functionDispMiniStill(element); return true;
-    case kEventFunctionID::MoveMiniStill: functionMoveMiniStill(element); return true;
-    case kEventFunctionID::SyncMiniStill: functionSyncMiniStill(element); return true;
-    case kEventFunctionID::EraseMiniStill: functionEraseMiniStill(element); return true;
-    case kEventFunctionID::EraseAllMiniStill: functionEraseAllMiniStill(element); return true;
-    case kEventFunctionID::Transition: functionTransition(element); return true;
-    case kEventFunctionID::DispFace: functionDispFace(element); return true;
-    case kEventFunctionID::ErasePerson: functionErasePerson(element); return true;
-    case kEventFunctionID::EraseAllPerson: functionEraseAllPerson(element); return true;
-    case kEventFunctionID::PersonCenter: functionPersonCenter(element); return true;
-    case kEventFunctionID::EyeBlink:
-    case kEventFunctionID::EyeClose:
-    case kEventFunctionID::EyeHalfOpen:
-    case kEventFunctionID::EyeOpen: functionFaceEye(element); return true;
-    case kEventFunctionID::MouthMove:
-    case kEventFunctionID::MouthClose:
-    case kEventFunctionID::MouthDefault:
-    case kEventFunctionID::MouthA:
-    case kEventFunctionID::MouthI:
-    case kEventFunctionID::MouthU: functionFaceMouth(element); return true;
-    case kEventFunctionID::DispLoopEffect: functionDispLoopEffect(element); return true;
-    case kEventFunctionID::StopLoopEffect: functionStopLoopEffect(element); return true;
-    case kEventFunctionID::DispSingleEffect: functionDispSingleEffect(element); return true;
-    case kEventFunctionID::StopEnvEffect: functionStopEnvEffect(element); return true;
-    case kEventFunctionID::PlayShake: functionPlayShake(element); return true;
-    case kEventFunctionID::StopShake: functionStopShake(element); return true;
-    case kEventFunctionID::SepiaOn: functionSepiaOn(); return true;
-    case kEventFunctionID::SepiaOff: functionSepiaOff(); return true;
-    default: return false;
-    }
-}
-
 void EventScene::lockUntilAnimationEnds()
 {
     touchLock();
-    m_continueDispatch = false;
+    m_run.wait();
 }
 
 // ---- hooks of the loop ----------------------------------------------------------------------------

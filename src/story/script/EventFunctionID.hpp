@@ -1,94 +1,11 @@
-// kEventFunctionID: the numeric id of every script command, as EventUtil::getFunctionNameToID
-// gives it for the command's element name. The numbers are fixed (saves and the interpreter's
-// state compare them), so never renumber. 0 means an unknown name; 1 is not a command but the
-// interpreter's mark for "the event stack is exhausted"; 2 and 8 have no command.
+// kEventFunctionID: the numeric id of every script command, one enumerator per row of the command
+// table (EventCommands.def), named by its Id column. 0 means an unknown name; 1 is not a command
+// but the interpreter's mark for "the event stack is exhausted".
 #pragma once
 
 enum class kEventFunctionID : int {
     Unknown = 0,
     EventStackEnd = 1,
-    SubEvent = 3,            // サブイベント
-    VariableName = 4,        // 変数名
-    Position = 5,            // 位置
-    Volume = 6,              // 音量
-    Name = 7,                // 名前
-    Midashi = 9,             // 見出し変更
-    SelectTransformation = 10, // 変化選択
-    AddTransformation = 11,  // 変化加算
-    PersonCenter = 12,       // 人物中央
-    SelectionExe = 13,       // 選択肢実行
-    Selection = 14,          // 選択肢
-    Question = 15,           // 質問
-    Box = 16,                // ボックス
-    AfterEnding = 17,        // エンディング後処理
-    GameOver = 18,           // ゲームオーバー
-    Help = 19,               // ヘルプ
-    PlayBgm = 20,            // 曲再生
-    StopBgm = 21,            // 曲停止
-    Background = 22,         // 背景
-    Wait = 23,               // 時間待ち
-    PlayShake = 24,          // 画面揺れ再生
-    StopShake = 25,          // 画面揺れ停止
-    Movie = 26,              // ムービー再生
-    OutputDaihon = 27,       // 台本出力: every story line
-    Recollection = 28,       // イベント回想時
-    NonRecollection = 29,    // 非イベント回想時
-    PlayLoopSE = 30,         // ループ音再生
-    StopLoopSE = 31,         // ループ音停止
-    ChangeLoopSEVolume = 32, // ループ音音量変更
-    PlaySE = 33,             // 単発音再生
-    SepiaOn = 34,            // セピアＯＮ
-    SepiaOff = 35,           // セピアＯＦＦ
-    DispFrame = 36,          // 背景枠
-    EraseFrame = 37,         // 背景枠消去
-    DispStill = 38,          // スチル表示
-    EraseStill = 39,         // スチル消去
-    MoveStill = 40,          // スチル移動
-    DispMiniStill = 41,      // ミニスチル表示
-    MoveMiniStill = 42,      // ミニスチル移動
-    SyncMiniStill = 43,      // ミニスチル同期
-    EraseMiniStill = 44,     // ミニスチル消去
-    EraseAllMiniStill = 45,  // ミニスチル全消去
-    SpeakPerson = 46,        // 話者
-    Transition = 47,         // 画面遷移
-    StopEnvEffect = 48,      // 環境エフェクト消去
-    DispLoopEffect = 49,     // ループエフェクト表示
-    StopLoopEffect = 50,     // ループエフェクト消去
-    DispSingleEffect = 51,   // 単発エフェクト表示
-    DispFace = 52,           // 顔表示
-    EraseAllPerson = 53,     // 人物全消去
-    ErasePerson = 54,        // 人物消去
-    EyeBlink = 55,           // 目パチ
-    EyeClose = 56,           // 目閉じ
-    EyeHalfOpen = 57,        // 目半開
-    EyeOpen = 58,            // 目開き
-    MouthMove = 59,          // 口パク
-    MouthClose = 60,         // 口閉じ
-    MouthDefault = 61,       // 口デフォ
-    MouthA = 62,             // 口あ
-    MouthI = 63,             // 口い
-    MouthU = 64,             // 口う
-    JumpSubEvent = 65,       // サブイベントジャンプ
-    CallSubEvent = 66,       // サブイベント呼び出し
-    EndSubEvent = 67,        // サブイベント終了
-    Yougo = 68,              // 用語 (inline)
-    Ruby = 69,               // ルビ (inline)
-    Invisible = 70,          // 不可視 (inline)
-    Fudo = 71,               // 浮動
-    Substitute = 72,         // 代入
-    Value = 73,              // 値 (inline)
-    Subtraction = 74,        // 減算
-    LineBreak = 75,          // 改行 (inline)
-    UnitTest = 76,           // 単体テスト時
-    VoiceRecording = 77,     // 音声収録時
-    BreakPoint = 78,         // ブレイクポイント
-    CaseExe = 79,            // 場合別実行
-    Case = 80,               // 場合
-    CaseDefault = 81,        // 場合外
-    ConditionExe = 82,       // 条件実行
-    Term = 83,               // 条件
-    ElseConditionExe = 84,   // 他条件実行
-    Check = 85,              // 調査
-    CheckAnd = 86,           // 論理積
-    CheckOr = 87,            // 論理和
+#define EVENT_COMMAND(number, Id, ...) Id = number,
+#include "story/script/EventCommands.def"
 };

@@ -1,10 +1,8 @@
 #include "story/script/EventUtil.hpp"
 
-#include "story/script/EventFunctionID.hpp"
+#include "story/script/EventCommand.hpp"
 
-#include <algorithm>
 #include <array>
-#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -69,93 +67,6 @@ constexpr std::pair<std::string_view, std::string_view> kDefinitionPrefixes[] = 
 };
 
 
-const std::vector<std::pair<std::string_view, kEventFunctionID>> kFunctionTable = {
-    {"サブイベント", kEventFunctionID::SubEvent},
-    {"変数名", kEventFunctionID::VariableName},
-    {"位置", kEventFunctionID::Position},
-    {"音量", kEventFunctionID::Volume},
-    {"名前", kEventFunctionID::Name},
-    {"見出し変更", kEventFunctionID::Midashi},
-    {"変化選択", kEventFunctionID::SelectTransformation},
-    {"変化加算", kEventFunctionID::AddTransformation},
-    {"人物中央", kEventFunctionID::PersonCenter},
-    {"選択肢実行", kEventFunctionID::SelectionExe},
-    {"選択肢", kEventFunctionID::Selection},
-    {"質問", kEventFunctionID::Question},
-    {"ボックス", kEventFunctionID::Box},
-    {"エンディング後処理", kEventFunctionID::AfterEnding},
-    {"ゲームオーバー", kEventFunctionID::GameOver},
-    {"ヘルプ", kEventFunctionID::Help},
-    {"曲再生", kEventFunctionID::PlayBgm},
-    {"曲停止", kEventFunctionID::StopBgm},
-    {"背景", kEventFunctionID::Background},
-    {"時間待ち", kEventFunctionID::Wait},
-    {"画面揺れ再生", kEventFunctionID::PlayShake},
-    {"画面揺れ停止", kEventFunctionID::StopShake},
-    {"ムービー再生", kEventFunctionID::Movie},
-    {"台本出力", kEventFunctionID::OutputDaihon},
-    {"イベント回想時", kEventFunctionID::Recollection},
-    {"非イベント回想時", kEventFunctionID::NonRecollection},
-    {"ループ音再生", kEventFunctionID::PlayLoopSE},
-    {"ループ音停止", kEventFunctionID::StopLoopSE},
-    {"ループ音音量変更", kEventFunctionID::ChangeLoopSEVolume},
-    {"単発音再生", kEventFunctionID::PlaySE},
-    {"セピアＯＮ", kEventFunctionID::SepiaOn},
-    {"セピアＯＦＦ", kEventFunctionID::SepiaOff},
-    {"背景枠", kEventFunctionID::DispFrame},
-    {"背景枠消去", kEventFunctionID::EraseFrame},
-    {"スチル表示", kEventFunctionID::DispStill},
-    {"スチル消去", kEventFunctionID::EraseStill},
-    {"スチル移動", kEventFunctionID::MoveStill},
-    {"ミニスチル表示", kEventFunctionID::DispMiniStill},
-    {"ミニスチル移動", kEventFunctionID::MoveMiniStill},
-    {"ミニスチル同期", kEventFunctionID::SyncMiniStill},
-    {"ミニスチル消去", kEventFunctionID::EraseMiniStill},
-    {"ミニスチル全消去", kEventFunctionID::EraseAllMiniStill},
-    {"話者", kEventFunctionID::SpeakPerson},
-    {"画面遷移", kEventFunctionID::Transition},
-    {"環境エフェクト消去", kEventFunctionID::StopEnvEffect},
-    {"ループエフェクト表示", kEventFunctionID::DispLoopEffect},
-    {"ループエフェクト消去", kEventFunctionID::StopLoopEffect},
-    {"単発エフェクト表示", kEventFunctionID::DispSingleEffect},
-    {"顔表示", kEventFunctionID::DispFace},
-    {"人物全消去", kEventFunctionID::EraseAllPerson},
-    {"人物消去", kEventFunctionID::ErasePerson},
-    {"目パチ", kEventFunctionID::EyeBlink},
-    {"目閉じ", kEventFunctionID::EyeClose},
-    {"目半開", kEventFunctionID::EyeHalfOpen},
-    {"目開き", kEventFunctionID::EyeOpen},
-    {"口パク", kEventFunctionID::MouthMove},
-    {"口閉じ", kEventFunctionID::MouthClose},
-    {"口デフォ", kEventFunctionID::MouthDefault},
-    {"口あ", kEventFunctionID::MouthA},
-    {"口い", kEventFunctionID::MouthI},
-    {"口う", kEventFunctionID::MouthU},
-    {"サブイベントジャンプ", kEventFunctionID::JumpSubEvent},
-    {"サブイベント呼び出し", kEventFunctionID::CallSubEvent},
-    {"サブイベント終了", kEventFunctionID::EndSubEvent},
-    {"用語", kEventFunctionID::Yougo},
-    {"ルビ", kEventFunctionID::Ruby},
-    {"不可視", kEventFunctionID::Invisible},
-    {"浮動", kEventFunctionID::Fudo},
-    {"代入", kEventFunctionID::Substitute},
-    {"値", kEventFunctionID::Value},
-    {"減算", kEventFunctionID::Subtraction},
-    {"改行", kEventFunctionID::LineBreak},
-    {"単体テスト時", kEventFunctionID::UnitTest},
-    {"音声収録時", kEventFunctionID::VoiceRecording},
-    {"ブレイクポイント", kEventFunctionID::BreakPoint},
-    {"場合別実行", kEventFunctionID::CaseExe},
-    {"場合", kEventFunctionID::Case},
-    {"場合外", kEventFunctionID::CaseDefault},
-    {"条件実行", kEventFunctionID::ConditionExe},
-    {"条件", kEventFunctionID::Term},
-    {"他条件実行", kEventFunctionID::ElseConditionExe},
-    {"調査", kEventFunctionID::Check},
-    {"論理積", kEventFunctionID::CheckAnd},
-    {"論理和", kEventFunctionID::CheckOr},
-};
-
 struct CharacterNames {
     const char* fullName;
     const char* shortName;
@@ -190,19 +101,7 @@ std::string_view EventUtil::getDefinitionToKind(std::string_view name)
 
 kEventFunctionID EventUtil::getFunctionNameToID(std::string_view name)
 {
-    static const std::unordered_map<std::string_view, kEventFunctionID> byName(kFunctionTable.begin(), kFunctionTable.end());
-    static const size_t longest = std::max_element(kFunctionTable.begin(), kFunctionTable.end(), [](const auto& a, const auto& b) {
-                                      return a.first.size() < b.first.size();
-                                  })->first.size();
-    // Story lines are looked up too: a long text is no command, without hashing it.
-    if (name.size() > longest) return kEventFunctionID::Unknown;
-    auto found = byName.find(name);
-    return found == byName.end() ? kEventFunctionID::Unknown : found->second;
-}
-
-const std::vector<std::pair<std::string_view, kEventFunctionID>>& EventUtil::getFunctionTable()
-{
-    return kFunctionTable;
+    return EventCommand::idOf(name);
 }
 
 std::string EventUtil::getCharacterTypeToName(int type)
