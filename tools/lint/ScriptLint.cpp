@@ -5,7 +5,7 @@
 #include "TextLineSource.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "story/script/Event.hpp"
-#include "story/script/EventFunctionID.hpp"
+#include "story/script/EventCommand.hpp"
 #include "story/script/EventUtil.hpp"
 #include "story/script/StringUtil.hpp"
 #include "story/script/MultiString.hpp"
@@ -38,35 +38,6 @@ std::string ownText(const tinyxml2::XMLElement& element)
 {
     const char* text = element.GetText();
     return StringUtil::stringByTrimmingCharacters(text ? text : "");
-}
-
-std::string format3(const char* pattern, int number)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, number);
-    return buffer;
-}
-
-bool takesExpressionText(kEventFunctionID id)
-{
-    switch (id) {
-    case kEventFunctionID::SpeakPerson: case kEventFunctionID::Background: case kEventFunctionID::DispStill: case kEventFunctionID::DispFace:
-    case kEventFunctionID::PlayBgm: case kEventFunctionID::PlayLoopSE: case kEventFunctionID::PlaySE: case kEventFunctionID::Movie:
-    case kEventFunctionID::DispLoopEffect: case kEventFunctionID::DispSingleEffect: case kEventFunctionID::Substitute:
-    case kEventFunctionID::Subtraction: case kEventFunctionID::Wait: case kEventFunctionID::DispFrame: case kEventFunctionID::ErasePerson:
-    case kEventFunctionID::AddTransformation: case kEventFunctionID::Yougo: case kEventFunctionID::Ruby: case kEventFunctionID::Value:
-    case kEventFunctionID::EyeBlink: case kEventFunctionID::EyeClose: case kEventFunctionID::EyeHalfOpen: case kEventFunctionID::EyeOpen:
-    case kEventFunctionID::MouthMove: case kEventFunctionID::MouthClose: case kEventFunctionID::MouthDefault: case kEventFunctionID::MouthA:
-    case kEventFunctionID::MouthI: case kEventFunctionID::MouthU:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isSoundCommand(kEventFunctionID id)
-{
-    return id == kEventFunctionID::PlayLoopSE || id == kEventFunctionID::PlaySE;
 }
 
 // The story text window: three lines, 340 points wide, drawn at 0.49 of the font's size.
@@ -209,16 +180,10 @@ void ScriptLint::lintElement(const tinyxml2::XMLElement& element, const Scope& s
         add(scope.file, line, Severity::Error, "a サブイベント inside a subevent ends the walk there");
     }
     const std::string value = ownText(element);
-
-    if (id == kEventFunctionID::CallSubEvent || id == kEventFunctionID::JumpSubEvent) {
-        const PackTables::SubEventRow* row = m_tables.findSubEvent(value);
-        if (!row) add(scope.file, line, Severity::Error, "calls subevent " + value + ", which is not in other/eventlist.tg");
-        for (const char* attribute : {"引数1", "引数2"}) {
-            if (const char* argument = element.Attribute(attribute)) checkExpression(argument, element, scope, false);
-        }
+    if (const EventCommand* command = EventCommand::find(id)) {
+        checkOperand(element, *command, value, scope);
+        checkAssets(element, *command, value, scope);
     }
-    if (id == kEventFunctionID::Check) checkCheck(element, scope);
-    if (takesExpressionText(id) && !value.empty()) checkExpression(value, element, scope, false);
     if (const char* target = element.Attribute("変数名")) {
         checkExpression(target, element, scope, true);
         if (id == kEventFunctionID::Subtraction) {
@@ -232,15 +197,6 @@ void ScriptLint::lintElement(const tinyxml2::XMLElement& element, const Scope& s
     for (const char* attribute : kExpressionAttributes) {
         if (const char* expression = element.Attribute(attribute)) checkExpression(expression, element, scope, false);
     }
-    if ((id == kEventFunctionID::Yougo || id == kEventFunctionID::Ruby) && !value.empty()) {
-        if (std::optional<int> wordId = staticNumber(value, scope)) {
-            std::optional<std::string> word = id == kEventFunctionID::Yougo ? m_tables.yougoName(*wordId) : m_tables.rubyName(*wordId);
-            if (!word || word->empty() || *word == "なし")
-                add(scope.file, line, Severity::Error,
-                    std::string(id == kEventFunctionID::Yougo ? "glossary word " : "ruby word ") + std::to_string(*wordId) +
-                        " has no row with a 名前, so the text would show a placeholder or nothing");
-        }
-    }
     if (id == kEventFunctionID::SelectionExe) {
         const tinyxml2::XMLNode* last = element.LastChild();
         while (last && !last->ToElement() && !last->ToText()) last = last->PreviousSibling();
@@ -251,10 +207,55 @@ void ScriptLint::lintElement(const tinyxml2::XMLElement& element, const Scope& s
         for (const tinyxml2::XMLElement* c = element.FirstChildElement("場合"); c; c = c->NextSiblingElement("場合")) ++choices;
         if (choices > 4) add(scope.file, line, Severity::Warning, "more than 4 choices; only 4 can be shown");
     }
-    checkAssets(element, id, value, scope);
 
     for (const tinyxml2::XMLElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
         lintElement(*child, scope);
+}
+
+void ScriptLint::checkOperand(const tinyxml2::XMLElement& element, const EventCommand& command, const std::string& value,
+                              const Scope& scope)
+{
+    using Operand = EventCommand::Operand;
+    const int line = element.GetLineNum();
+    switch (command.operand) {
+    case Operand::None:
+    case Operand::Literal:
+    case Operand::Path:   // checked as an asset
+        return;
+    case Operand::SubEvent:
+        if (!m_tables.findSubEvent(value))
+            add(scope.file, line, Severity::Error, "calls subevent " + value + ", which is not in other/eventlist.tg");
+        for (const char* attribute : {"引数1", "引数2"}) {
+            if (const char* argument = element.Attribute(attribute)) checkExpression(argument, element, scope, false);
+        }
+        return;
+    case Operand::Check:
+        checkCheck(element, scope);
+        return;
+    case Operand::Expression:
+    case Operand::GlossaryWord:
+    case Operand::RubyWord:
+    case Operand::Effect:
+    case Operand::Background:
+    case Operand::SoundName:
+        break;
+    }
+    if (value.empty()) return;
+    checkExpression(value, element, scope, false);
+    const bool glossary = command.operand == Operand::GlossaryWord;
+    if (glossary || command.operand == Operand::RubyWord) {
+        if (std::optional<int> wordId = staticNumber(value, scope)) {
+            std::optional<std::string> word = glossary ? m_tables.yougoName(*wordId) : m_tables.rubyName(*wordId);
+            if (!word || word->empty() || *word == "なし")
+                add(scope.file, line, Severity::Error,
+                    std::string(glossary ? "glossary word " : "ruby word ") + std::to_string(*wordId) +
+                        " has no row with a 名前, so the text would show a placeholder or nothing");
+        }
+    }
+    if (command.operand == Operand::Effect) {
+        if (auto n = staticNumber(value, scope); n && !m_tables.effectRow(*n))
+            add(scope.file, line, Severity::Error, "effect " + std::to_string(*n) + " has no row in other/effectdata.tg");
+    }
 }
 
 void ScriptLint::checkCheck(const tinyxml2::XMLElement& element, const Scope& scope)
@@ -365,65 +366,44 @@ void ScriptLint::requireAsset(const std::string& path, const std::string& kindPr
         add(file, line, Severity::Error, "the pack has no " + path);
 }
 
-void ScriptLint::checkAssets(const tinyxml2::XMLElement& element, kEventFunctionID id, const std::string& value, const Scope& scope)
+void ScriptLint::checkAssets(const tinyxml2::XMLElement& element, const EventCommand& command, const std::string& value,
+                             const Scope& scope)
 {
+    using Operand = EventCommand::Operand;
     const int line = element.GetLineNum();
-    auto number = [&]() { return value.empty() ? std::nullopt : staticNumber(value, scope); };
-    switch (id) {
-    case kEventFunctionID::Background:
-        if (auto n = number()) {
-            const PackTables::Row* row = m_tables.backgroundRow(*n);
-            auto picture = row ? row->find("表示CG") : PackTables::Row::const_iterator();
-            if (!row || picture == row->end() || !StringUtil::isIntegerString(picture->second)) {
-                add(scope.file, line, Severity::Error, "background " + std::to_string(*n) + " has no 表示CG picture number");
-                break;
-            }
-            requireAsset(format3("bg/bg_talk_%03d.pg", StringUtil::intValue(picture->second)), "bg/bg_talk_", scope.file, line);
-        }
-        break;
-    case kEventFunctionID::DispStill:
-        if (auto n = number()) requireAsset(format3("still/bg_ev_%03d.pg", *n), "still/bg_ev_", scope.file, line);
-        break;
-    case kEventFunctionID::DispFrame:
-        if (auto n = number()) requireAsset(format3("ui/ui_talk_frame_%02d.pg", *n), "ui/ui_talk_frame_", scope.file, line);
-        break;
-    case kEventFunctionID::DispFace:
-        if (auto n = number()) requireAsset(format3("wu/wu_%08d.pg", *n), "wu/wu_", scope.file, line);
-        break;
-    case kEventFunctionID::PlayBgm:
-        if (auto n = number()) requireAsset(format3("sound/bgm/bgm%02d.sg", *n), "sound/bgm/bgm", scope.file, line);
-        break;
-    case kEventFunctionID::Movie:
-        if (auto n = number()) requireAsset(format3("movie/movie_%03d.mg", *n), "movie/movie_", scope.file, line);
-        break;
-    case kEventFunctionID::DispLoopEffect:
-    case kEventFunctionID::DispSingleEffect:
-        if (auto n = number(); n && !m_tables.effectRow(*n))
-            add(scope.file, line, Severity::Error, "effect " + std::to_string(*n) + " has no row in other/effectdata.tg");
-        break;
-    case kEventFunctionID::DispMiniStill:
+    if (command.operand == Operand::Path) {
         if (!value.empty() && StringUtil::isFindString(value, "/"))
             requireAsset(value, value.substr(0, value.find('/') + 1), scope.file, line);
-        break;
-    default:
-        break;
+        return;
     }
-    if (isSoundCommand(id) && !value.empty() && !StringUtil::isFindString(value, "背景依存") && !scope.parameters.count(value)) {
-        std::string name = value;
-        if (auto definition = m_tables.findDefinition(name)) name = *definition;
-        bool system = StringUtil::isHasPrefix(name, "SESY");
-        requireAsset((system ? "sound/sesy/" : "sound/seev/") + name + ".sg", system ? "sound/sesy/" : "sound/seev/",
-                     scope.file, line);
+    if (!command.asset) return;
+    const AssetPattern& pattern = *command.asset;
+    if (!command.assetAttribute.empty()) {
+        const char* attribute = element.Attribute(std::string(command.assetAttribute).c_str());
+        if (auto n = attribute ? staticNumber(attribute, scope) : std::nullopt)
+            requireAsset(pattern.path(*n), std::string(pattern.kindPrefix()), scope.file, line);
+        return;
     }
-    if (const char* face = element.Attribute("表情")) {
-        if (auto n = staticNumber(face, scope)) requireAsset(format3("wu/wu_%08d.pg", *n), "wu/wu_", scope.file, line);
+    if (value.empty()) return;
+    if (command.operand == Operand::SoundName) {
+        // Footsteps that follow the background, or a name passed in, are only known in the game.
+        if (StringUtil::isFindString(value, "背景依存") || scope.parameters.count(value)) return;
+        const std::string name = m_tables.findDefinition(value).value_or(value);
+        requireAsset(pattern.path(name), std::string(pattern.kindPrefix(name)), scope.file, line);
+        return;
     }
-    if (id == kEventFunctionID::Help) {
-        if (const char* picture = element.Attribute("画像")) {
-            if (auto n = staticNumber(picture, scope))
-                requireAsset(format3("ms_help/ms_help_%06d.pg", *n), "ms_help/ms_help_", scope.file, line);
+    std::optional<int> n = staticNumber(value, scope);
+    if (!n) return;
+    if (command.operand == Operand::Background) {
+        const PackTables::Row* row = m_tables.backgroundRow(*n);
+        auto picture = row ? row->find("表示CG") : PackTables::Row::const_iterator();
+        if (!row || picture == row->end() || !StringUtil::isIntegerString(picture->second)) {
+            add(scope.file, line, Severity::Error, "background " + std::to_string(*n) + " has no 表示CG picture number");
+            return;
         }
+        n = StringUtil::intValue(picture->second);
     }
+    requireAsset(pattern.path(*n), std::string(pattern.kindPrefix()), scope.file, line);
 }
 
 void ScriptLint::lintRuns(const std::string& relativePath, const std::string& eventName)
@@ -525,5 +505,6 @@ void ScriptLint::lintVoices()
     MarkTables marks(m_tables);
     for (const std::string& file : m_files) marks.addStoryFile(file);
     for (const MarkTables::Voice& voice : marks.voices())
-        requireAsset(format3("voice/%07d.sg", voice.speaker * 10000 + voice.number), "voice/", voice.file, voice.line);
+        requireAsset(StoryAssets::kVoice.path(voice.speaker * 10000 + voice.number),
+                     std::string(StoryAssets::kVoice.kindPrefix()), voice.file, voice.line);
 }

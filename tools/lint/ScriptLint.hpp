@@ -8,7 +8,6 @@
 
 #include "PackTables.hpp"
 #include "WindowFont.hpp"
-#include "story/script/EventFunctionID.hpp"
 
 #include <map>
 #include <set>
@@ -19,6 +18,7 @@ namespace tinyxml2 {
 class XMLElement;
 }
 class EventElement;
+struct EventCommand;
 
 class ScriptLint {
 public:
@@ -58,7 +58,12 @@ private:
                          bool isTarget);
     void checkIndexes(const std::string& path, const tinyxml2::XMLElement& element, const Scope& scope);
     void checkCheck(const tinyxml2::XMLElement& element, const Scope& scope);
-    void checkAssets(const tinyxml2::XMLElement& element, kEventFunctionID id, const std::string& value, const Scope& scope);
+    // What the command's row says its own text is (EventCommand::Operand).
+    void checkOperand(const tinyxml2::XMLElement& element, const EventCommand& command, const std::string& value,
+                      const Scope& scope);
+    // The file the command's row says it names, from its operand or its asset attribute.
+    void checkAssets(const tinyxml2::XMLElement& element, const EventCommand& command, const std::string& value,
+                     const Scope& scope);
     // Requires `path` in the pack when its kind is there at all: some file whose path starts with
     // `kindPrefix` ("bg/bg_talk_"). A kind not generated yet is only counted for the closing note.
     void requireAsset(const std::string& path, const std::string& kindPrefix, const std::string& file, int line);

@@ -278,7 +278,6 @@ private:
     // EventSceneFlow.cpp
     bool evaluateGroup(kEventFunctionID kind);
     // EventSceneSound.cpp
-    std::string soundEffectPath(const std::string& name) const;
     float settingVolume(int channel) const;
     // EventSceneStage.cpp
     void createStagePieces();

@@ -10,22 +10,15 @@
 #include "stage/StagePicture.hpp"
 #include "stage/StageState.hpp"
 #include "story/script/EventFunctionID.hpp"
+#include "story/script/StoryAssets.hpp"
 #include "story/script/StringUtil.hpp"
 
-#include <cstdio>
 
 using engine::Value;
 
 namespace {
 
 using Attributes = EventElement::Attributes;
-
-std::string bodyPath(int code)
-{
-    char path[64];
-    std::snprintf(path, sizeof path, "wu/wu_%08d.pg", code);
-    return path;
-}
 
 engine::Color3B tintOf(const Attributes& attributes)
 {
@@ -49,7 +42,7 @@ bool isFaceCode(int code) { return code / 10000000 == 5; }
 bool EventScene::setEventDispFace(int code, const Attributes& attributes)
 {
     if (!m_faceNode) return false;
-    return m_faceNode->setFaceWithContentFile(bodyPath(code), EventWestUpNode::personOfCode(code), tintOf(attributes));
+    return m_faceNode->setFaceWithContentFile(StoryAssets::kFigure.path(code), EventWestUpNode::personOfCode(code), tintOf(attributes));
 }
 
 bool EventScene::functionDispFace(const EventElement& element)
@@ -61,7 +54,7 @@ bool EventScene::functionDispFace(const EventElement& element)
     }
     const int code = StringUtil::intValue(*value);
     if (code < 0) return false;
-    const std::string path = bodyPath(code);
+    const std::string path = StoryAssets::kFigure.path(code);
     if (!StagePicture::exists(path)) {
         engine::log("[Error] -- Face Get From File Failed %s", path.c_str());
         return false;

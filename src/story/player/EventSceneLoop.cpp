@@ -11,6 +11,7 @@
 #include "stage/EventNovelNode.hpp"
 #include "story/player/GameEventContext.hpp"
 #include "story/script/EventCommand.hpp"
+#include "story/script/StoryAssets.hpp"
 #include "story/script/StringUtil.hpp"
 
 #include <functional>
@@ -48,11 +49,6 @@ int personOf(const std::string& speaker)
 {
     if (speaker == "なし" || !StringUtil::isIntegerString(speaker)) return -1;
     return StringUtil::intValue(speaker);
-}
-
-std::string voicePath(const std::string& number)
-{
-    return "voice/" + number + ".sg";
 }
 
 const std::vector<engine::RefPtr<EventWord>> kNoWords;
@@ -141,9 +137,7 @@ void EventScene::updateRunLaterFrame()
         if (m_skipMode == kEventSkipModeKidoku && isTextFunction() && isShownTextUnread()) {
             // Read skip stops at new text; the voice recorded while skipping is heard now.
             if (m_functionId == kEventFunctionID::OutputDaihon && !m_history.empty() && m_history.back()->getVoiceId() != -1) {
-                char number[16];
-                std::snprintf(number, sizeof number, "%07d", m_history.back()->getVoiceId());
-                const std::string path = voicePath(number);
+                const std::string path = StoryAssets::kVoice.path(m_history.back()->getVoiceId());
                 GameManager& manager = GameManager::sharedGameManager();
                 if (manager.isFileExist(path)) {
                     manager.setMusicDelegate(kSoundPlayerTypeVoice, this);
@@ -441,7 +435,7 @@ int EventScene::playLineVoice(const EventElement& element, const std::string& li
     if (!isEventAnimation()) return voiceNumber;   // while skipping the number is only recorded
 
     GameManager& manager = GameManager::sharedGameManager();
-    const std::string path = voicePath(*number);
+    const std::string path = StoryAssets::kVoice.path(voiceNumber);
     if (!manager.isFileExist(path)) {
         engine::log("[Error] -- Voice Get From File Failed %s", path.c_str());
         return -1;
