@@ -46,11 +46,13 @@ protected:
             }
             const kEventFunctionID id = e.getFunctionID();
             if (id == kEventFunctionID::VoiceRecording) recording = EventElement::createWithCopy(e);
-            if (id != kEventFunctionID::OutputDaihon && id != kEventFunctionID::Fudo && id != kEventFunctionID::Question && id != kEventFunctionID::Selection)
+            if (id != kEventFunctionID::OutputDaihon && id != kEventFunctionID::Fudo &&
+                id != kEventFunctionID::Question && id != kEventFunctionID::Selection)
                 continue;
             if (!GameDataUtil::getReadmarkNumber(name, e.getInvisible())) missing.push_back(name + ": " + e.getInvisible());
             const std::string speaker = GameDataUtil::getNowWashaId();
-            if (id == kEventFunctionID::OutputDaihon && isVoiced(recording ? recording->getAttribute("話者").value_or(speaker) : speaker)) {
+            if (id == kEventFunctionID::OutputDaihon &&
+                isVoiced(recording ? recording->getAttribute("話者").value_or(speaker) : speaker)) {
                 std::string key = recording ? recording->getInvisible() : e.getInvisible();
                 std::string keyEvent = recording ? recording->getAttribute("イベント名").value_or(name) : name;
                 std::string voiceSpeaker = recording ? recording->getAttribute("話者").value_or(speaker) : speaker;

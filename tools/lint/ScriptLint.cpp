@@ -212,8 +212,8 @@ void ScriptLint::lintElement(const tinyxml2::XMLElement& element, const Scope& s
         lintElement(*child, scope);
 }
 
-void ScriptLint::checkOperand(const tinyxml2::XMLElement& element, const EventCommand& command, const std::string& value,
-                              const Scope& scope)
+void ScriptLint::checkOperand(const tinyxml2::XMLElement& element, const EventCommand& command,
+                              const std::string& value, const Scope& scope)
 {
     using Operand = EventCommand::Operand;
     const int line = element.GetLineNum();
@@ -254,7 +254,8 @@ void ScriptLint::checkOperand(const tinyxml2::XMLElement& element, const EventCo
     }
     if (command.operand == Operand::Effect) {
         if (auto n = staticNumber(value, scope); n && !m_tables.effectRow(*n))
-            add(scope.file, line, Severity::Error, "effect " + std::to_string(*n) + " has no row in other/effectdata.tg");
+            add(scope.file, line, Severity::Error,
+                "effect " + std::to_string(*n) + " has no row in other/effectdata.tg");
     }
 }
 
@@ -366,8 +367,8 @@ void ScriptLint::requireAsset(const std::string& path, const std::string& kindPr
         add(file, line, Severity::Error, "the pack has no " + path);
 }
 
-void ScriptLint::checkAssets(const tinyxml2::XMLElement& element, const EventCommand& command, const std::string& value,
-                             const Scope& scope)
+void ScriptLint::checkAssets(const tinyxml2::XMLElement& element, const EventCommand& command,
+                             const std::string& value, const Scope& scope)
 {
     using Operand = EventCommand::Operand;
     const int line = element.GetLineNum();
@@ -454,7 +455,8 @@ void ScriptLint::checkWindowLines(const std::string& file, const EventElement& r
                                   int blockLine)
 {
     if (!m_font || m_font->glyphCount() == 0) return;
-    if (record.getFunctionID() != kEventFunctionID::OutputDaihon && record.getFunctionID() != kEventFunctionID::Question) return;
+    const kEventFunctionID id = record.getFunctionID();
+    if (id != kEventFunctionID::OutputDaihon && id != kEventFunctionID::Question) return;
     const std::vector<std::string> lines = StringUtil::componentsSeparatedByString(record.getValue(), "\n");
     auto lineOf = [&](std::size_t i) { return starts.size() == lines.size() ? starts[i] : blockLine; };
     if (lines.size() > kWindowLines) {

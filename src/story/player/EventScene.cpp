@@ -32,7 +32,8 @@ std::string routeEventName(int type, bool secondHalf)
 
 bool isSaveSlot(int loadNumber)
 {
-    return (loadNumber >= 0 && loadNumber <= 49) || loadNumber == 98 || loadNumber == 99;
+    return (loadNumber >= 0 && loadNumber <= 49) || loadNumber == EventScene::kContinueSlot ||
+           loadNumber == EventScene::kPreviousChoiceSlot;
 }
 
 int settingInt(std::string_view key, int fallback)

@@ -55,6 +55,9 @@ public:
     // What covers the story; stored in snapshots as its number.
     enum class SceneMode : int { Normal = 0, Transformation = 1, Selection = 2, Movie = 3 };
     static constexpr int kHistoryLimit = 30;
+    // The automatic save slots: the continue slot and the one before the last choice.
+    static constexpr int kContinueSlot = 98;
+    static constexpr int kPreviousChoiceSlot = 99;
     static constexpr float kStartDelaySeconds = 1.0f;
 
     // Tags and z orders of the stage.
@@ -255,8 +258,11 @@ public:
     const std::vector<engine::RefPtr<EventHistory>>& getHistory() const { return m_history; }
     EventNovelNode* getNovelNode() const { return m_novelNode.get(); }
     int getLastVoiceNumber() const { return m_lastVoiceNumber; }
-    // How many snapshots went to each automatic slot (98, 99) since the start.
-    int getAutoSaveCount(int slot) const { return slot == 99 ? m_previousChoiceSaves : m_continueSaves; }
+    // How many snapshots went to each automatic slot since the start.
+    int getAutoSaveCount(int slot) const
+    {
+        return slot == kPreviousChoiceSlot ? m_previousChoiceSaves : m_continueSaves;
+    }
 
 protected:
     EventScene() = default;

@@ -42,7 +42,8 @@ bool isFaceCode(int code) { return code / 10000000 == 5; }
 bool EventScene::setEventDispFace(int code, const Attributes& attributes)
 {
     if (!m_faceNode) return false;
-    return m_faceNode->setFaceWithContentFile(StoryAssets::kFigure.path(code), EventWestUpNode::personOfCode(code), tintOf(attributes));
+    return m_faceNode->setFaceWithContentFile(StoryAssets::kFigure.path(code), EventWestUpNode::personOfCode(code),
+                                              tintOf(attributes));
 }
 
 bool EventScene::functionDispFace(const EventElement& element)

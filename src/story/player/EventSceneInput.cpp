@@ -163,7 +163,8 @@ void EventScene::eventMenuDidChangeSkipMode(EventMenuNode* menu, kEventSkipMode 
     if (mode == m_skipMode) return;
     m_skipMode = mode;
     const bool isText = m_functionId == kEventFunctionID::OutputDaihon || m_functionId == kEventFunctionID::Fudo;
-    const bool atChoice = m_functionId == kEventFunctionID::Question || m_functionId == kEventFunctionID::SelectTransformation;
+    const bool atChoice =
+        m_functionId == kEventFunctionID::Question || m_functionId == kEventFunctionID::SelectTransformation;
     switch (mode) {
     case kEventSkipModeAll:
         if (!atChoice) {

@@ -115,8 +115,8 @@ void EventScene::writeAutomaticSaves(bool memoryWritten)
     if (m_functionId == kEventFunctionID::SelectTransformation || m_functionId == kEventFunctionID::Question) {
         auto snapshot = getBackupData();
         if (!snapshot) return;
-        GameDataUtil::saveEventData(*snapshot, 99);
-        GameDataUtil::saveEventData(*snapshot, 98);
+        GameDataUtil::saveEventData(*snapshot, kPreviousChoiceSlot);
+        GameDataUtil::saveEventData(*snapshot, kContinueSlot);
         ++m_previousChoiceSaves;
         ++m_continueSaves;
         if (!memoryWritten) saveMemoryData();
@@ -125,7 +125,7 @@ void EventScene::writeAutomaticSaves(bool memoryWritten)
     if (isEnableSaveScene() && isEventAnimation()) {
         auto snapshot = getBackupData();
         if (!snapshot) return;
-        GameDataUtil::saveEventData(*snapshot, 98);
+        GameDataUtil::saveEventData(*snapshot, kContinueSlot);
         ++m_continueSaves;
     }
 }
@@ -136,7 +136,8 @@ void EventScene::updateRunLaterFrame()
     if (skipping && (m_skipInterval == 0 || m_frameCount % m_skipInterval == 0)) {
         if (m_skipMode == kEventSkipModeKidoku && isTextFunction() && isShownTextUnread()) {
             // Read skip stops at new text; the voice recorded while skipping is heard now.
-            if (m_functionId == kEventFunctionID::OutputDaihon && !m_history.empty() && m_history.back()->getVoiceId() != -1) {
+            if (m_functionId == kEventFunctionID::OutputDaihon && !m_history.empty() &&
+                m_history.back()->getVoiceId() != -1) {
                 const std::string path = StoryAssets::kVoice.path(m_history.back()->getVoiceId());
                 GameManager& manager = GameManager::sharedGameManager();
                 if (manager.isFileExist(path)) {
@@ -322,7 +323,8 @@ bool callHandler(EventScene& scene, Handler handler, EventElement& element)
             return std::invoke(handler, scene, element);
         std::invoke(handler, scene, element);
     } else {
-        if constexpr (std::is_same_v<std::invoke_result_t<Handler, EventScene&>, bool>) return std::invoke(handler, scene);
+        if constexpr (std::is_same_v<std::invoke_result_t<Handler, EventScene&>, bool>)
+            return std::invoke(handler, scene);
         std::invoke(handler, scene);
     }
     return false;
@@ -405,7 +407,8 @@ void EventScene::functionOutputDaihon(const EventElement& element)
     m_lastVoiceNumber = voiceNumber;
 
     if (m_functionId != kEventFunctionID::Question) addHistory(speaker, element, voiceNumber);
-    if (m_skipMode == kEventSkipModeAuto && m_functionId == kEventFunctionID::OutputDaihon && voiceNumber == -1 && m_novelNode)
+    if (m_skipMode == kEventSkipModeAuto && m_functionId == kEventFunctionID::OutputDaihon && voiceNumber == -1 &&
+        m_novelNode)
         m_novelNode->setAutoTimer([this] { endAutoNovelTimer(); });
 }
 

@@ -142,7 +142,8 @@ bool EventScene::setEventBackground(int number, const Attributes& attributes)
     if (attributeIs(attributes, "追加", "背景枠") && StagePicture::exists(StoryAssets::kFrame.path(number))) {
         if (auto* old = dynamic_cast<AnimationSprite*>(getChildByTag(kFrameTag)))
             old->dismissWithReoder(animate ? kAnimationSpriteTypeKeepShort : kAnimationSpriteTypeNone);
-        if (auto frame = AnimationSprite::createWithPath(StoryAssets::kFrame.path(number), kAnimationSpriteAlignmentCenter, 1.0f)) {
+        if (auto frame = AnimationSprite::createWithPath(StoryAssets::kFrame.path(number),
+                                                         kAnimationSpriteAlignmentCenter, 1.0f)) {
             addChild(frame.get(), kFrameZ, kFrameTag);
             frame->show(type);
         }

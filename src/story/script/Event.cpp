@@ -137,7 +137,8 @@ public:
         // The offset counts what the window shows: no leading blanks, no tabs.
         std::string_view shown = m_text;
         while (!shown.empty() && StringUtil::isTrimCharacter(shown.front())) shown.remove_prefix(1);
-        word->setOffset(MultiString::characterCount(shown) - static_cast<int>(std::count(shown.begin(), shown.end(), '\t')));
+        const int tabs = static_cast<int>(std::count(shown.begin(), shown.end(), '\t'));
+        word->setOffset(MultiString::characterCount(shown) - tabs);
         append(word->getName());
         m_words.push_back(std::move(word));
     }

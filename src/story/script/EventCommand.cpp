@@ -30,7 +30,8 @@ constexpr int kLargestId = static_cast<int>(kCommands[std::size(kCommands) - 1].
 constexpr std::array<int, kLargestId + 1> kRowOfId = [] {
     std::array<int, kLargestId + 1> rows{};
     rows.fill(-1);
-    for (std::size_t i = 0; i < std::size(kCommands); ++i) rows[static_cast<std::size_t>(kCommands[i].id)] = static_cast<int>(i);
+    for (std::size_t i = 0; i < std::size(kCommands); ++i)
+        rows[static_cast<std::size_t>(kCommands[i].id)] = static_cast<int>(i);
     return rows;
 }();
 

@@ -145,7 +145,8 @@ TEST(ScriptLint, EveryAssetTheCommandTableNamesIsChecked)
                   pattern.path(7), pattern.path(8));
         } else if (command.operand == EventCommand::Operand::SoundName) {
             for (const std::string kind : {"SESY", "SEEV"})
-                probe("<" + name + ">" + kind + "_欠</" + name + ">", pattern.path(kind + "_欠"), pattern.path(kind + "_有"));
+                probe("<" + name + ">" + kind + "_欠</" + name + ">", pattern.path(kind + "_欠"),
+                      pattern.path(kind + "_有"));
         } else {
             probe("<" + name + ">12</" + name + ">", pattern.path(12), pattern.path(13));
         }
