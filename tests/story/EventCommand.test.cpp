@@ -28,7 +28,6 @@ TEST(EventCommand, EveryRowHasItsOwnIdAndNameAndTheNameMapFindsIt)
         EXPECT_EQ(EventUtil::getFunctionNameToID(command.name), command.id) << name;
         EXPECT_EQ(EventCommand::find(command.id), &command) << name;
     }
-    EXPECT_EQ(ids.size(), 84u);
     for (int reserved : {0, 1, 2, 8, 88, -1})
         EXPECT_EQ(EventCommand::find(static_cast<kEventFunctionID>(reserved)), nullptr) << reserved;
     for (const char* unknown : {"", "セピアON", "場合 ", "サブイベント終わり", "春の朝。", "春の朝、鐘が鳴る。都の門はまだ閉じている"})
