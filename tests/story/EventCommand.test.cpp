@@ -28,8 +28,8 @@ TEST(EventCommand, EveryRowHasItsOwnIdAndNameAndTheNameMapFindsIt)
         EXPECT_EQ(EventUtil::getFunctionNameToID(command.name), command.id) << name;
         EXPECT_EQ(EventCommand::find(command.id), &command) << name;
     }
-    for (int reserved : {0, 1, 2, 8, 88, -1})
-        EXPECT_EQ(EventCommand::find(static_cast<kEventFunctionID>(reserved)), nullptr) << reserved;
+    for (int noCommand : {0, 1, 2, 8, -1, 1000})
+        EXPECT_EQ(EventCommand::find(static_cast<kEventFunctionID>(noCommand)), nullptr) << noCommand;
     for (const char* unknown : {"", "セピアON", "場合 ", "サブイベント終わり", "春の朝。", "春の朝、鐘が鳴る。都の門はまだ閉じている"})
         EXPECT_EQ(EventCommand::idOf(unknown), kEventFunctionID::Unknown) << unknown;
 }
