@@ -33,6 +33,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class EventNovelNode;
@@ -121,6 +122,7 @@ public:
     // ---- commands ------------------------------------------------------------------------------
     // The handlers the command table (EventCommands.def) names; runFunction calls them. A handler
     // whose row says WaitsWhenTrue or RestartsWhenTrue tells the run so by returning true.
+
     // The handler the table names for an id ("functionNotYetBuilt" for a command not built yet);
     // empty for an id without a command.
     static std::string_view handlerNameOf(kEventFunctionID id);
@@ -276,13 +278,14 @@ private:
     void runFunction(EventElement& element);
     void checkTouchAction();
     void onMaskEvent();
+    // At a text the window shows and read-marks: a story line, a floating text or a question.
     bool isTextFunction() const;
     bool isShownTextUnread() const;
     void writeAutomaticSaves(bool memoryWritten);
     int playLineVoice(const EventElement& element, const std::string& speaker);
     void addHistory(const std::string& speaker, const EventElement& element, int voiceNumber);
     // EventSceneFlow.cpp
-    bool evaluateGroup(kEventFunctionID kind);
+    bool evaluateGroup(kEventFunctionID groupId);
     // EventSceneSound.cpp
     float settingVolume(int channel) const;
     // EventSceneStage.cpp

@@ -13,7 +13,6 @@
 
 #include "data/GameDataUtil.hpp"
 #include "engine/base/Log.hpp"
-#include "story/script/EventFunctionID.hpp"
 #include "story/player/GameEventContext.hpp"
 
 std::optional<engine::Value> EventScene::getBackupData() const
@@ -38,9 +37,7 @@ std::optional<engine::Value> EventScene::getBackupData() const
     }
 
     std::string readMark = "なし";
-    const bool atText = m_functionId == kEventFunctionID::OutputDaihon || m_functionId == kEventFunctionID::Fudo ||
-                        m_functionId == kEventFunctionID::Question;
-    if (atText) {
+    if (isTextFunction()) {
         const EventElement* line = top->getNowEventElement();
         auto number = line ? GameDataUtil::getReadmarkNumber(top->getEventName(), line->getInvisible()) : std::nullopt;
         if (!number) return std::nullopt;

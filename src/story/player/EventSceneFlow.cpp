@@ -52,7 +52,7 @@ bool EventScene::functionCheck(const EventElement& element)
 }
 
 // Evaluates the element children of the group under the cursor (条件, 論理積 or 論理和).
-bool EventScene::evaluateGroup(kEventFunctionID kind)
+bool EventScene::evaluateGroup(kEventFunctionID groupId)
 {
     Event* event = getNowEvent();
     if (!event) return false;
@@ -71,21 +71,21 @@ bool EventScene::evaluateGroup(kEventFunctionID kind)
                 std::optional<bool> result;
                 if (id == kEventFunctionID::Check) {
                     result = functionCheck(*child);
-                } else if (id == kEventFunctionID::CheckAnd && kind != kEventFunctionID::CheckAnd) {
+                } else if (id == kEventFunctionID::CheckAnd && groupId != kEventFunctionID::CheckAnd) {
                     result = functionCheckAnd();
-                } else if (id == kEventFunctionID::CheckOr && kind != kEventFunctionID::CheckOr) {
+                } else if (id == kEventFunctionID::CheckOr && groupId != kEventFunctionID::CheckOr) {
                     result = functionCheckOr();
                 } else {
                     // Not evaluated: its own children are passed over as well.
                     if (node->FirstChildElement()) event->skipEvent();
-                    if (kind == kEventFunctionID::CheckOr) result = false;
+                    if (groupId == kEventFunctionID::CheckOr) result = false;
                 }
                 if (result) (*result ? anyTrue : anyFalse) = true;
             }
             if (last) break;
         }
     }
-    return kind == kEventFunctionID::CheckOr ? anyTrue : !anyFalse;
+    return groupId == kEventFunctionID::CheckOr ? anyTrue : !anyFalse;
 }
 
 bool EventScene::functionCheckAnd()
