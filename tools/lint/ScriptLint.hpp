@@ -4,6 +4,8 @@
 // a 選択肢実行 that does not end with a 場合, story lines wider than the text window or pages with
 // more lines than it shows (measured with the pack's font). Asset kinds the pack does not hold at all (not
 // generated yet) are not reported one by one: a note says how many references went unchecked.
+// What a command's own text is and which file it names come from its row of the command table
+// (EventCommand), with the same path patterns the game opens (StoryAssets).
 #pragma once
 
 #include "PackTables.hpp"
