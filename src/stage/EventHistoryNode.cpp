@@ -63,9 +63,9 @@ bool EventHistoryNode::initWithArray(const std::vector<engine::RefPtr<EventHisto
     m_list->setContentSize({size.width - kListMargin, size.height - kListMargin});
     m_list->setPosition(size.width / 2, size.height / 2);
     m_list->setTouchPriority(kListTouchPriority);
-    // The backlog's fade reaches the rows through the list.
+    // The list's bar fades with the backlog; the rows are handed the opacity one by one, since the
+    // scroll layer between them is a colour layer whose own opacity is its (clear) colour's.
     m_list->setCascadeOpacityEnabled(true);
-    m_list->getScrollLayer()->setCascadeOpacityEnabled(true);
     m_list->dataSource = this;
     m_list->rowDelegate = this;
     addChild(m_list.get(), kListZ, kListTag);
@@ -87,6 +87,8 @@ void EventHistoryNode::setOpacity(std::uint8_t opacity)
         else
             child->setOpacity(opacity);
     }
+    if (m_list)
+        for (const auto& cell : m_list->getCells()) cell->setOpacity(opacity);
 }
 
 void EventHistoryNode::show()

@@ -78,6 +78,21 @@ TEST_F(EventHistoryNodeTest, RowsAreTwentyFivePointsALineWithNameTextAndVoiceMar
     EXPECT_EQ(voiced->getNovelLabel()->getContentSize(), engine::Size(405, 24));
 }
 
+TEST_F(EventHistoryNodeTest, TheRowsAreDrawnOnceTheFadeHasEnded)
+{
+    // Regression: the fade reached the rows through the list's clear scroll layer, and drew them at 0.
+    openBacklog();
+    drawFrame([&](engine::Renderer& r) { scene().visit(r, engine::VisitState{}); });
+    const enginetest::Grab g = grab();
+    int dark = 0;
+    for (float x = 110; x < 300; x += 1)
+        for (float y = 225; y < 250; y += 1) {
+            const engine::Color4B c = pixelAtDesign(g, {x, y});
+            if (c.r < 90 && c.g < 90 && c.b < 90) ++dark;
+        }
+    EXPECT_GT(dark, 40) << "the first row's black text";
+}
+
 TEST_F(EventHistoryNodeTest, WithNoLinesOneRowReadsNoHistory)
 {
     backlog = EventHistoryNode::createWithArray({});

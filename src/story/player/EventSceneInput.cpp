@@ -173,6 +173,7 @@ void EventScene::eventMenuDidChangeSkipMode(EventMenuNode* menu, kEventSkipMode 
         m_novelNode->setShowAuto(false);
     }
     if (mode == m_skipMode) return;
+    engine::log("[Function] -- Skip Mode : %d", static_cast<int>(mode));
     m_skipMode = mode;
     const bool isText = m_functionId == kEventFunctionID::OutputDaihon || m_functionId == kEventFunctionID::Fudo;
     const bool atChoice =
