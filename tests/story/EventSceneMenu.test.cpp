@@ -4,8 +4,11 @@
 // back from.
 #include "StoryTestSupport.hpp"
 
+#include "../engine/input/InputTestSupport.hpp"
+
 #include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"
+#include "engine/input/WheelDispatcher.hpp"
 #include "engine/scene/Director.hpp"
 #include "stage/EventHistoryNode.hpp"
 #include "stage/EventMenuNode.hpp"
@@ -143,6 +146,14 @@ TEST_F(EventSceneMenu, TheBacklogSilencesTheLineAndShowsTheLastThirtyLines)
     tap({20, 20});
     frames(5);
     EXPECT_EQ(shownText(), "声のある\n最後の行");
+    // The wheel over the list scrolls it to older lines; elsewhere it is left to the host.
+    auto& wheel = engine::WheelDispatcher::shared();
+    const float newest = list->getScrollLayer()->getPositionY();
+    EXPECT_FALSE(wheel.handleWheel(enginetest::screenOf({5, 135}), 1));
+    EXPECT_TRUE(wheel.handleWheel(enginetest::screenOf({240, 135}), 1));
+    EXPECT_FLOAT_EQ(list->getScrollLayer()->getPositionY(), newest - SelectiveScroll::kWheelStep);
+    EXPECT_TRUE(wheel.handleWheel(enginetest::screenOf({240, 135}), -1));
+    frames(60);
     // Its voiced row replays the line.
     VNTableViewCell* last = list->cellForRow(29);
     const engine::Vec2 row = last->convertToWorldSpace({200, last->getContentSize().height / 2});
