@@ -185,11 +185,6 @@ void EventHistoryNode::soundEngineDidStoped(SoundEngine* engine, int channel)
     if (channel != kReplayChannel) return;
     // A late end of a voice that another row's voice replaced leaves that row selected.
     if (GameManager::sharedGameManager().isMusicPlaying(kReplayChannel)) return;
-    endReplay();
-}
-
-void EventHistoryNode::endReplay()
-{
-    if (m_selectedRow >= 0 && m_list) m_list->deselectRow(m_selectedRow);
+    if (m_selectedRow >= 0) m_list->deselectRow(m_selectedRow);
     m_selectedRow = -1;
 }

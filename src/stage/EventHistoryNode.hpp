@@ -67,7 +67,6 @@ protected:
 private:
     // A record with a voice that may be heard: a number, and its person's voice switched on.
     static bool hasVoice(const EventHistory& record);
-    void endReplay();
 
     int m_selectedRow = -1;
     std::vector<engine::RefPtr<EventHistory>> m_records;

@@ -47,10 +47,13 @@ public:
     void didSelectRowAtIndex(VNTableView*, int row) override { selected.push_back(row); }
 };
 
-class GridSource : public VNCollectionViewDataSource {
+class GridSource : public VNCollectionViewDataSource, public VNCollectionViewDelegate {
 public:
     int rows = 3, columns = 4;
     float height = 60;
+    std::vector<std::string> picks;
+    void didSelectRowAtIndex(VNCollectionView*, int index) override { picks.push_back("select " + std::to_string(index)); }
+    void didLongSelectRowAtIndex(VNCollectionView*, int index) override { picks.push_back("long " + std::to_string(index)); }
     int numberRowOfCellsInCollectionView(VNCollectionView*) override { return rows; }
     int numberColumnOfCellsInCollectionView(VNCollectionView*) override { return columns; }
     float cellHeightForRowAtIndex(VNCollectionView*, int) override { return height; }
@@ -135,6 +138,20 @@ TEST_F(ListViewsTest, GridCellsAreOnePointShortOfTheirSlotsAndIndexedRowByColumn
     EXPECT_EQ(cell->getIndex(), 6);
     EXPECT_EQ(cell->getPosition(), Vec2(100, 120));
     EXPECT_EQ(cell->getContentSize(), engine::Size(49, 59));
+
+    // A tap selects a cell and a finger held for a second long-selects one; both are kept selected.
+    view->setPosition(240, 135);   // its box: 140, 85 to 340, 185; row 0 at the top
+    view->rowDelegate = &source;
+    view->enableLongTap(true);
+    view->scrollToTop();
+    tap({165, 160});
+    down({215, 160});
+    frames(61);
+    up({215, 160});
+    EXPECT_EQ(source.picks, (std::vector<std::string>{"select 0", "long 1"}));
+    EXPECT_TRUE(view->cellForRow(0)->isSelected());
+    EXPECT_TRUE(view->cellForRow(1)->isSelected());
+
     source.columns = -1;
     view->reloadData();
     EXPECT_TRUE(view->getCells().empty());
