@@ -114,8 +114,10 @@ void EventMenuNode::setEnableMenu(bool enabled)
     m_menuEnabled = enabled;
     m_toggleMenu->setEnabled(enabled);
     m_toggleMenu->setOpacity(enabled ? 255 : kDimmedOpacity);
-    if (m_bottomButtons) m_bottomButtons->setEnabled(enabled);
-    if (m_rightButtons) m_rightButtons->setEnabled(enabled);
+    // A panel that is still sliding in gets its buttons when the slide ends.
+    const bool panelsReact = enabled && !m_animating;
+    if (m_bottomButtons) m_bottomButtons->setEnabled(panelsReact);
+    if (m_rightButtons) m_rightButtons->setEnabled(panelsReact);
 }
 
 void EventMenuNode::setButtonsEnabled(bool enabled)

@@ -186,6 +186,8 @@ TEST_F(EventMenuNodeTest, DisablingDimsTheButtonAndSurvivesASlideThatEndsAfterIt
     EXPECT_EQ(menu->getToggleMenu()->getOpacity(), 255);
     tap(kMenuButton);
     frames(4);
+    menu->setEnableMenu(true);   // the story enables it on each run of commands
+    EXPECT_FALSE(menu->getBottomButtons()->isEnabled()) << "not while the column slides";
     // Regression: the end of the slide used to enable the buttons again.
     menu->setEnableMenu(false);
     frames(kSlideFrames);

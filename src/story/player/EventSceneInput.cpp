@@ -10,8 +10,8 @@
 #include "stage/EventHistoryNode.hpp"
 #include "stage/EventNovelNode.hpp"
 #include "story/player/StoryStandInScreen.hpp"
-#include "ui/VNAlertView.hpp"
 #include "story/script/EventFunctionID.hpp"
+#include "ui/VNAlertView.hpp"
 
 namespace {
 
