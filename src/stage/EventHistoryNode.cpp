@@ -70,11 +70,9 @@ bool EventHistoryNode::initWithArray(const std::vector<engine::RefPtr<EventHisto
     m_list->rowDelegate = this;
     addChild(m_list.get(), kListZ, kListTag);
     m_list->reloadData();
-    // Opened on the newest line, the last row.
-    if (m_list->canScrollHorizontal() && m_list->getScrollSize().height > m_list->getContentSize().height + 1)
-        m_list->scrollToPoint({0, 0});
-    else
-        m_list->scrollToTop();
+    // Opened on the newest line: rows taller than the view show their end, the others their top.
+    if (m_list->getScrollBar()->isVisible()) m_list->scrollToPoint({0, 0});
+    else m_list->scrollToTop();
     return true;
 }
 
