@@ -9,10 +9,12 @@
 #include "story/script/EventUtil.hpp"
 #include "story/script/StringUtil.hpp"
 #include "story/script/MultiString.hpp"
+#include "engine/base/Utf8.hpp"
 
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 
@@ -60,6 +62,34 @@ public:
     }
 };
 
+// A decimal number as the wait reads it (tenths of a second, a fraction allowed).
+bool isDecimal(const std::string& text)
+{
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+const tinyxml2::XMLElement* nextElementSibling(const tinyxml2::XMLElement& element)
+{
+    return element.NextSiblingElement();
+}
+
+// The first element named `name` inside `element` (at any depth), skipping `except`.
+const tinyxml2::XMLElement* findInside(const tinyxml2::XMLElement& element, const char* name,
+                                       const tinyxml2::XMLElement* except = nullptr)
+{
+    for (const tinyxml2::XMLElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
+        if (child == except) continue;
+        if (std::string_view(child->Name()) == name) return child;
+        if (const tinyxml2::XMLElement* deeper = findInside(*child, name)) return deeper;
+    }
+    return nullptr;
+}
+
+// The figure code's kind is its first of 8 digits; 5 is a face beside the window.
+bool isFaceCode(int code) { return code / 10000000 == 5; }
+
 // The line as the window draws it: a trailing "。" or "、" is never drawn.
 std::string shownLine(std::string line)
 {
@@ -102,6 +132,7 @@ void ScriptLint::loadFont()
 void ScriptLint::run()
 {
     for (const std::string& problem : m_tables.problems()) add("other", 0, Severity::Error, problem);
+    m_store.emplace(m_tables.packDir());
     loadFont();
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(m_tables.packDir() + "/story", error)) {
@@ -163,6 +194,7 @@ void ScriptLint::lintFile(const std::string& relativePath)
         for (const char* attribute : {"引数1", "引数2"}) {
             if (const char* parameter = root->Attribute(attribute)) scope.parameters.insert(parameter);
         }
+        checkMergedPages(*root, relativePath);
         for (const tinyxml2::XMLElement* child = root->FirstChildElement(); child; child = child->NextSiblingElement())
             lintElement(*child, scope);
         lintRuns(relativePath, name);
@@ -197,6 +229,14 @@ void ScriptLint::lintElement(const tinyxml2::XMLElement& element, const Scope& s
     for (const char* attribute : kExpressionAttributes) {
         if (const char* expression = element.Attribute(attribute)) checkExpression(expression, element, scope, false);
     }
+    if (id == kEventFunctionID::Case && element.Attribute("値")) {
+        const tinyxml2::XMLElement* parent = element.Parent() ? element.Parent()->ToElement() : nullptr;
+        if (!parent || EventUtil::getFunctionNameToID(parent->Name()) != kEventFunctionID::CaseExe)
+            add(scope.file, line, Severity::Error,
+                "場合 with 値 outside a 場合別実行 has nothing to compare with, so it always runs");
+    }
+    checkNestedBranches(element, scope);
+    checkMergedPages(element, scope.file);
     if (id == kEventFunctionID::SelectionExe) {
         const tinyxml2::XMLNode* last = element.LastChild();
         while (last && !last->ToElement() && !last->ToText()) last = last->PreviousSibling();
@@ -231,6 +271,11 @@ void ScriptLint::checkOperand(const tinyxml2::XMLElement& element, const EventCo
         return;
     case Operand::Check:
         checkCheck(element, scope);
+        return;
+    case Operand::Speaker:
+    case Operand::Tenths:
+        checkExpression(value, element, scope, false);
+        checkNumberOperand(element, command, value, scope);
         return;
     case Operand::Expression:
     case Operand::GlossaryWord:
@@ -274,6 +319,90 @@ void ScriptLint::checkCheck(const tinyxml2::XMLElement& element, const Scope& sc
     }
     checkExpression(parts[0], element, scope, false);
     checkExpression(parts[2], element, scope, false);
+    checkStored(parts[0], element, scope);
+    checkStored(parts[2], element, scope);
+}
+
+void ScriptLint::checkStored(const std::string& expression, const tinyxml2::XMLElement& element, const Scope& scope)
+{
+    if (expression.empty() || scope.parameters.count(expression) || (expression[0] >= '0' && expression[0] <= '9'))
+        return;
+    if (m_store && m_store->reads(expression, scope.parameters) == false)
+        add(scope.file, element.GetLineNum(), Severity::Error,
+            "調査 reads " + expression + ", a field the store does not have, so it compares nothing");
+}
+
+void ScriptLint::checkNumberOperand(const tinyxml2::XMLElement& element, const EventCommand& command,
+                                    const std::string& value, const Scope& scope)
+{
+    if (value.empty() || scope.parameters.count(value) || StringUtil::isHasPrefix(value, "乱数")) return;
+    const bool tenths = command.operand == EventCommand::Operand::Tenths;
+    auto isNumber = [&](const std::string& text) { return tenths ? isDecimal(text) : StringUtil::isIntegerString(text); };
+    if (isNumber(value)) return;
+    std::string meaning = value;
+    if (!StringUtil::isFindString(value, ".")) {
+        std::optional<std::string> definition = m_tables.findDefinition(value);
+        if (definition && isNumber(*definition)) return;
+        if (definition) meaning = *definition;
+    }
+    std::optional<bool> stored =
+        StringUtil::isFindString(meaning, ".") && m_store ? m_store->reads(meaning, scope.parameters) : false;
+    if (stored != false) return;   // a variable the store has, or one that cannot be told
+    const std::string what = tenths ? "a number or a variable the store has, so it waits 0 s"
+                                    : "a number, a known name or a variable the store has, so it is read as "
+                                      "0, the heroine";
+    add(scope.file, element.GetLineNum(), Severity::Error,
+        std::string(command.name) + " \"" + value + "\" is not " + what);
+}
+
+void ScriptLint::checkMergedPages(const tinyxml2::XMLNode& parent, const std::string& file)
+{
+    constexpr std::string_view kBlockMark = "■";
+    for (const tinyxml2::XMLNode* node = parent.FirstChild(); node; node = node->NextSibling()) {
+        const tinyxml2::XMLText* text = node->ToText();
+        if (!text) continue;
+        const std::string_view value = text->Value();
+        for (std::size_t mark = value.find(kBlockMark); mark != std::string_view::npos;
+             mark = value.find(kBlockMark, mark + 1)) {
+            const std::size_t next = value.find_first_not_of(" \t\r\n", mark + kBlockMark.size());
+            if (next == std::string_view::npos) break;
+            const int line = textStartLine(*text) + static_cast<int>(std::count(value.begin(), value.begin() + next, '\n'));
+            add(file, line, Severity::Error,
+                "this text follows a ■ in the same run of text, so it joins the page before it (one page, "
+                "indented): end that page with ▼, or put a command between");
+        }
+    }
+}
+
+void ScriptLint::checkNestedBranches(const tinyxml2::XMLElement& element, const Scope& scope)
+{
+    const kEventFunctionID id = EventUtil::getFunctionNameToID(element.Name());
+    // The result a branch leaves is the event's one: a 条件実行 nested in a taken branch replaces
+    // it, and a false one lets the next 他条件実行 of the outer chain run too.
+    if (id == kEventFunctionID::ConditionExe || id == kEventFunctionID::ElseConditionExe) {
+        const tinyxml2::XMLElement* next = nextElementSibling(element);
+        if (!next || EventUtil::getFunctionNameToID(next->Name()) != kEventFunctionID::ElseConditionExe) return;
+        if (const tinyxml2::XMLElement* nested = findInside(element, "条件実行"))
+            add(scope.file, next->GetLineNum(), Severity::Warning,
+                "this 他条件実行 also runs after the branch at line " + std::to_string(element.GetLineNum()) +
+                    " ran when the 条件実行 nested in it at line " + std::to_string(nested->GetLineNum()) +
+                    " ends false; call the nested part as a subevent, which keeps a result of its own");
+        return;
+    }
+    // Likewise the match of a 場合: a 場合別実行 nested in a matching 場合 clears it, and the outer
+    // 場合外 runs too.
+    if (id != kEventFunctionID::CaseExe) return;
+    const tinyxml2::XMLElement* otherwise = element.FirstChildElement("場合外");
+    if (!otherwise) return;
+    for (const tinyxml2::XMLElement* c = element.FirstChildElement("場合"); c; c = c->NextSiblingElement("場合")) {
+        const tinyxml2::XMLElement* nested = findInside(*c, "場合別実行");
+        if (!nested) continue;
+        add(scope.file, otherwise->GetLineNum(), Severity::Warning,
+            "this 場合外 also runs after the 場合 at line " + std::to_string(c->GetLineNum()) + " matched, since the "
+                "場合別実行 nested in it at line " + std::to_string(nested->GetLineNum()) +
+                " starts a match of its own; call the nested part as a subevent");
+        return;
+    }
 }
 
 void ScriptLint::checkExpression(const std::string& expression, const tinyxml2::XMLElement& element,
@@ -421,9 +550,24 @@ void ScriptLint::lintRuns(const std::string& relativePath, const std::string& ev
     for (const char* attribute : {"引数1", "引数2"}) {
         if (auto name = event->getCurrentElement()->getAttribute(attribute)) parameterNames.insert(*name);
     }
+    const Scope scope{relativePath, parameterNames};
     std::vector<std::vector<int>> pages;   // the current block's line starts, page by page
     std::size_t page = 0;
     int blockLine = 0;
+    // What a line's start undoes: a face put up after a ■ and before 話者, which takes it down;
+    // an eye or mouth stopped by number for the route character who speaks the line, whom the
+    // line sets blinking and moving again unless a command without a number came in its run.
+    bool lastPageEnd = false;
+    int faceLine = 0;
+    struct Stopped {
+        int person;
+        int line;
+        bool mouth;
+        std::string command;
+    };
+    std::vector<Stopped> stopped;
+    bool eyeToSpeaker = false, mouthToSpeaker = false;
+    std::optional<int> speaker;
     for (;;) {
         // With at most one record left, the next step leaves the block and assembles from the node after the cursor.
         const bool leavesBlock = event->getTextQueueCount() <= 1;
@@ -432,12 +576,47 @@ void ScriptLint::lintRuns(const std::string& relativePath, const std::string& ev
         if (event->isEndEvent()) break;
         const EventElement& element = *event->getNowEventElement();
         if (!event->isEnableNovel()) {
-            if (element.getFunctionID() == kEventFunctionID::SpeakPerson) {
-                const std::string& value = element.getValue();
+            const kEventFunctionID id = element.getFunctionID();
+            const std::string& value = element.getValue();
+            const int line = event->getCurrentNode()->GetLineNum();
+            if (id == kEventFunctionID::SpeakPerson) {
                 context.setSpeaker(parameterNames.count(value) ? "?" : event->getEventValue(value).value_or("なし"));
+                speaker = staticNumber(value, scope);
+                if (faceLine)
+                    add(relativePath, faceLine, Severity::Warning,
+                        "the face put up here after a ■ is taken down at once by the 話者 at line " +
+                            std::to_string(line) + "; put the 顔表示 after the 話者");
+                faceLine = 0;
+            } else if (id == kEventFunctionID::DispFace) {
+                if (auto code = staticNumber(value, scope); code && isFaceCode(*code) && lastPageEnd) faceLine = line;
+            } else if (id >= kEventFunctionID::EyeClose && id <= kEventFunctionID::MouthU &&
+                       id != kEventFunctionID::MouthMove) {
+                const bool mouth = id >= kEventFunctionID::MouthMove;
+                if (value.empty()) (mouth ? mouthToSpeaker : eyeToSpeaker) = true;
+                else if (auto person = staticNumber(value, scope))
+                    stopped.push_back({*person, line, mouth, element.getName()});
+            }
+            if (const EventCommand* command = EventCommand::find(id);
+                command && command->run == EventCommand::Run::WaitsWhenTrue) {
+                // The run of commands ends here: what the next line undoes starts anew.
+                stopped.clear();
+                eyeToSpeaker = mouthToSpeaker = false;
             }
             continue;
         }
+        if (element.getFunctionID() == kEventFunctionID::OutputDaihon && speaker && *speaker >= 1 && *speaker <= 7) {
+            for (const Stopped& s : stopped) {
+                if (s.person != *speaker || (s.mouth ? mouthToSpeaker : eyeToSpeaker)) continue;
+                add(relativePath, s.line, Severity::Warning,
+                    s.command + " " + std::to_string(s.person) + " is undone as that person's next line starts, "
+                    "which sets the speaker's " + (s.mouth ? "mouth moving" : "eyes blinking") +
+                    " again: write it after 話者 without a number");
+            }
+        }
+        stopped.clear();
+        eyeToSpeaker = mouthToSpeaker = false;
+        faceLine = 0;
+        lastPageEnd = element.isPageEnd();
         if (leavesBlock) {
             const tinyxml2::XMLNode* first = event->getNextNode(previous);
             pages = textLineStarts(*event, first, event->getCurrentNode());
@@ -445,7 +624,9 @@ void ScriptLint::lintRuns(const std::string& relativePath, const std::string& ev
             page = 0;
             blockLine = first ? first->GetLineNum() : 0;
         }
-        checkWindowLines(relativePath, element, page < pages.size() ? pages[page] : std::vector<int>(), blockLine);
+        const std::vector<int> starts = page < pages.size() ? pages[page] : std::vector<int>();
+        checkWindowLines(relativePath, element, starts, blockLine);
+        checkGlyphs(relativePath, element, starts, blockLine);
         ++page;
         if (element.getFunctionID() == kEventFunctionID::Fudo) context.setSpeaker("なし");
     }
@@ -476,6 +657,30 @@ void ScriptLint::checkWindowLines(const std::string& file, const EventElement& r
                 std::to_string(MultiString::characterCount(line)) + " characters); the text window shows " +
                 std::to_string(int(kWindowWidth)) + ", so its end is cut: break it with <改行/>");
     }
+}
+
+void ScriptLint::checkGlyphs(const std::string& file, const EventElement& record, const std::vector<int>& starts,
+                             int blockLine)
+{
+    if (!m_font || m_font->glyphCount() == 0) return;
+    // A voice recording's text is a key; it is never shown.
+    if (record.getFunctionID() == kEventFunctionID::VoiceRecording) return;
+    const std::vector<std::string> lines = StringUtil::componentsSeparatedByString(record.getValue(), "\n");
+    std::set<char32_t> reported;
+    auto check = [&](const std::string& text, int line, const char* where) {
+        for (char32_t c : engine::utf8::decode(text)) {
+            if (c < 0x20 || m_font->hasGlyph(c) || !reported.insert(c).second) continue;
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+            add(file, line, Severity::Error,
+                std::string(where) + " \"" + engine::utf8::encode(c) + "\" (" + code +
+                    ") is not in the pack's font, so the game skips it: rebuild the font with it");
+        }
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        check(lines[i], starts.size() == lines.size() ? starts[i] : blockLine, "the character");
+    for (const auto& word : record.getWordList())
+        check(word->getRuby(), starts.empty() ? blockLine : starts.front(), "the reading's character");
 }
 
 void ScriptLint::lintSubEventList()

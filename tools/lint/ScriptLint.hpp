@@ -2,22 +2,28 @@
 // unknown commands, calls of subevents that are not defined, definitions that are used but
 // missing, assets a command names that the pack lacks, text runs that take in the next command,
 // a 選択肢実行 that does not end with a 場合, story lines wider than the text window or pages with
-// more lines than it shows (measured with the pack's font). Asset kinds the pack does not hold at all (not
-// generated yet) are not reported one by one: a note says how many references went unchecked.
+// more lines than it shows (measured with the pack's font), characters the font lacks, pages that
+// run into one, speakers and waits that read as 0, stray cases, checks of fields the store lacks,
+// the nesting that lets a later branch run too, and faces or eye and mouth commands that a line's
+// start undoes. Asset kinds the pack does not hold at all (not generated yet) are not reported one
+// by one: a note says how many references went unchecked.
 // What a command's own text is and which file it names come from its row of the command table
 // (EventCommand), with the same path patterns the game opens (StoryAssets).
 #pragma once
 
+#include "PackStore.hpp"
 #include "PackTables.hpp"
 #include "WindowFont.hpp"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace tinyxml2 {
 class XMLElement;
+class XMLNode;
 }
 class EventElement;
 struct EventCommand;
@@ -53,6 +59,18 @@ private:
     // `starts` holds the script line of each of its lines when they are known, else `blockLine`.
     void checkWindowLines(const std::string& file, const EventElement& record, const std::vector<int>& starts,
                           int blockLine);
+    // Every character of a shown record, and of its words' readings, is in the pack's font.
+    void checkGlyphs(const std::string& file, const EventElement& record, const std::vector<int>& starts,
+                     int blockLine);
+    // Text after a ■ in the same run of text joins the page before it.
+    void checkMergedPages(const tinyxml2::XMLNode& parent, const std::string& file);
+    // A later branch of a 条件実行 or 場合別実行 chain that a branch nested in an earlier one lets run.
+    void checkNestedBranches(const tinyxml2::XMLElement& element, const Scope& scope);
+    // 話者 and 時間待ち: a number, a definition of one, a variable the store has or an argument.
+    void checkNumberOperand(const tinyxml2::XMLElement& element, const EventCommand& command,
+                            const std::string& value, const Scope& scope);
+    // A path a 調査 compares is one the store has.
+    void checkStored(const std::string& expression, const tinyxml2::XMLElement& element, const Scope& scope);
     void loadFont();
     void lintSubEventList();
     void lintVoices();
@@ -81,4 +99,5 @@ private:
     std::map<std::string, bool> m_assetKinds;               // kind prefix → present in the pack
     std::vector<std::string> m_files;
     std::optional<WindowFont> m_font;
+    std::optional<PackStore> m_store;
 };

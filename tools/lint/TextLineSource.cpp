@@ -60,16 +60,6 @@ void addElement(const tinyxml2::XMLElement& element, bool isStart, std::vector<T
     }
 }
 
-// The parser numbers a text node by its first character that is not blank; its value still
-// begins with the blanks before it.
-int textStartLine(const tinyxml2::XMLText& text)
-{
-    std::string_view value = text.Value();
-    int line = text.GetLineNum();
-    for (char c : value.substr(0, value.find_first_not_of(" \t\r\n"))) line -= c == '\n';
-    return line;
-}
-
 bool isBlank(const Token& t) { return t.kind == Kind::Blank || t.kind == Kind::Break; }
 
 std::vector<int> pageLines(const std::vector<Token>& tokens, std::size_t begin, std::size_t end)
@@ -90,6 +80,16 @@ std::vector<int> pageLines(const std::vector<Token>& tokens, std::size_t begin, 
 }
 
 } // namespace
+
+// The parser numbers a text node by its first character that is not blank; its value still
+// begins with the blanks before it.
+int textStartLine(const tinyxml2::XMLText& text)
+{
+    std::string_view value = text.Value();
+    int line = text.GetLineNum();
+    for (char c : value.substr(0, value.find_first_not_of(" \t\r\n"))) line -= c == '\n';
+    return line;
+}
 
 std::vector<std::vector<int>> textLineStarts(const Event& event, const tinyxml2::XMLNode* first,
                                              const tinyxml2::XMLNode* last)

@@ -8,6 +8,7 @@
 
 namespace tinyxml2 {
 class XMLNode;
+class XMLText;
 }
 class Event;
 
@@ -15,3 +16,5 @@ class Event;
 // last node the block was assembled from (both walked by `event`).
 std::vector<std::vector<int>> textLineStarts(const Event& event, const tinyxml2::XMLNode* first,
                                              const tinyxml2::XMLNode* last);
+// The line a text node's value starts on (the parser numbers it by its first non-blank character).
+int textStartLine(const tinyxml2::XMLText& text);

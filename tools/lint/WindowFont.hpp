@@ -18,6 +18,7 @@ public:
     // Font pixels, before any label scale.
     float lineWidth(std::string_view line) const;
     std::size_t glyphCount() const { return m_glyphs.size(); }
+    bool hasGlyph(char32_t c) const { return m_glyphs.count(c) != 0; }
 
 private:
     struct Glyph {

@@ -24,6 +24,8 @@ struct EventCommand {
         None,          // nothing: the command takes attributes or children, or nothing at all
         Literal,       // text taken as written (a heading, a line, a choice's label)
         Expression,    // a value: a number, a definition, a variable path or an argument
+        Speaker,       // a value naming a person by number; any other text reads as 0, the heroine
+        Tenths,        // a value giving tenths of a second; any other text waits no time
         SubEvent,      // the name of a subevent in the subevent table
         Check,         // "A OP B", inside a 条件
         GlossaryWord,  // a value naming a glossary entry

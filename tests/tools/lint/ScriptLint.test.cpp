@@ -170,4 +170,79 @@ TEST(ScriptLint, EveryAssetTheCommandTableNamesIsChecked)
     std::filesystem::remove_all(pack);
 }
 
+// The script faults that change a story without a word at run time: each tiny pack holds one
+// mistake (and the right ways to write the same thing), which must be found at its line.
+TEST(ScriptLint, SilentStoryChangesAreFoundAtTheirLine)
+{
+    using Severity = ScriptLint::Severity;
+    struct Case {
+        const char* what;
+        const char* script;   // the body of one subevent, from line 2
+        int line;
+        Severity severity;
+        const char* phrase;
+        const char* font = nullptr;   // testFont.fnt, when the case needs one
+    };
+    const Case cases[] = {
+        {"two ■ pages on consecutive lines", "<話者>-1</話者>\nひとつめ■\nふたつめ■\n<話者>-1</話者>\nみっつめ▼\nよっつめ■",
+         4, Severity::Error, "joins the page before it"},
+        {"a speaker that is neither a number nor a name",
+         "<話者>朱雀</話者>\n<話者>人物・朱雀</話者>\n<話者>-1</話者>\n<話者>進行状況.話者</話者>", 2, Severity::Error,
+         "話者 \"朱雀\" is not a number, a known name or a variable the store has, so it is read as 0, the heroine"},
+        {"a wait that is no number", "<時間待ち>15</時間待ち>\n<時間待ち>2.5</時間待ち>\n<時間待ち>進行状況.フェイズ</時間待ち>\n"
+                                     "<時間待ち>しばらく</時間待ち>",
+         5, Severity::Error, "時間待ち \"しばらく\" is not a number or a variable the store has, so it waits 0 s"},
+        {"a wait on a variable the store lacks", "<時間待ち>進行状況.待ち時間</時間待ち>", 2, Severity::Error,
+         "時間待ち \"進行状況.待ち時間\" is not a number"},
+        {"a 場合 with 値 outside a 場合別実行",
+         "<場合別実行 値=\"進行状況.フェイズ\"><場合 値=\"1\">いち■</場合></場合別実行>\n<場合 値=\"1\">いつも■</場合>", 3,
+         Severity::Error, "場合 with 値 outside a 場合別実行 has nothing to compare with, so it always runs"},
+        {"a 調査 of a field the store lacks",
+         "<条件実行><条件><論理積><調査>進行状況.フェイズ == 1</調査><調査>フラグ・秘密告白 == 0</調査></論理積></条件>"
+         "あ■</条件実行>\n<条件実行><条件><調査>進行状況.存在しない == 1</調査></条件>い■</条件実行>",
+         3, Severity::Error, "調査 reads 進行状況.存在しない, a field the store does not have"},
+        {"a 条件実行 nested in a taken branch",
+         "<条件実行><条件><調査>進行状況.フェイズ == 1</調査></条件>\n"
+         "<条件実行><条件><調査>進行状況.フェイズ == 2</調査></条件>い■</条件実行>\n</条件実行>\n<他条件実行>う■</他条件実行>",
+         5, Severity::Warning,
+         "this 他条件実行 also runs after the branch at line 2 ran when the 条件実行 nested in it at line 3 ends false"},
+        {"a 場合別実行 nested in a matching 場合",
+         "<場合別実行 値=\"進行状況.フェイズ\">\n<場合 値=\"1\"><場合別実行 値=\"進行状況.フェイズ\"><場合 値=\"2\">え■</場合>"
+         "</場合別実行></場合>\n<場合外>お■</場合外>\n</場合別実行>",
+         4, Severity::Warning,
+         "this 場合外 also runs after the 場合 at line 3 matched, since the 場合別実行 nested in it at line 3"},
+        {"a face before 話者 after a ■",
+         "<話者>-1</話者>\nまえ■\n<顔表示>50000001</顔表示>\n<話者>0</話者>\nかお■\n<話者>0</話者>\n<顔表示>50000001</顔表示>\nまた■",
+         4, Severity::Warning, "taken down at once by the 話者 at line 5"},
+        {"an eye stopped by number before the speaker's own line",
+         "<目閉じ>1</目閉じ>\n<話者>1</話者>\nねむい■\n<話者>1</話者>\n<目閉じ/>\nねむい■\n<目閉じ>2</目閉じ>\n<話者>1</話者>\nほか■",
+         2, Severity::Warning, "目閉じ 1 is undone as that person's next line starts"},
+        {"a character the font lacks", "<話者>-1</話者>\nあいか■", 3, Severity::Error,
+         "the character \"か\" (U+304B) is not in the pack's font",
+         "char id=12354 xadvance=40 width=40\nchar id=12356 xadvance=40 width=40\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path pack = std::filesystem::temp_directory_path() / "silent-changes";
+        std::filesystem::remove_all(pack);
+        std::filesystem::create_directories(pack);
+        std::filesystem::copy(std::string(MIRAV_TEST_FIXTURES) + "/tools/example/other", pack / "other");
+        writeFile(pack / "other/eventlist.tg",
+                  "<root><r><名前>イベント・データ初期化</名前><ファイル名>probe</ファイル名><ID番号>0</ID番号></r></root>");
+        writeFile(pack / "story/probe.tg",
+                  std::string("<サブイベント 名前=\"イベント・データ初期化\">\n") + c.script + "\n</サブイベント>\n");
+        if (c.font) writeFile(pack / "testFont.fnt", c.font);
+
+        std::vector<ScriptLint::Finding> found;
+        for (const auto& f : lintDirectory(pack.string()))
+            if (f.severity != Severity::Note && f.file == "story/probe.tg") found.push_back(f);
+        ASSERT_EQ(found.size(), 1u) << (found.empty() ? "nothing found" : ScriptLint::format(found.back()));
+        EXPECT_EQ(found[0].file, "story/probe.tg");
+        EXPECT_EQ(found[0].line, c.line) << ScriptLint::format(found[0]);
+        EXPECT_EQ(found[0].severity, c.severity) << ScriptLint::format(found[0]);
+        EXPECT_NE(found[0].message.find(c.phrase), std::string::npos) << ScriptLint::format(found[0]);
+        std::filesystem::remove_all(pack);
+    }
+}
+
 } // namespace
