@@ -9,6 +9,11 @@ scripts/bootstrap.sh
 scripts/build.sh
 build=${MIRAV_BUILD_DIR:-build}
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+# What the drive files reach: the summary of the coverage report (the whole one is in the file).
+if [ -f "$build/coverage/report.txt" ]; then
+  tail -n 1 "$build/coverage/report.txt"
+  echo "(per subevent: $build/coverage/report.txt)"
+fi
 
 labels=${MIRAV_SANITIZE_LABELS:-all}
 [ "$labels" = none ] && exit 0

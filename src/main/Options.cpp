@@ -104,6 +104,9 @@ const OptionSpec kOptions[] = {
      }},
     {"--clock", nullptr, "'YYYY-MM-DD HH:MM'", "fix the local clock (it then moves with the frames)",
      [](ProgramOptions& o, const std::string& v) { return storeText(o.clock, v, "a time YYYY-MM-DD HH:MM"); }},
+    {"--coverage", nullptr, "FILE", "write the script lines that ran to FILE at exit\n"
+                                    "(mirav-lint --coverage FILE CONTENT lists the lines never shown)",
+     [](ProgramOptions& o, const std::string& v) { return storeText(o.coveragePath, v, "a file name"); }},
     {"--help", "-h", nullptr, "this text",
      [](ProgramOptions& o, const std::string&) -> const char* {
          o.showHelp = true;

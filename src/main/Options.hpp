@@ -24,6 +24,7 @@ struct ProgramOptions {
     std::optional<int> loadNumber;     // first request: the story player with this load number
     bool voiceClock = false;           // first request: the voice clock
     std::string clock;                 // "YYYY-MM-DD HH:MM": fixes the local clock
+    std::string coveragePath;          // the script lines that ran, written at exit
     bool showHelp = false;
 };
 

@@ -22,6 +22,7 @@
 #include "engine/scene/GLView.hpp"
 #include "host/desktop/DesktopHost.hpp"
 #include "main/DriveRunner.hpp"
+#include "story/script/StoryCoverage.hpp"
 
 #include <cerrno>
 #include <chrono>
@@ -499,10 +500,16 @@ int runProgram(const ProgramOptions& options)
     std::optional<Graphics> graphics = openGraphics(options);
     if (!graphics) return fail("no GL context could be created (EGL on Mesa's surfaceless platform)");
 
+    // Relative to where the program started, as every path of the command line.
+    const std::string coveragePath = options.coveragePath.empty() ? "" : fs::absolute(options.coveragePath).string();
+    if (!coveragePath.empty()) StoryCoverage::start();
+
     GameSession session(options, *graphics, std::move(script));
     int status = session.run();
     // A context that could not be made again has no frame to read.
     if (status != kExitCannotStart && !options.screenshotPath.empty())
         writeFinalScreenshot(*graphics->context, options.screenshotPath);
+    if (!coveragePath.empty() && !StoryCoverage::write(coveragePath))
+        std::fprintf(stderr, "mirav: cannot write the coverage file %s\n", coveragePath.c_str());
     return status;
 }

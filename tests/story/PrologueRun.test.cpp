@@ -3,10 +3,18 @@
 // the heroine's line, both inside the text window.
 #include "../app/ProgramHarness.hpp"
 
+#include "CoverageReport.hpp"
+#include "PackTables.hpp"
 #include "engine/base/Geometry.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/render/Image.hpp"
+#include "story/script/StoryCoverage.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using apptest::ProgramRun;
@@ -38,7 +46,9 @@ bool isLightText(int r, int g, int b) { return r > 160 && g > 160 && b > 160; }
 TEST(PrologueRun, TheDemoProloguePlaysToItsEndWithRubyAndGlossaryWordsOnScreen)
 {
     fs::path dir = apptest::scratch("prologue");
-    ProgramRun run = apptest::runMirav(dir, {"--load", "-1", "--drive", std::string(MIRAV_TEST_FIXTURES) + "/story/prologue.drive"});
+    // Its coverage goes to the build tree's report of what the drive files reach.
+    ProgramRun run = apptest::runMirav(dir, {"--load", "-1", "--drive", std::string(MIRAV_TEST_FIXTURES) + "/story/prologue.drive",
+                                             "--coverage", MIRAV_COVERAGE_DIR "/prologue.coverage"});
     ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
     ASSERT_TRUE(run.inOrder({"EventScene::initEvent() - START (load -1)", "path:movie/movie_001.mg",
                              "[Function] -- Text : 春の朝", "[Function] -- Text : 明日からは",
@@ -76,7 +86,8 @@ TEST(PrologueRun, TheSpeakersCommandedEyesStayForTheLine)
 {
     fs::path dir = apptest::scratch("prologue-eyes");
     ProgramRun run =
-        apptest::runMirav(dir, {"--load", "-1", "--drive", std::string(MIRAV_TEST_FIXTURES) + "/story/prologue-eyes.drive"});
+        apptest::runMirav(dir, {"--load", "-1", "--drive", std::string(MIRAV_TEST_FIXTURES) + "/story/prologue-eyes.drive",
+                                "--coverage", MIRAV_COVERAGE_DIR "/prologue-eyes.coverage"});
     ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
     // The eye whites and pupils of the figure in the middle: one picture pixel is one screen pixel,
     // both eyes are 20 pixels wide and open 19 high, half open 9, closed 2.
@@ -92,4 +103,67 @@ TEST(PrologueRun, TheSpeakersCommandedEyesStayForTheLine)
     EXPECT_GT(halfOpen, 700) << "Suzaku's eyes half open";
     EXPECT_LT(halfOpen, 1700) << "Suzaku's eyes half open, not open";
     EXPECT_LT(eyePixels("prologue-eyes-closed.png"), 500) << "the master's eyes closed";
+}
+
+// An author's check of what a drive file reaches: the play writes the script lines it ran, and
+// the report over them names, per subevent, the story lines never shown. A line planted where no
+// play can reach it is among them; the prologue's own lines are not.
+TEST(PrologueRun, TheCoverageOfThePrologueRunListsItsLinesAndNotAnUnreachableOne)
+{
+    fs::path dir = apptest::scratch("prologue-coverage");
+    // The built content as links, with a prologue that holds one line behind a condition never true.
+    const fs::path pack = dir / "content";
+    for (const auto& entry : fs::recursive_directory_iterator(MIRAV_CONTENT_DIR)) {
+        const fs::path target = pack / fs::relative(entry.path(), MIRAV_CONTENT_DIR);
+        if (entry.is_directory()) fs::create_directories(target);
+        else if (target != pack / "story/prologue.tg") fs::create_symlink(entry.path(), target);
+    }
+    std::ifstream in(std::string(MIRAV_CONTENT_DIR) + "/story/prologue.tg");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const auto opening = std::find(lines.begin(), lines.end(), "<サブイベント 名前=\"イベント・序章\">");
+    ASSERT_NE(opening, lines.end());
+    const int planted = static_cast<int>(opening - lines.begin()) + 3;
+    // A line counts when anything on it ran: the page has a line of its own, as pages do.
+    lines.insert(opening + 1, "  ここへは誰も来ない■</条件実行>");
+    lines.insert(opening + 1, "  <条件実行><条件><調査>進行状況.フェイズ == 99</調査></条件><話者>-1</話者>");
+    std::ofstream out(pack / "story/prologue.tg");
+    for (const std::string& line : lines) out << line << "\n";
+    out.close();
+    auto lineOf = [&](const std::string& text) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find(text) != std::string::npos) return static_cast<int>(i) + 1;
+        return 0;
+    };
+
+    ProgramRun run = apptest::runMirav(dir, {"--content", pack.string(), "--load", "-1", "--drive",
+                                             std::string(MIRAV_TEST_FIXTURES) + "/story/prologue.drive",
+                                             "--coverage", "run.coverage"});
+    ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
+    std::ifstream file(dir / "run.coverage");
+    std::stringstream text;
+    text << file.rdbuf();
+    StoryCoverage::Counts counts;
+    ASSERT_TRUE(StoryCoverage::read(text.str(), counts));
+    for (const char* reached : {"春の朝", "門を開けるから", "明日からは"})
+        EXPECT_GE(counts[std::make_pair(std::string("story/prologue.tg"), lineOf(reached))], 1) << reached;
+    EXPECT_EQ(counts.count(std::make_pair(std::string("story/prologue.tg"), planted)), 0u);
+
+    engine::logging::setQuiet(true);
+    PackTables tables;
+    tables.load(pack.string());
+    CoverageReport report(tables, counts);
+    engine::logging::setQuiet(false);
+    const auto prologue = std::find_if(report.subEvents().begin(), report.subEvents().end(),
+                                       [](const CoverageReport::SubEvent& s) { return s.name == "イベント・序章"; });
+    ASSERT_NE(prologue, report.subEvents().end());
+    std::vector<int> unseen;
+    for (const CoverageReport::Line& line : prologue->lines)
+        if (!line.shown) unseen.push_back(line.line);
+    EXPECT_NE(std::find(unseen.begin(), unseen.end(), planted), unseen.end()) << "the planted line is never shown";
+    for (const char* reached : {"春の朝", "門を開けるから", "明日からは"})
+        EXPECT_EQ(std::find(unseen.begin(), unseen.end(), lineOf(reached)), unseen.end()) << reached;
+    EXPECT_NE(report.format().find("story/prologue.tg:" + std::to_string(planted) + ": never shown: ここへは誰も来ない"),
+              std::string::npos)
+        << report.format();
 }

@@ -10,6 +10,7 @@
 #include "engine/base/Log.hpp"
 #include "stage/EventNovelNode.hpp"
 #include "story/player/GameEventContext.hpp"
+#include "story/script/StoryCoverage.hpp"
 #include "story/script/EventCommand.hpp"
 #include "story/script/StoryAssets.hpp"
 #include "story/script/StringUtil.hpp"
@@ -312,6 +313,9 @@ bool callHandler(EventScene& scene, Handler handler, EventElement& element)
 // One case per row of the command table: the row's handler, and its result applied to the run.
 void EventScene::runFunction(EventElement& element)
 {
+    if (StoryCoverage::isOn()) {
+        if (Event* event = getNowEvent()) StoryCoverage::count(event->getFilePath(), element.getLine());
+    }
     using Run = EventCommand::Run;
     auto apply = [this](Run run, bool result) {
         if (!result) return;

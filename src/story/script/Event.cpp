@@ -126,6 +126,28 @@ public:
         m_text += both;
         m_invisible += both;
     }
+    // Script text typed from `line` on (the line of its first character that is not blank, as the
+    // parser numbers a text node): the line each page's first shown character stands on is kept.
+    void appendTyped(std::string_view typed, int line)
+    {
+        const std::size_t first = typed.find_first_not_of(" \t\r\n");
+        for (std::size_t i = first; i < typed.size();) {
+            if (typed.substr(i).starts_with(kPageMark)) {
+                m_pageLines.push_back(0);
+                i += kPageMark.size();
+                continue;
+            }
+            const char c = typed[i++];
+            if (c == '\n') ++line;
+            else if (!StringUtil::isTrimCharacter(c)) notePageLine(line);
+        }
+        append(typed);
+    }
+    // Something shown from the script's `line` (an inline word or value).
+    void notePageLine(int line)
+    {
+        if (m_pageLines.back() == 0) m_pageLines.back() = line;
+    }
     void appendShown(std::string_view shown) { m_text += shown; }
     void appendKey(std::string_view key) { m_invisible += key; }
     // Text that is kept in the key but not shown: "<<text>>".
@@ -154,6 +176,8 @@ public:
             auto record = EventElement::createWithElement(m_kindName, shownParts[i],
                                                           i < keyParts.size() ? keyParts[i] : std::string());
             record->setAttributes(m_attributes);
+            // A value holding a page mark makes pages the script does not type: they have no line.
+            record->setLine(i < m_pageLines.size() ? m_pageLines[i] : 0);
             if (i == 0) {
                 record->addWordList(m_words);
                 m_words.clear();
@@ -162,6 +186,8 @@ public:
         }
         m_text = shownParts.back();
         m_invisible = keyParts.size() >= shownParts.size() ? keyParts[shownParts.size() - 1] : std::string();
+        const int lastLine = shownParts.size() <= m_pageLines.size() ? m_pageLines[shownParts.size() - 1] : 0;
+        m_pageLines.assign(1, lastLine);
         // A value that held a page mark can leave the key with more parts than the text.
         for (size_t i = shownParts.size(); i < keyParts.size(); ++i) m_invisible += keyParts[i];
         return !trimmed(m_text).empty();
@@ -173,6 +199,7 @@ public:
         record->setAttributes(m_attributes);
         record->addWordList(m_words);
         record->setPageEnd(pageEnd);
+        record->setLine(m_pageLines.back());
         m_queue.push_back(std::move(record));
     }
 
@@ -183,6 +210,7 @@ private:
     std::string m_text;
     std::string m_invisible;
     std::vector<engine::RefPtr<EventWord>> m_words;
+    std::vector<int> m_pageLines{0};   // the first shown line of each page not yet taken; 0: none yet
 };
 
 // A 値 piece: its value is shown; the key keeps what does not change from game to game.
@@ -211,7 +239,7 @@ void takeValue(const Event& event, std::string_view own, TextBlock& block)
 void takePiece(const Event& event, const XMLNode& piece, const XMLNode* containerPiece, TextBlock& block)
 {
     if (const tinyxml2::XMLText* textNode = piece.ToText()) {
-        block.append(textNode->Value());
+        block.appendTyped(textNode->Value(), textNode->GetLineNum());
         return;
     }
     const XMLElement* element = piece.ToElement();
@@ -220,6 +248,7 @@ void takePiece(const Event& event, const XMLNode& piece, const XMLNode* containe
     switch (const kEventFunctionID id = idOf(element)) {
     case kEventFunctionID::Yougo:
     case kEventFunctionID::Ruby:
+        block.notePageLine(element->GetLineNum());
         if (auto value = event.getEventValue(std::string(trimmed(own))); value && StringUtil::isIntegerString(*value)) {
             const int wordId = StringUtil::intValue(*value);
             EventContext& context = event.getContext();
@@ -230,6 +259,7 @@ void takePiece(const Event& event, const XMLNode& piece, const XMLNode* containe
         block.appendHidden(own);
         break;
     case kEventFunctionID::Value:
+        block.notePageLine(element->GetLineNum());
         takeValue(event, own, block);
         break;
     case kEventFunctionID::LineBreak:
@@ -237,9 +267,11 @@ void takePiece(const Event& event, const XMLNode& piece, const XMLNode* containe
         break;
     default:
         if (&piece == containerPiece) {
-            block.append(own);
+            const XMLNode* ownNode = element->FirstChild();
+            block.appendTyped(own, ownNode && ownNode->ToText() ? ownNode->GetLineNum() : element->GetLineNum());
             break;
         }
+        block.notePageLine(element->GetLineNum());
         if (const EventCommand* command = EventCommand::find(id); command && command->namesItsBlock())
             block.append(own);
         event.getContext().onSwallowedElement(event, *element);

@@ -19,6 +19,7 @@ engine::RefPtr<EventElement> EventElement::createWithElement(const tinyxml2::XML
     const char* text = element.GetText();
     record->m_value = replaceTextString(text ? text : "");
     record->setXmlAttribute(element.FirstAttribute());
+    record->m_line = element.GetLineNum();
     return record;
 }
 
@@ -42,6 +43,7 @@ engine::RefPtr<EventElement> EventElement::createWithCopy(const EventElement& ot
     record->m_invisible = other.m_invisible;
     record->m_attributes = other.m_attributes;
     record->m_pageEnd = other.m_pageEnd;
+    record->m_line = other.m_line;
     record->m_wordList = other.m_wordList;
     return record;
 }

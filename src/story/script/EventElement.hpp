@@ -49,6 +49,10 @@ public:
     std::optional<std::string> getAttribute(const std::string& name) const;
     bool isPageEnd() const { return m_pageEnd; }
     void setPageEnd(bool pageEnd) { m_pageEnd = pageEnd; }
+    // The script line: a command's own; for a record, the line its page's first shown text is
+    // typed on. 0 when not known.
+    int getLine() const { return m_line; }
+    void setLine(int line) { m_line = line; }
     const std::vector<engine::RefPtr<EventWord>>& getWordList() const { return m_wordList; }
 
 private:
@@ -58,5 +62,6 @@ private:
     std::string m_invisible;
     Attributes m_attributes;
     bool m_pageEnd = false;
+    int m_line = 0;
     std::vector<engine::RefPtr<EventWord>> m_wordList;
 };

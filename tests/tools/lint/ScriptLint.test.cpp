@@ -1,4 +1,5 @@
 // The script lint over a pack with one fault per line, and over a clean pack.
+#include "CoverageReport.hpp"
 #include "ScriptLint.hpp"
 
 #include "engine/base/Log.hpp"
@@ -243,6 +244,55 @@ TEST(ScriptLint, SilentStoryChangesAreFoundAtTheirLine)
         EXPECT_NE(found[0].message.find(c.phrase), std::string::npos) << ScriptLint::format(found[0]);
         std::filesystem::remove_all(pack);
     }
+}
+
+// The report of what plays reached: per subevent its story lines, each at the line its text is
+// typed on (pages of one run of text each at their own line, a value or word starting one), shown
+// when a coverage file counts that line.
+TEST(CoverageReport, ListsPerSubeventTheLinesNoPlayShowed)
+{
+    const std::filesystem::path pack = std::filesystem::temp_directory_path() / "coverage-report";
+    std::filesystem::remove_all(pack);
+    std::filesystem::create_directories(pack);
+    std::filesystem::copy(std::string(MIRAV_TEST_FIXTURES) + "/tools/example/other", pack / "other");
+    writeFile(pack / "other/eventlist.tg",
+              "<root><r><名前>イベント・一</名前><ファイル名>probe</ファイル名><ID番号>0</ID番号></r>"
+              "<r><名前>イベント・二</名前><ファイル名>probe</ファイル名><ID番号>1</ID番号></r></root>");
+    writeFile(pack / "story/probe.tg", "<サブイベント 名前=\"イベント・一\">\n"   // 1
+                                       "  <話者>-1</話者>\n"                     // 2
+                                       "  いち▼\n"                               // 3
+                                       "  に▼\n"                                 // 4
+                                       "  <値>主人公.名</値>の、さん■\n"           // 5
+                                       "  <話者>-1</話者>よん■\n"                 // 6
+                                       "</サブイベント>\n"
+                                       "<サブイベント 名前=\"イベント・二\">\n"   // 8
+                                       "  ご■\n"                                 // 9
+                                       "</サブイベント>\n");
+    engine::logging::setQuiet(true);
+    PackTables tables;
+    tables.load(pack.string());
+    StoryCoverage::Counts counts;
+    ASSERT_TRUE(StoryCoverage::read("# mirav coverage: file, line, times run\n"
+                                    "story/probe.tg\t2\t1\nstory/probe.tg\t3\t1\nstory/probe.tg\t6\t2\n",
+                                    counts));
+    CoverageReport report(tables, counts);
+    engine::logging::setQuiet(false);
+
+    ASSERT_EQ(report.subEvents().size(), 2u);
+    std::vector<std::pair<int, bool>> lines;
+    for (const auto& line : report.subEvents()[0].lines) lines.emplace_back(line.line, line.shown);
+    EXPECT_EQ(lines, (std::vector<std::pair<int, bool>>{{3, true}, {4, false}, {5, false}, {6, true}}));
+    EXPECT_EQ(report.subEvents()[1].shownCount(), 0);
+    EXPECT_EQ(report.format(), "イベント・一 (story/probe.tg): 2 of 4 line(s) shown\n"
+                               "  story/probe.tg:4: never shown: に\n"
+                               "  story/probe.tg:5: never shown: さやねの、さん\n"
+                               "イベント・二 (story/probe.tg): never reached, 1 line(s)\n"
+                               "mirav-lint: coverage: 2 of 5 story line(s) shown; 1 of 2 subevent(s) with lines reached\n");
+
+    int badLine = 0;
+    EXPECT_FALSE(StoryCoverage::read("story/probe.tg\t2\t1\nstory/probe.tg two 1\n", counts, &badLine));
+    EXPECT_EQ(badLine, 2);
+    std::filesystem::remove_all(pack);
 }
 
 } // namespace

@@ -1,0 +1,16 @@
+# The report of what the drive-file plays reach: every DIR/*.coverage, over the built CONTENT,
+# written to DIR/report.txt and printed. cmake -DLINT=mirav-lint -DCONTENT=dir -DDIR=dir -P this
+file(GLOB coverage_files ${DIR}/*.coverage)
+if(NOT coverage_files)
+  message(FATAL_ERROR "no coverage file in ${DIR}: the plays that write them have not run")
+endif()
+set(args)
+foreach(file ${coverage_files})
+  list(APPEND args --coverage ${file})
+endforeach()
+execute_process(COMMAND ${LINT} ${args} ${CONTENT} OUTPUT_VARIABLE report RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "mirav-lint --coverage failed (${status}):\n${report}")
+endif()
+file(WRITE ${DIR}/report.txt "${report}")
+message("${report}")
