@@ -9,6 +9,8 @@
 #include "engine/actions/IntervalActions.hpp"
 #include "engine/scene/Director.hpp"
 #include "ui/VNDialogView.hpp"
+#include "ui/VNKeyboardFocus.hpp"
+#include "ui/VNMenuItemImage.hpp"
 #include "ui/VNSystemSound.hpp"
 
 engine::RefPtr<VNAlertView> VNAlertView::createWithMessage(const std::string& message, const std::string& yesText,
@@ -39,6 +41,12 @@ bool VNAlertView::initWithMessage(const std::string& message, const std::string&
     engine::Size visible = engine::Director::shared().getVisibleSize();
     dialog->setPosition(visible.width / 2, visible.height / 2);
     addChild(dialog.get(), 0, kTagDialog);
+    // At a desk the arrows move between the answers (no on the left first); the screen below
+    // hears neither keys nor the pointer while the alert is up.
+    std::vector<engine::MenuItem*> answers;
+    if (dialog->getCancelButton()) answers.push_back(dialog->getCancelButton());
+    answers.push_back(dialog->getOkButton());
+    addChild(VNKeyboardFocus::create(answers, 0, true).get());
 
     setTouchMode(TouchMode::OneByOne);
     setTouchPriority(kTouchPriority);
