@@ -17,9 +17,8 @@ engine::RefPtr<VNAlertView> VNAlertView::createWithMessage(const std::string& me
                                                            const std::string& noText, Answer yes, Answer no,
                                                            const std::string& fontName)
 {
-    auto alert = engine::RefPtr<VNAlertView>::adopt(new VNAlertView());
-    if (!alert->initWithMessage(message, yesText, noText, std::move(yes), std::move(no), fontName)) return nullptr;
-    return alert;
+    return engine::adoptIfInit(new VNAlertView(), &VNAlertView::initWithMessage, message, yesText, noText,
+                               std::move(yes), std::move(no), fontName);
 }
 
 engine::RefPtr<VNAlertView> VNAlertView::createWithMessage(const std::string& message, const std::string& okText,

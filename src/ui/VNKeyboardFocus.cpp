@@ -17,9 +17,7 @@ engine::Vec2 centreOf(const engine::MenuItem* button)
 engine::RefPtr<VNKeyboardFocus> VNKeyboardFocus::create(const std::vector<engine::MenuItem*>& buttons,
                                                         std::size_t defaultIndex, bool modal)
 {
-    auto focus = engine::RefPtr<VNKeyboardFocus>::adopt(new VNKeyboardFocus());
-    if (!focus->init(buttons, defaultIndex, modal)) return nullptr;
-    return focus;
+    return engine::adoptIfInit(new VNKeyboardFocus(), &VNKeyboardFocus::init, buttons, defaultIndex, modal);
 }
 
 bool VNKeyboardFocus::init(const std::vector<engine::MenuItem*>& buttons, std::size_t defaultIndex, bool modal)

@@ -25,8 +25,9 @@ engine::RefPtr<VNMenuItemSelectLabel> VNMenuItemSelectLabel::createItemWithText(
     selected->setContentSize(plateInImageUnits);
     selected->setOpacity(selectedOpacity);
 
-    auto item = engine::RefPtr<VNMenuItemSelectLabel>::adopt(new VNMenuItemSelectLabel());
-    if (!item->initWithImages(normal.get(), selected.get(), nullptr, std::move(callback))) return nullptr;
+    auto item = engine::adoptIfInit(new VNMenuItemSelectLabel(), &VNMenuItemSelectLabel::initWithImages, normal.get(),
+                                    selected.get(), nullptr, std::move(callback));
+    if (!item) return nullptr;
     item->setScale(kPictureScale);
     item->setContentSize(plateInImageUnits);
     label->setPosition(plateInImageUnits.width / 2, plateInImageUnits.height / 2);

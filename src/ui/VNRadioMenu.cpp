@@ -2,9 +2,7 @@
 
 engine::RefPtr<VNRadioMenu> VNRadioMenu::createWithArray(const std::vector<engine::MenuItem*>& items)
 {
-    auto menu = engine::RefPtr<VNRadioMenu>::adopt(new VNRadioMenu());
-    if (!menu->initWithItems(items)) return nullptr;
-    return menu;
+    return engine::adoptIfInit(new VNRadioMenu(), &VNRadioMenu::initWithItems, items);
 }
 
 void VNRadioMenu::setSelectedRadioItem(engine::MenuItem* item)

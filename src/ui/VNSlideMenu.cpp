@@ -6,9 +6,8 @@
 
 engine::RefPtr<VNSlideMenu> VNSlideMenu::createWithArray(const std::vector<engine::MenuItem*>& items)
 {
-    auto menu = engine::RefPtr<VNSlideMenu>::adopt(new VNSlideMenu());
-    if (!menu->initWithItems(items)) return nullptr;
-    menu->setSelectedToItem(nullptr);
+    auto menu = engine::adoptIfInit(new VNSlideMenu(), &VNSlideMenu::initWithItems, items);
+    if (menu) menu->setSelectedToItem(nullptr);
     return menu;
 }
 

@@ -9,9 +9,8 @@
 engine::RefPtr<VNSliderView> VNSliderView::createWithFiles(const std::string& trackPath, const std::string& knobPath,
                                                            const std::string& fillPath, Callback callback)
 {
-    auto slider = engine::RefPtr<VNSliderView>::adopt(new VNSliderView());
-    if (!slider->initWithFiles(trackPath, knobPath, fillPath, std::move(callback))) return nullptr;
-    return slider;
+    return engine::adoptIfInit(new VNSliderView(), &VNSliderView::initWithFiles, trackPath, knobPath, fillPath,
+                               std::move(callback));
 }
 
 bool VNSliderView::initWithFiles(const std::string& trackPath, const std::string& knobPath,

@@ -11,9 +11,8 @@ engine::RefPtr<VNTapSprite> VNTapSprite::creat(const std::string& path)
 {
     engine::RefPtr<engine::Texture2D> texture = VNTexture2D::create(path);
     if (!texture) return nullptr;
-    auto sprite = engine::RefPtr<VNTapSprite>::adopt(new VNTapSprite());
-    if (!sprite->initWithTexture(texture.get(), engine::Rect(engine::Vec2(), texture->getContentSize()))) return nullptr;
-    return sprite;
+    return engine::adoptIfInit(new VNTapSprite(), &VNTapSprite::initWithTexture, texture.get(),
+                               engine::Rect(engine::Vec2(), texture->getContentSize()), false);
 }
 
 engine::Rect VNTapSprite::touchRect() const
