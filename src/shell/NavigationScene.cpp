@@ -66,9 +66,7 @@ engine::RefPtr<VNMenuItemImage> imageButton(const std::string& normal, const std
 
 engine::RefPtr<NavigationScene> NavigationScene::create()
 {
-    auto layer = engine::RefPtr<NavigationScene>::adopt(new NavigationScene());
-    if (!layer->init()) return nullptr;
-    return layer;
+    return engine::adoptIfInit(new NavigationScene(), &NavigationScene::init);
 }
 
 bool NavigationScene::init()
