@@ -19,14 +19,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 constexpr float kPictureScale = 0.375f;
 constexpr int kTabSound = 4;
 constexpr int kChangeSound = 4;
 constexpr int kCommandSound = 0;
-constexpr int kMusicChannel = 0;
 constexpr int kLoopEffectChannel = 1;
 constexpr int kGaugeMax = SettingGaugeView::kFlowerCount;
 constexpr int kSliderMax = 999;
@@ -535,7 +533,7 @@ void SettingScene::onInitialize()
     auto alert = VNAlertView::createWithMessage("初期設定に戻しますか？", "はい", "いいえ",
                                                 [this](VNAlertView* a) { onAlertInitialize(a); }, nullptr);
     if (!alert) return;
-    addChild(alert.get(), kAlertZ);
+    addChild(alert.get(), VNAlertView::kZOrder);
     alert->show();
 }
 

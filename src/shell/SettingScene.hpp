@@ -31,7 +31,6 @@ public:
     // carry row + 100.
     static constexpr int kItemTagBase = 100;
     enum ItemTag { kTagReset = 105, kTagDone = 106 };
-    static constexpr int kAlertZ = 100;
     static constexpr float kRowHeight = 35;
     static constexpr float kTableWidth = 300;
     static constexpr float kTableHeight = 184;
