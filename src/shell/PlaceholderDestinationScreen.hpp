@@ -1,12 +1,12 @@
 // PlaceholderDestinationScreen: stands in for a destination of the root scene whose own screen is
-// not built yet (logos, title, the voice clock's first screens, the story player). It is a real
+// not built yet (logos, title). It is a real
 // navigation screen, so routing, pushes, the back button and the overlays can be played and
 // tested; RootScene::makeDestination replaces one kind at a time with the real screen (the story
 // player already has).
 //
 // Buttons (a column at x = W/2, button i centred at y = H − 65 − 30·i, 200 × 24 points):
-//   0 "push a screen"   1 "title (-2)"   2 "logos (-1)"   3 "voice clock (-3)" — in the voice
-//   clock "leave the voice clock (-4)"   4 "new game (load -1)"   5 "cover without fade".
+//   0 "push a screen"   1 "title (-2)"   2 "logos (-1)"   3 "voice clock (-3)"
+//   4 "new game (load -1)"   5 "cover without fade".
 // Each screen logs "[Placeholder] <kind> screen ..." when built, "... screen entered" on every
 // entry, "[Placeholder] <button>" when a button acts, and every touch that reaches it unclaimed
 // as "[Placeholder] touch ended at x y".
@@ -16,24 +16,22 @@
 
 class PlaceholderDestinationScreen : public NavigationScene {
 public:
-    enum class Kind { Logo, Title, TalkSettingList, TalkMain, Pushed };
+    enum class Kind { Logo, Title, Pushed };
 
     static constexpr float kButtonWidth = 200;
     static constexpr float kButtonHeight = 24;
     static constexpr float kFirstButtonFromTop = 65;
     static constexpr float kButtonSpacing = 30;
-    static constexpr float kLeaveVoiceClockSeconds = 0.5f;
 
-    // `number`: the character (TalkMain), the depth (Pushed).
+    // `number`: the depth (Pushed).
     static engine::RefPtr<engine::Scene> scene(Kind kind, int number);
     static engine::RefPtr<PlaceholderDestinationScreen> create(Kind kind, int number);
     bool init(Kind kind, int number);
 
     void onEnter() override;
-    void onBack() override;
     void xtTouchesEnded(const engine::Vec2& point) override;
 
-    // "logo", "title", "talk setting list", "talk main 3", "pushed 2".
+    // "logo", "title", "pushed 2".
     std::string describe() const;
     std::string headerText() const;
 
@@ -41,9 +39,7 @@ protected:
     PlaceholderDestinationScreen() = default;
 
 private:
-    bool isVoiceClock() const { return m_kind == Kind::TalkSettingList || m_kind == Kind::TalkMain; }
     void addButtons();
-    void leaveVoiceClock();
 
     Kind m_kind = Kind::Logo;
     int m_number = 0;
