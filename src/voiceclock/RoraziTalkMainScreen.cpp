@@ -208,6 +208,7 @@ void RoraziTalkMainScreen::stopMouthAnimation()
 
 void RoraziTalkMainScreen::soundEnd()
 {
+    log("RoraziTalkMainScreen::soundEnd() - the voice ended");
     GameManager::sharedGameManager().setMusicDelegate(kVoiceChannel, nullptr);
     if (RoraziCharacterNode* figure = getCharacter()) figure->soundEnd();
     m_talking = false;
