@@ -62,6 +62,7 @@ RefPtr<RoraziStandInScreen> RoraziStandInScreen::create(int kind, int parameter)
 bool RoraziStandInScreen::initWithKind(int parameter)
 {
     m_parameter = parameter;
+    m_keysOnAtEntry = m_screenKind == kKindSelectCharacter;   // as the real picker does
     if (!RoraziBaseScreen::init()) return false;
     setBackgroundImageWithPath("crono/bg/bg_rorazi.pg");
     setHeaderImageWithPath("crono/ui/head_bar_wood_black.pg");

@@ -34,6 +34,11 @@ protected:
         Node* menu = screen->getChildByTag(Base::kTagFooterMenu);
         return menu ? dynamic_cast<MenuItemSprite*>(menu->getChildByTag(which)) : nullptr;
     }
+    static MenuItemSprite* backButton(Base* screen)
+    {
+        Node* header = screen->getChildByTag(Base::kTagHeaderMenu);
+        return header ? dynamic_cast<MenuItemSprite*>(header->getChildByTag(Base::kTagBackButton)) : nullptr;
+    }
     static Texture2D* normalImage(MenuItemSprite* button)
     {
         auto* image = button ? dynamic_cast<Sprite*>(button->getNormalImage()) : nullptr;
@@ -179,7 +184,8 @@ TEST_F(FrameTest, BackButtonsGoBackByTheirKind)
         int from;
         int to;
         bool flip;
-    } cases[] = {{Base::kKindGallery, Base::kKindGalleryList, false},
+    } cases[] = {{Base::kKindAlarmSetting, Base::kKindAlarmList, false},
+                 {Base::kKindGallery, Base::kKindGalleryList, false},
                  {Base::kKindVoicePlay, Base::kKindVoiceList, false},
                  {Base::kKindAlarmSoundSet, Base::kKindSelectCharacter, false},
                  {Base::kKindAlarmDelete, Base::kKindAlarmList, true}};
@@ -187,9 +193,18 @@ TEST_F(FrameTest, BackButtonsGoBackByTheirKind)
         SCOPED_TRACE(RoraziStandInScreen::kindName(c.from));
         timeline.clear();
         Base* frame = open(c.from);
-        Node* header = frame->getChildByTag(Base::kTagHeaderMenu);
-        ASSERT_NE(header, nullptr);
-        auto* back = dynamic_cast<MenuItemSprite*>(header->getChildByTag(Base::kTagBackButton));
+        auto* back = backButton(frame);
+        if (c.from == Base::kKindAlarmSetting) {
+            // The editor has no back button of the frame; its own screen goes back the same way.
+            ASSERT_EQ(back, nullptr);
+            frame->onClickBack(MenuItem::create().get());
+            frames(1);
+            ASSERT_NE(dynamic_cast<TransitionSlideIn*>(Director::shared().getRunningScene()), nullptr);
+            frames(20);
+            EXPECT_EQ(screen<Base>()->getScreenKind(), c.to);
+            Director::shared().reset();
+            continue;
+        }
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->getAnchorPoint(), Vec2(0, 1));
         EXPECT_EQ(back->getPosition(), Vec2(5, 474));
@@ -211,6 +226,22 @@ TEST_F(FrameTest, BackButtonsGoBackByTheirKind)
         EXPECT_EQ(screen<Base>()->getScreenKind(), c.to);
         Director::shared().reset();
     }
+}
+
+TEST_F(FrameTest, TheCharacterPickersBackPopsBackToTheEditor)
+{
+    auto editor = Base::makeScene(Base::kKindAlarmSetting);
+    start(editor.get());
+    Director::shared().pushScene(Base::makeScene(Base::kKindSelectCharacter).get());
+    frames(2);
+    Base* picker = screen<Base>();
+    ASSERT_EQ(picker->getScreenKind(), Base::kKindSelectCharacter);
+    EXPECT_TRUE(picker->isKeypadEnabled()) << "the picker keeps the frame's keys on at entry";
+    backButton(picker)->activate();
+    frames(2);
+    EXPECT_EQ(Director::shared().getSceneCount(), 1u);
+    EXPECT_EQ(Director::shared().getRunningScene(), editor.get());
+    EXPECT_EQ(soundsOf(3), 1);
 }
 
 TEST_F(FrameTest, TheBackKeyDoesNothing)

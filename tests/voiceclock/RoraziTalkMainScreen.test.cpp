@@ -200,6 +200,32 @@ TEST_F(TalkScreenTest, TheLastClimbEndsOnSixAndRecovers)
     EXPECT_NEAR(fill(talk)->boundingBox().size.height, 520, 0.01f);
 }
 
+TEST_F(TalkScreenTest, AnUpdateThatChangesNothingRecoversAtOnce)
+{
+    // With no difference there is no step to take, and the screen must not wait for one.
+    store(2.0f, 2, "2026/05/10");
+    Screen* talk = open();
+    talk->userActionContronl();
+    talk->updateFriendPoint();
+    EXPECT_FALSE(talk->isBusy());
+    EXPECT_TRUE(talk->isTouchEnabled());
+    EXPECT_TRUE(talk->isKeypadEnabled());
+    EXPECT_EQ(talk->getShownFriendPoint(), 2.0f);
+}
+
+TEST_F(TalkScreenTest, AScreenLeftOpenPastMidnightKeepsItsVisitUntilTheNextOne)
+{
+    setClock("2026-05-10 23:59");
+    store(1.0f, 1, "2026/05/10");
+    Screen* talk = open();
+    setClock("2026-05-11 00:00");
+    frames(180);
+    EXPECT_FALSE(talk->isBusy());
+    EXPECT_EQ(talk->getCharacter()->getWuId(), 10000);
+    EXPECT_EQ(lastLogin(), "2026/05/10");
+    EXPECT_EQ(RoraziUtils::getFriendPoint(kSuzaku), 1.0f);
+}
+
 TEST_F(TalkScreenTest, TheEffectStartsOneSecondInAndLeavesNoTextureBehind)
 {
     Screen* talk = open();
