@@ -41,9 +41,7 @@ std::string format(const char* pattern, int a, int b = 0, int c = 0)
 
 RefPtr<EventBackgroundNode> EventBackgroundNode::createWithBgId(int bgId)
 {
-    auto node = RefPtr<EventBackgroundNode>::adopt(new EventBackgroundNode());
-    if (!node->initWithBgId(bgId)) return nullptr;
-    return node;
+    return adoptIfInit(new EventBackgroundNode(), &EventBackgroundNode::initWithBgId, bgId);
 }
 
 EventBackgroundNode::~EventBackgroundNode()
@@ -278,8 +276,7 @@ void EventBackgroundNode::forgetCloud(Sprite* cloud)
 {
     m_clouds.erase(std::remove(m_clouds.begin(), m_clouds.end(), cloud), m_clouds.end());
     // Called from the cloud's own last step: keep it to the end of the frame.
-    cloud->retain();
-    cloud->autorelease();
+    cloud->keepUntilFrameEnd();
     cloud->removeFromParent(true);
 }
 
@@ -337,8 +334,7 @@ void EventBackgroundNode::startFlight()
 void EventBackgroundNode::birdFinished(Sprite* bird)
 {
     m_birds.erase(std::remove(m_birds.begin(), m_birds.end(), bird), m_birds.end());
-    bird->retain();
-    bird->autorelease();
+    bird->keepUntilFrameEnd();
     bird->removeFromParent(true);
     if (++m_birdsDone == m_birdCount)
         scheduleOnce("nextFlight", [this](float) { startFlight(); }, kNextFlightSeconds);

@@ -27,9 +27,7 @@ int EventCharacterNode::mouthFrameOfMode(int mode) { return mode >= 0 && mode < 
 
 RefPtr<EventCharacterNode> EventCharacterNode::createWithWuId(int wuId)
 {
-    auto node = RefPtr<EventCharacterNode>::adopt(new EventCharacterNode());
-    if (!node->initWithWuId(wuId)) return nullptr;
-    return node;
+    return adoptIfInit(new EventCharacterNode(), &EventCharacterNode::initWithWuId, wuId);
 }
 
 EventCharacterNode::~EventCharacterNode()
@@ -247,8 +245,7 @@ void EventCharacterNode::dismissWithReoder(int type)
 
 void EventCharacterNode::leave()
 {
-    retain();
-    autorelease();
+    keepUntilFrameEnd();
     unscheduleUpdate();
     if (m_sheet) StagePicture::dropTexture(m_sheet->getKey());
     removeFromParent(true);

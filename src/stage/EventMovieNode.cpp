@@ -7,9 +7,7 @@
 
 engine::RefPtr<EventMovieNode> EventMovieNode::createWithMovieId(int movieId)
 {
-    auto node = engine::RefPtr<EventMovieNode>::adopt(new EventMovieNode);
-    if (!node->initWithMovieId(movieId)) return nullptr;
-    return node;
+    return engine::adoptIfInit(new EventMovieNode(), &EventMovieNode::initWithMovieId, movieId);
 }
 
 bool EventMovieNode::initWithMovieId(int movieId)

@@ -62,9 +62,7 @@ engine::RefPtr<engine::Scene> EventScene::sceneWithLoadNumber(int loadNumber)
 
 engine::RefPtr<EventScene> EventScene::createWithLoadNumber(int loadNumber)
 {
-    auto layer = engine::RefPtr<EventScene>::adopt(new EventScene);
-    if (!layer->initWithLoadNumber(loadNumber)) return nullptr;
-    return layer;
+    return engine::adoptIfInit(new EventScene(), &EventScene::initWithLoadNumber, loadNumber);
 }
 
 bool EventScene::initWithLoadNumber(int loadNumber)
