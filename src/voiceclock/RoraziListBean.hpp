@@ -9,7 +9,10 @@
 class RoraziListBean : public engine::Ref {
 public:
     // An empty row: no picture, no text, every flag off.
-    static engine::RefPtr<RoraziListBean> createWithCopy() { return engine::RefPtr<RoraziListBean>::adopt(new RoraziListBean()); }
+    static engine::RefPtr<RoraziListBean> createWithCopy()
+    {
+        return engine::RefPtr<RoraziListBean>::adopt(new RoraziListBean());
+    }
 
     void setBackground(const std::string& path) { m_background = path; }
     const std::string& getBackground() const { return m_background; }

@@ -14,9 +14,8 @@ RefPtr<RoraziSwitch> RoraziSwitch::create()
     // A missing font leaves the switch without its words (LabelTTF logs it).
     RefPtr<LabelTTF> onLabel = LabelTTF::create("入", "roraziTtf.ttf", kLabelSize);
     RefPtr<LabelTTF> offLabel = LabelTTF::create("切", "roraziTtf.ttf", kLabelSize);
-    auto control = RefPtr<RoraziSwitch>::adopt(new RoraziSwitch());
-    if (!control->init(mask.get(), on.get(), off.get(), thumb.get(), onLabel.get(), offLabel.get())) return nullptr;
-    return control;
+    return adoptIfInit(new RoraziSwitch(), &RoraziSwitch::init, mask.get(), on.get(), off.get(), thumb.get(),
+                       onLabel.get(), offLabel.get());
 }
 
 void RoraziSwitch::touchEnded(Touch* touch)

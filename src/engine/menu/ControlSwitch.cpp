@@ -14,9 +14,7 @@ namespace engine {
 RefPtr<ControlSwitch> ControlSwitch::create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb, Node* onLabel,
                                             Node* offLabel)
 {
-    auto control = RefPtr<ControlSwitch>::adopt(new ControlSwitch());
-    if (!control->init(mask, on, off, thumb, onLabel, offLabel)) return nullptr;
-    return control;
+    return adoptIfInit(new ControlSwitch(), &ControlSwitch::init, mask, on, off, thumb, onLabel, offLabel);
 }
 
 ControlSwitch::~ControlSwitch()
