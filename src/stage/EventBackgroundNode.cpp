@@ -12,6 +12,7 @@
 #include "engine/particles/ParticleSystem.hpp"
 #include "stage/EventAnimeSprite.hpp"
 #include "stage/StagePicture.hpp"
+#include "story/script/StoryAssets.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -56,7 +57,7 @@ bool EventBackgroundNode::initWithBgId(int bgId)
     const Value* row = GameDataUtil::getBackgroundData(bgId);
     if (!row) return false;
     m_bgId = bgId;
-    const std::string picture = format("bg/bg_talk_%03d.pg", row->get("表示CG").asInt());
+    const std::string picture = StoryAssets::kBackground.path(row->get("表示CG").asInt());
     const Value& layers = row->get("レイヤーCG");
     std::vector<std::string> paths{picture};
     for (int i = 0; i < 3; ++i) {

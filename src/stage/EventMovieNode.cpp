@@ -2,8 +2,7 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/scene/Director.hpp"
-
-#include <cstdio>
+#include "story/script/StoryAssets.hpp"
 
 engine::RefPtr<EventMovieNode> EventMovieNode::createWithMovieId(int movieId)
 {
@@ -31,9 +30,7 @@ EventMovieNode::~EventMovieNode()
 
 std::string EventMovieNode::moviePath(int movieId)
 {
-    char path[32];
-    std::snprintf(path, sizeof path, "movie/movie_%03d.mg", movieId);
-    return path;
+    return StoryAssets::kMovie.path(movieId);
 }
 
 void EventMovieNode::show()
