@@ -7,9 +7,9 @@
 #include "engine/render/Sprite.hpp"
 #include "engine/resources/TextureCache.hpp"
 #include "ui/VNTexture2D.hpp"
+#include "voiceclock/RoraziAssets.hpp"
 
 #include <algorithm>
-#include <cstdio>
 
 using namespace engine;
 
@@ -37,26 +37,9 @@ bool RoraziCharacterNode::initWithWuId(int waistUpId)
     return true;
 }
 
-std::string RoraziCharacterNode::basePath() const
-{
-    char path[64];
-    std::snprintf(path, sizeof path, "crono/wu/wu_%08d.pg", m_waistUpId);
-    return path;
-}
-
-std::string RoraziCharacterNode::eyePath(int picture) const
-{
-    char path[64];
-    std::snprintf(path, sizeof path, "crono/wu/eye/wu_%08d_%04d.pg", m_waistUpId, picture);
-    return path;
-}
-
-std::string RoraziCharacterNode::mouthPath(int picture) const
-{
-    char path[64];
-    std::snprintf(path, sizeof path, "crono/wu/mouth/wu_%08d_%04d.pg", m_waistUpId, picture);
-    return path;
-}
+std::string RoraziCharacterNode::basePath() const { return RoraziAssets::figure(m_waistUpId); }
+std::string RoraziCharacterNode::eyePath(int picture) const { return RoraziAssets::figureEye(m_waistUpId, picture); }
+std::string RoraziCharacterNode::mouthPath(int picture) const { return RoraziAssets::figureMouth(m_waistUpId, picture); }
 
 bool RoraziCharacterNode::isMissing(const std::string& path)
 {

@@ -15,6 +15,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "ui/VNMenuItemImage.hpp"
+#include "voiceclock/RoraziAssets.hpp"
 #include "voiceclock/RoraziCharacterNode.hpp"
 #include "voiceclock/RoraziStorageUtile.hpp"
 #include "voiceclock/RoraziUtils.hpp"
@@ -163,10 +164,10 @@ bool RoraziTalkMainScreen::touchBegan(Touch* touch)
 
 void RoraziTalkMainScreen::playVoice(const std::string& fileName)
 {
-    const std::string path = "sound/voice/rorazi/" + fileName;
+    const std::string path = RoraziAssets::voice(fileName);
     GameManager& manager = GameManager::sharedGameManager();
     // A voice that does not exist may never report its end, and talking would stay set for good.
-    if (fileName.empty() || !manager.isFileExist(path)) {
+    if (!RoraziAssets::isPlainFileName(fileName) || !manager.isFileExist(path)) {
         log("[Error] -- File Not Found Exception %s", path.c_str());
         m_talking = false;
         return;

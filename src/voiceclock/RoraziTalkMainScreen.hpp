@@ -12,6 +12,7 @@
 #pragma once
 
 #include "app/bridge/SoundEngineDelegate.hpp"
+#include "voiceclock/RoraziAssets.hpp"
 #include "voiceclock/RoraziBaseScreen.hpp"
 
 #include <optional>
@@ -42,7 +43,7 @@ public:
     static constexpr float kMenuCloseSeconds = 5.0f;
     static constexpr float kEffectDelaySeconds = 1.0f;
     static constexpr float kEffectFrameSeconds = 0.08f;
-    static constexpr int kEffectFrames = 15;
+    static constexpr int kEffectFrames = RoraziAssets::kEffectPictures;
     static constexpr float kPointStepSeconds = 0.01f;
     static constexpr float kBackgroundFadeSeconds = 1.0f;
 
@@ -122,7 +123,7 @@ private:
     void startVisit();
     void playVoice(const std::string& fileName);
     void buildFill(float friendPoint, float insetHeight);
-    void runVisitEffect(const char* pattern, const char* sound, void (RoraziTalkMainScreen::*done)());
+    void runVisitEffect(std::string (*picture)(int), const char* sound, void (RoraziTalkMainScreen::*done)());
     void endVisitEffect();
     void replaceClockPicture(int tag, const std::string& frameName, float x);
 

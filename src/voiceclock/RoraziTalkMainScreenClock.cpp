@@ -11,6 +11,7 @@
 #include "engine/resources/SpriteFrameCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "ui/VNSprite.hpp"
+#include "voiceclock/RoraziAssets.hpp"
 #include "voiceclock/RoraziUtils.hpp"
 
 #include <cstdio>
@@ -76,10 +77,8 @@ void RoraziTalkMainScreen::setBackgroundImage()
     const bool day = RoraziUtils::isBackgroundDayTimeImage();
     if (day == !m_nightShown) return;
     m_nightShown = !day;
-    char path[64];
-    std::snprintf(path, sizeof path, "crono/bg/%s",
-                  (day ? RoraziUtils::getBackGroundDaytime(m_characterIndex)
-                       : RoraziUtils::getBackGroundNight(m_characterIndex)).c_str());
+    const std::string path = RoraziAssets::background(day ? RoraziUtils::getBackGroundDaytime(m_characterIndex)
+                                                          : RoraziUtils::getBackGroundNight(m_characterIndex));
     if (day) setBackgroundImageWithPath(path);
     else setBackgroundImageWithPath2(path);
 }

@@ -16,6 +16,7 @@
 #include "engine/scene/Director.hpp"
 #include "ui/VNSprite.hpp"
 #include "ui/VNTexture2D.hpp"
+#include "voiceclock/RoraziAssets.hpp"
 #include "voiceclock/RoraziUtils.hpp"
 
 #include <cmath>
@@ -153,15 +154,16 @@ void RoraziTalkMainScreen::updatePoint()
 
 void RoraziTalkMainScreen::friendPointUpEffect()
 {
-    runVisitEffect("crono/frame/eni_up_%02d.pg", "sound/seev/SEEV002.sg", &RoraziTalkMainScreen::deletePointUpEffect);
+    runVisitEffect(&RoraziAssets::riseEffect, "sound/seev/SEEV002.sg", &RoraziTalkMainScreen::deletePointUpEffect);
 }
 
 void RoraziTalkMainScreen::friendPointDownEffect()
 {
-    runVisitEffect("crono/frame/eni_down_%02d.pg", "sound/seev/SEEV003.sg", &RoraziTalkMainScreen::deletePointDownEffect);
+    runVisitEffect(&RoraziAssets::fallEffect, "sound/seev/SEEV003.sg", &RoraziTalkMainScreen::deletePointDownEffect);
 }
 
-void RoraziTalkMainScreen::runVisitEffect(const char* pattern, const char* sound, void (RoraziTalkMainScreen::*done)())
+void RoraziTalkMainScreen::runVisitEffect(std::string (*picture)(int), const char* sound,
+                                          void (RoraziTalkMainScreen::*done)())
 {
     unschedule("closeFriendPoint");
     GameManager& manager = GameManager::sharedGameManager();
@@ -173,12 +175,11 @@ void RoraziTalkMainScreen::runVisitEffect(const char* pattern, const char* sound
     m_effectPaths.clear();
     std::vector<RefPtr<SpriteFrame>> frames;
     for (int number = 1; number <= kEffectFrames; ++number) {
-        char path[64];
-        std::snprintf(path, sizeof path, pattern, number);
+        const std::string path = picture(number);
         m_effectPaths.push_back(path);
         RefPtr<Texture2D> texture = manager.isFileExist(path) ? VNTexture2D::create(path) : nullptr;
         if (!texture) {
-            log("[Error] -- File Not Found Exception %s", path);
+            log("[Error] -- File Not Found Exception %s", path.c_str());
             frames.push_back(nullptr);
             continue;
         }

@@ -7,6 +7,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "engine/resources/UserDefaults.hpp"
+#include "voiceclock/RoraziAssets.hpp"
 #include "voiceclock/RoraziStorageUtile.hpp"
 
 #include <array>
@@ -115,12 +116,7 @@ bool RoraziUtils::isHououEnable() { return GameDataUtil::getEnableHououSei(); }
 
 bool RoraziUtils::isHakujaEnable() { return GameDataUtil::getEnableHakujaKyou(); }
 
-std::string RoraziUtils::getTalkListPath(int characterIndex)
-{
-    char path[64];
-    std::snprintf(path, sizeof path, "crono/rorazi_talk_%02d.json", characterIndex);
-    return path;
-}
+std::string RoraziUtils::getTalkListPath(int characterIndex) { return RoraziAssets::talkList(characterIndex); }
 
 void RoraziUtils::initHistoryData(int characterIndex)
 {
