@@ -10,4 +10,5 @@ target_sources(mirav_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TransitionFade.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TransitionSlideIn.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TransitionZoomFlipX.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScrollView.cpp
 )
