@@ -122,6 +122,8 @@ private:
     // Decides the first figure and the visit's rise or fall.
     void startVisit();
     void playVoice(const std::string& fileName);
+    // The fill stretched from "crono/ui/friend_point_on.pg" with the inset rectangle
+    // (2, 2, 30, insetHeight): 10 when the gauge is built, 1 while it animates.
     void buildFill(float friendPoint, float insetHeight);
     void runVisitEffect(std::string (*picture)(int), const char* sound, void (RoraziTalkMainScreen::*done)());
     void endVisitEffect();

@@ -11,6 +11,7 @@
 #include "engine/actions/InstantActions.hpp"
 #include "engine/actions/IntervalActions.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/render/NineSliceSprite.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/SpriteFrame.hpp"
 #include "engine/scene/Director.hpp"
@@ -83,11 +84,10 @@ void RoraziTalkMainScreen::buildFill(float friendPoint, float insetHeight)
         log("[Error] -- File Not Found Exception crono/ui/friend_point_on.pg");
         return;
     }
-    (void)insetHeight;
-    auto fill = Sprite::createWithTexture(picture.get());
-    const Size size = picture->getContentSize();
-    fill->setScaleX(kFillWidth / size.width);
-    fill->setScaleY(height / size.height);
+    const Rect whole(Vec2(), picture->getContentSize());
+    auto fill = NineSliceSprite::createWithTexture(picture.get(), whole, Rect(2, 2, 30, insetHeight));
+    if (!fill) return;
+    fill->setPreferredSize(Size(kFillWidth, height));
     fill->setPosition(kFillLeft + kFillWidth / 2, kFillBottom + height / 2);
     frame->addChild(fill.get(), kZFill, kTagGaugeFill);
 }
