@@ -11,4 +11,5 @@ target_sources(mirav_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TransitionSlideIn.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TransitionZoomFlipX.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScrollView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TableView.cpp
 )
