@@ -11,7 +11,8 @@
 #include "engine/scene/GLView.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/TransitionFade.hpp"
-#include "shell/PlaceholderDestinationScreen.hpp"
+#include "shell/LogoScene.hpp"
+#include "shell/TitleScene.hpp"
 #include "story/player/EventScene.hpp"
 #include "voiceclock/RoraziBaseScreen.hpp"
 #include "voiceclock/RoraziUtils.hpp"
@@ -69,11 +70,9 @@ void RootScene::onEnter()
 
 engine::RefPtr<engine::Scene> RootScene::makeDestination(Destination destination, int number)
 {
-    // Each destination is its own screen's issue; until it lands, a navigation screen stands in.
-    using Kind = PlaceholderDestinationScreen::Kind;
     switch (destination) {
-    case Destination::Logo: return PlaceholderDestinationScreen::scene(Kind::Logo, 0);
-    case Destination::Title: return PlaceholderDestinationScreen::scene(Kind::Title, 0);
+    case Destination::Logo: return LogoScene::scene();
+    case Destination::Title: return TitleScene::scene();
     case Destination::TalkSettingList: return RoraziBaseScreen::makeScene(RoraziBaseScreen::kKindTalkSettingList);
     case Destination::TalkMain: return RoraziBaseScreen::makeScene(RoraziBaseScreen::kKindTalkMain, number);
     case Destination::Story: return EventScene::sceneWithLoadNumber(number);
