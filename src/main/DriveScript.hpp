@@ -21,7 +21,7 @@ struct DriveCommand {
     int line = 0;          // 1-based line in the file
     long frames = 0;       // wait: frames to run; until: the most frames to wait; hold: frames the
                            // finger rests; drag: frames the finger moves
-    float x = 0, y = 0;    // tap, hover, hold and the start of a drag, in design points
+    float x = 0, y = 0;    // tap, hold, hover and the start of a drag, in design points
     float x2 = 0, y2 = 0;  // the end of a drag
     DriveSwipe swipe = DriveSwipe::Left;
     DriveKey key = DriveKey::Back;
