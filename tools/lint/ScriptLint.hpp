@@ -5,8 +5,9 @@
 // more lines than it shows (measured with the pack's font), characters the font lacks, pages that
 // run into one, speakers and waits that read as 0, stray cases, checks of fields the store lacks,
 // the nesting that lets a later branch run too, and faces or eye and mouth commands that a line's
-// start undoes. Asset kinds the pack does not hold at all (not generated yet) are not reported one
-// by one: a note says how many references went unchecked.
+// start undoes; and in the voice clock's talk lists, voices and figure pictures the pack lacks and
+// file names that are not plain names. Asset kinds the pack does not hold at all (not generated
+// yet) are not reported one by one: a note says how many references went unchecked.
 // What a command's own text is and which file it names come from its row of the command table
 // (EventCommand), with the same path patterns the game opens (StoryAssets).
 #pragma once
@@ -74,6 +75,8 @@ private:
     void loadFont();
     void lintSubEventList();
     void lintVoices();
+    // The voice clock's talk lists: each entry's voice, figure, eyes and mouths (RoraziAssets).
+    void lintTalkLists();
     void checkExpression(const std::string& expression, const tinyxml2::XMLElement& element, const Scope& scope,
                          bool isTarget);
     void checkIndexes(const std::string& path, const tinyxml2::XMLElement& element, const Scope& scope);
@@ -98,6 +101,7 @@ private:
     std::map<std::string, int> m_uncheckedAssets;           // kind prefix → references
     std::map<std::string, bool> m_assetKinds;               // kind prefix → present in the pack
     std::vector<std::string> m_files;
+    std::set<std::string> m_checkedTalkAssets;   // each file once, however many entries name it
     std::optional<WindowFont> m_font;
     std::optional<PackStore> m_store;
 };

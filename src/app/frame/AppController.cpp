@@ -11,6 +11,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
 #include "engine/scene/Scene.hpp"
+#include "shell/SettingScene.hpp"
 #include "story/player/EventScene.hpp"
 
 #include <string>
@@ -45,6 +46,8 @@ bool AppController::applicationDidFinishLaunching()
     else if (files.writablePath().empty())
         engine::log("[Error] -- the host gave no writable directory: saves, settings and the voice clock "
                     "database are not kept");
+
+    EventScene::setScreenMaker("settings", [] { return SettingScene::scene(); });
 
     if (auto loading = LoadingScene::scene()) director.runWithScene(loading.get());
     else engine::log("[Error] -- the loading scene could not be built: nothing to run");

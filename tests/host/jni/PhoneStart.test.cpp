@@ -138,7 +138,7 @@ TEST(PhoneStart, TheLibraryAloneStartsTheGameAndKeepsItsFilesInTheDirectoryTheHo
         ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << log;
     }
     EXPECT_EQ(log.find("[Error]"), std::string::npos) << log;
-    EXPECT_GT(colors, 1) << "the frame is one flat colour";
+    EXPECT_GT(colors, 1) << "every frame looked at is one flat colour";
 
     // The voice clock's database and the user defaults the loading stored (its version).
     std::ifstream database(data / "databases/ovg_mirav.db", std::ios::binary);
