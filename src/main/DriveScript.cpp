@@ -55,7 +55,7 @@ std::optional<float> parseCoordinate(std::string_view s)
 }
 
 constexpr DriveKey kDriveKeys[] = {DriveKey::Back, DriveKey::Menu, DriveKey::Up,   DriveKey::Down,
-                                   DriveKey::Left, DriveKey::Right, DriveKey::Enter};
+                                   DriveKey::Left, DriveKey::Right, DriveKey::Enter, DriveKey::Escape};
 
 } // namespace
 
@@ -69,6 +69,7 @@ const char* driveKeyName(DriveKey key)
     case DriveKey::Left: return "left";
     case DriveKey::Right: return "right";
     case DriveKey::Enter: return "enter";
+    case DriveKey::Escape: return "escape";
     }
     return "?";
 }
@@ -150,7 +151,7 @@ DriveParseResult parseDriveScript(std::string_view text, const std::string& sour
                     known = true;
                 }
             }
-            if (!known) return fail("key needs back, menu, up, down, left, right or enter");
+            if (!known) return fail("key needs back, menu, up, down, left, right, enter or escape");
         } else if (name == "type") {
             command.kind = DriveCommandKind::Type;
             // An empty entry is a real answer (the player cleared the field).

@@ -14,7 +14,7 @@
 
 enum class DriveCommandKind { Wait, Tap, Hold, Drag, Hover, Swipe, Key, Type, Shot, Until, Background, Foreground, Quit };
 enum class DriveSwipe { Right, Left, Down, Up };   // the gesture layer's order: 0 right, 1 left, 2 down, 3 up
-enum class DriveKey { Back, Menu, Up, Down, Left, Right, Enter };
+enum class DriveKey { Back, Menu, Up, Down, Left, Right, Enter, Escape };
 
 struct DriveCommand {
     DriveCommandKind kind = DriveCommandKind::Wait;

@@ -193,7 +193,7 @@ public:
     {
         static constexpr engine::Key kKeys[] = {engine::Key::Back, engine::Key::Menu,  engine::Key::Up,
                                                 engine::Key::Down, engine::Key::Left,  engine::Key::Right,
-                                                engine::Key::Enter};
+                                                engine::Key::Enter, engine::Key::Escape};
         m_host.pressKey(kKeys[static_cast<int>(key)]);
     }
     void background(bool entering) override

@@ -83,6 +83,25 @@ bool NavigationScene::init()
         menu->addChild(back.get(), 0, kTagBackButton);
     }
     addChild(menu.get(), kZDecoration, kTagBackMenu);
+    setKeypadEnabled(true);
+    return true;
+}
+
+void NavigationScene::setEscapeButton(engine::MenuItem* button) { m_escapeButton = button; }
+
+bool NavigationScene::keyNavigationClicked(engine::Key key)
+{
+    if (key != engine::Key::Escape || getChildByTag(kTagOverlay)) return false;   // not while a move runs
+    engine::Node* backMenu = getChildByTag(kTagBackMenu);
+    engine::RefPtr<engine::MenuItem> button =
+        m_escapeButton ? m_escapeButton
+                       : engine::RefPtr<engine::MenuItem>(
+                             backMenu ? dynamic_cast<engine::MenuItem*>(backMenu->getChildByTag(kTagBackButton)) : nullptr);
+    auto* menu = button ? dynamic_cast<engine::Menu*>(button->getParent()) : nullptr;
+    if (!button || !button->isRunning() || !button->isVisibleInTree() || !button->isEnabled() ||
+        (menu && !menu->isEnabled()))
+        return false;
+    button->activate();   // its sound, then its action, as a tap gives them
     return true;
 }
 

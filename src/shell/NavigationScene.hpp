@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/input/GestureLayer.hpp"
+#include "engine/menu/MenuItem.hpp"
 
 #include <functional>
 #include <string>
@@ -65,6 +66,11 @@ public:
     void setEnableBackButton(bool enabled);
     // Left and right page arrows at the middle of the screen's edges.
     void setArrow(std::function<void()> leftAction, std::function<void()> rightAction);
+    // A desk's Escape presses the screen's way back while it shows one: the back button in the
+    // corner, or the button a screen names here instead (one of its own). The phone's back key
+    // stays the screen's own (nothing, unless a screen says otherwise).
+    void setEscapeButton(engine::MenuItem* button);
+    bool keyNavigationClicked(engine::Key key) override;
 
     void onExit() override;
 
@@ -72,4 +78,7 @@ protected:
     NavigationScene() = default;
     // Drops unused sprite frames and textures after a screen change.
     static void trimCaches();
+
+private:
+    engine::RefPtr<engine::MenuItem> m_escapeButton;   // null: the corner's back button
 };

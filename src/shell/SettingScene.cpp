@@ -218,7 +218,10 @@ void SettingScene::addLeftColumn()
                            kTagDone, [this] { onDone(); });
     auto commands = engine::Menu::create();
     if (reset) commands->addChild(reset.get(), 0, kTagReset);
-    if (done) commands->addChild(done.get(), 0, kTagDone);
+    if (done) {
+        commands->addChild(done.get(), 0, kTagDone);
+        setEscapeButton(done.get());   // the screen's way back: the corner button is hidden
+    }
     commands->alignItemsVerticallyWithPadding(kColumnItemSpacing);
     commands->setPosition(kColumnX, kCommandsY);
     addChild(commands.get(), 1, kTagCommands);

@@ -142,6 +142,13 @@ void EventMenuNode::resetSkipToggle()
 
 // ---- the menu button ---------------------------------------------------------------------------
 
+bool EventMenuNode::pressMenuButton()
+{
+    if (!isRunning() || !isVisibleInTree() || !m_toggleMenu->isEnabled() || !m_toggleItem->isEnabled()) return false;
+    m_toggleItem->activate();
+    return true;
+}
+
 void EventMenuNode::onStopToggle()
 {
     // The toggle has already moved on by itself; the state it shows is decided here.

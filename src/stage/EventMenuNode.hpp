@@ -78,6 +78,8 @@ public:
     void onTitle();
 
     bool isAnimating() const { return m_animating; }
+    // The menu button pressed by a key: as a tap, while a tap would reach it. False when not.
+    bool pressMenuButton();
     bool isBottomMenuShown() const { return m_bottomMenuShown; }
     bool isRightMenuShown() const { return m_rightMenuShown; }
     int getToggleState() const { return m_toggleState; }

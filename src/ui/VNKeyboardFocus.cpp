@@ -85,6 +85,8 @@ engine::MenuItem* VNKeyboardFocus::nearestInRow(bool above) const
 bool VNKeyboardFocus::keyNavigationClicked(engine::Key key)
 {
     if (!isRunning() || !isVisibleInTree()) return false;
+    // A dialog is answered by its own buttons: Escape does not reach the screen under it.
+    if (key == engine::Key::Escape) return m_modal;
     engine::MenuItem* focused = getFocused();
     if (key == engine::Key::Enter) {
         if (!focused) return false;

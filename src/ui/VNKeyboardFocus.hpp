@@ -4,8 +4,8 @@
 // The first arrow focuses the default button. Enter acts as a tap on the focused button (its
 // sound, then its action). A button the mouse rests on takes the focus. The focused button shows
 // its pressed look. With nothing focused, Enter is left to the host (which taps the centre).
-// A modal focus (a dialog's) also takes the arrows and the pointer where it has no button, so the
-// screen under it never moves. It listens while it is on screen; a phone never sends these keys.
+// A modal focus (a dialog's) also takes the arrows, Escape and the pointer where it has no button,
+// so the screen under it never moves. It listens while it is on screen; a phone never sends these keys.
 #pragma once
 
 #include "engine/input/HoverDispatcher.hpp"

@@ -7,6 +7,7 @@
 #include "engine/actions/InstantActions.hpp"
 #include "engine/actions/IntervalActions.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/input/KeyDispatcher.hpp"
 #include "engine/menu/Menu.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
@@ -88,6 +89,24 @@ void RoraziBaseScreen::onEnter()
 {
     Layer::onEnter();
     if (m_keysOnAtEntry) setKeypadEnabled(true);
+    KeyDispatcher::shared().addHandler(&m_escapeKey);
+}
+
+void RoraziBaseScreen::onExit()
+{
+    KeyDispatcher::shared().removeHandler(&m_escapeKey);
+    Layer::onExit();
+}
+
+bool RoraziBaseScreen::EscapeKey::keyNavigationClicked(Key key)
+{
+    Node* header = key == Key::Escape ? m_screen.getChildByTag(kTagHeaderMenu) : nullptr;
+    auto* menu = dynamic_cast<Menu*>(header);
+    auto* back = menu ? dynamic_cast<MenuItem*>(menu->getChildByTag(kTagBackButton)) : nullptr;
+    if (!back || !menu->isEnabled() || !back->isEnabled() || !back->isVisibleInTree()) return false;
+    RefPtr<MenuItem> keep(back);   // its action replaces the screen
+    back->activate();
+    return true;
 }
 
 namespace {

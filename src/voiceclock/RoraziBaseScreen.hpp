@@ -9,6 +9,7 @@
 // 17 header menu (8) holding the back button 7 or the talk screen's menu button 13, 19 title (8),
 // 31 footer bar (9), 61 footer menu (10), 9999 the leaving overlay (1000).
 // The hardware back key does nothing; the menu key reaches onClickMenu() on the talk screen only.
+// A desk's Escape presses the header's back button where the screen shows one.
 #pragma once
 
 #include "engine/base/Ref.hpp"
@@ -96,6 +97,7 @@ public:
     void keyBackClicked() override {}
     void keyMenuClicked() override;
     void onEnter() override;
+    void onExit() override;
 
     int getScreenKind() const { return m_screenKind; }
     int getParameter() const { return m_parameter; }
@@ -120,6 +122,17 @@ protected:
     bool m_menuOpen = false;
 
 private:
+    // Escape apart from the hardware keys, which the screens switch on and off themselves.
+    class EscapeKey : public engine::KeyHandler {
+    public:
+        explicit EscapeKey(RoraziBaseScreen& screen) : m_screen(screen) {}
+        bool keyNavigationClicked(engine::Key key) override;
+
+    private:
+        RoraziBaseScreen& m_screen;   // the owner
+    };
+    EscapeKey m_escapeKey{*this};
+
     // The footer button's images and state for this screen.
     struct FooterLook {
         std::string normal, pressed;

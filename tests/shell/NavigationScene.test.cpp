@@ -101,6 +101,18 @@ TEST(NavigationFrame, TheBackKeyDoesNothingOnANavigationScreen)
     EXPECT_TRUE(linesFrom(run, *menu + 1, "TitleScene").empty());
 }
 
+TEST(NavigationFrame, ADesksEscapePressesTheBackButtonAScreenShowsAndIsTheBackKeyWhereNoneIs)
+{
+    fs::path dir = scratch("escape-key");
+    ProgramRun run = runMirav(dir, {"--drive", fixture("escape-key.drive")});
+    ASSERT_EQ(run.exitStatus, 0) << describe(run);
+    auto at = run.inOrder({"[Placeholder] extras screen entered", "MainMenuScene - banner 11 shown",
+                           "SettingScene::init() - END", "MainMenuScene - banner 2 shown", "TitleScene - entered",
+                           "TitleScene - back key: the game ends"});
+    ASSERT_TRUE(at) << describe(run);
+    EXPECT_LE(run.log.back().frame - run.log[(*at)[5]].frame, 1);   // the drive file's long wait never ran
+}
+
 TEST(NavigationFrame, AnOverlayShownWithoutFadeLooksUnchangedAndBlocksEveryTouch)
 {
     fs::path dir = scratch("overlay");

@@ -116,6 +116,46 @@ TEST_F(EventSceneMenu, TheMenuButtonStartsAutoAndOnePressStopsIt)
     EXPECT_EQ(menu().getToggleState(), EventMenuNode::kToggleClosed);
 }
 
+// F1, M and Esc did nothing in the story: the menu key (and a desk's Escape) press the menu
+// button, as a tap does, while a tap could reach it.
+TEST_F(EventSceneMenu, TheMenuKeyAndEscapePressTheMenuButtonWhileATapCouldReachIt)
+{
+    EventScene& s = startLines();
+    engine::KeyDispatcher::shared().dispatch(engine::Key::Menu);
+    frames(13);
+    EXPECT_TRUE(menu().isBottomMenuShown());
+    desktop().pressKey(engine::Key::Escape);
+    frames(13);
+    EXPECT_FALSE(menu().isShowMenu());
+    EXPECT_EQ(menu().getToggleState(), EventMenuNode::kToggleClosed);
+    // A running mode stops, as a press of the button stops it.
+    engine::KeyDispatcher::shared().dispatch(engine::Key::Menu);
+    frames(13);
+    engine::Node* autoButton = menu().getBottomButtons()->getChildren()[3].get();
+    tap(autoButton->convertToWorldSpace({autoButton->getContentSize().width / 2, autoButton->getContentSize().height / 2}));
+    ASSERT_EQ(s.getSkipMode(), kEventSkipModeAuto);
+    frames(13);
+    desktop().pressKey(engine::Key::Escape);
+    EXPECT_EQ(s.getSkipMode(), kEventSkipModeNone);
+    EXPECT_EQ(menu().getToggleState(), EventMenuNode::kToggleClosed);
+
+    // Under the title's question, the backlog or a disabled menu: nothing.
+    s.eventMenuDidSelectTitle(s.getMenuNode());
+    frames(15);
+    engine::KeyDispatcher::shared().dispatch(engine::Key::Menu);
+    desktop().pressKey(engine::Key::Escape);
+    frames(13);
+    EXPECT_FALSE(menu().isShowMenu());
+    childOfType<VNAlertView>(s)->onAlertNo();
+    frames(30);
+    swipe(engine::GestureLayer::kSwipeUp);
+    ASSERT_TRUE(s.getChildByTag(EventScene::kHistoryTag));
+    frames(15);
+    engine::KeyDispatcher::shared().dispatch(engine::Key::Menu);
+    frames(13);
+    EXPECT_FALSE(menu().isShowMenu());
+}
+
 TEST_F(EventSceneMenu, TheBacklogSilencesTheLineAndShowsTheLastThirtyLines)
 {
     std::string script = R"(<サブイベント 名前="イベント・序章"><代入 変数名="名前知り・朱雀">1</代入>)";

@@ -131,6 +131,8 @@ TEST_F(VNKeyboardFocusTest, AnAlertTakesTheKeysAndThePointerFromTheScreenBelow)
     press(Key::Down);
     press(Key::Right);
     EXPECT_EQ(focused(), "start");   // the screen did not move
+    // Escape is taken too: a screen's back button under the dialog never hears it.
+    EXPECT_TRUE(KeyDispatcher::shared().dispatch(Key::Escape));
     EXPECT_TRUE(HoverDispatcher::shared().handleHoverAtDesign({150, 220}));   // over "load", under the shade
     EXPECT_EQ(focused(), "start");
 

@@ -255,6 +255,22 @@ TEST_F(FrameTest, TheBackKeyDoesNothing)
     EXPECT_TRUE(timeline.empty());
 }
 
+TEST_F(FrameTest, ADesksEscapePressesTheHeaderBackButtonWhereTheScreenShowsOne)
+{
+    open(Base::kKindAlarmList);   // no back button: left to the back key, which does nothing
+    EXPECT_FALSE(KeyDispatcher::shared().dispatch(Key::Escape));
+    Director::shared().reset();
+
+    Base* frame = open(Base::kKindGallery);
+    ASSERT_NE(backButton(frame), nullptr);
+    EXPECT_TRUE(KeyDispatcher::shared().dispatch(Key::Escape));
+    frames(1);
+    EXPECT_EQ(soundsOf(3), 1);
+    EXPECT_NE(dynamic_cast<TransitionSlideIn*>(Director::shared().getRunningScene()), nullptr);
+    frames(20);
+    EXPECT_EQ(screen<Base>()->getScreenKind(), Base::kKindGalleryList);
+}
+
 TEST_F(FrameTest, HomeCoversTheScreenAsksForMinusFourAndUnwindsHalfASecondLater)
 {
     auto root = Scene::create();

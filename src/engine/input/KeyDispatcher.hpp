@@ -1,9 +1,11 @@
-// KeyDispatcher: the hardware back and menu keys, and the arrow and Enter keys of a keyboard.
+// KeyDispatcher: the hardware back and menu keys, and the arrow, Enter and Escape keys of a keyboard.
 // Key-enabled layers (and nodes that register by hand) are registered on entry and leave on exit,
 // so only the running scene hears a key. Back and menu reach every registered handler, in order
 // of registration. Arrows and Enter move a keyboard focus: they go to the newest registration
 // first and stop at the first handler that takes them, so a dialog opened over a screen gets them
-// before the screen does. Keys pressed during a scene transition are dropped.
+// before the screen does. Escape is a desk's way back: a screen takes it to press the back button
+// it shows; the host sends the back key when nothing took it. Keys pressed during a scene
+// transition are dropped.
 #pragma once
 
 #include <cstdint>
@@ -12,14 +14,14 @@
 
 namespace engine {
 
-enum class Key { Back, Menu, Up, Down, Left, Right, Enter };
+enum class Key { Back, Menu, Up, Down, Left, Right, Enter, Escape };
 
 class KeyHandler {
 public:
     virtual ~KeyHandler();
     virtual void keyBackClicked() {}
     virtual void keyMenuClicked() {}
-    // Up, Down, Left, Right or Enter; true when this handler took the key.
+    // Up, Down, Left, Right, Enter or Escape; true when this handler took the key.
     virtual bool keyNavigationClicked(Key key)
     {
         (void)key;

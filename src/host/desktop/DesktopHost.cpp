@@ -104,6 +104,10 @@ void DesktopHost::pressKey(engine::Key key)
     case engine::Key::Enter:
         if (isInputTaken() || !keys.dispatch(key)) m_input->queueCentreTap();
         return;
+    case engine::Key::Escape:
+        // The back button a screen shows; where none takes it, the phone's back key.
+        if (!isInputTaken() && !keys.dispatch(key)) keys.dispatch(engine::Key::Back);
+        return;
     default:
         if (!isInputTaken()) keys.dispatch(key);
         return;

@@ -78,7 +78,7 @@ void InputMapper::handleKey(const SDL_Event& event, bool down)
         return;
     }
     switch (key) {
-    case SDLK_ESCAPE: m_host.pressKey(engine::Key::Back); break;
+    case SDLK_ESCAPE: m_host.pressKey(engine::Key::Escape); break;
     case SDLK_F1:
     case SDLK_m: m_host.pressKey(engine::Key::Menu); break;
     case SDLK_UP: m_host.pressKey(engine::Key::Up); break;

@@ -76,6 +76,7 @@ bool EventScene::initWithLoadNumber(int loadNumber)
     m_recollection = loadNumber > 299;
     auto black = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255));
     addChild(black.get(), -1);
+    setKeypadEnabled(true);
     engine::log("EventScene::init() - END");
     return true;
 }

@@ -89,6 +89,10 @@ public:
     // ---- engine callbacks ----------------------------------------------------------------------
     void onEnter() override;
     void onExit() override;
+    // The menu key, and a desk's Escape, press the menu's button as a tap on it does, while a tap
+    // could reach it (not under the backlog, a movie or a question).
+    void keyMenuClicked() override;
+    bool keyNavigationClicked(engine::Key key) override;
     void update(float deltaSeconds) override;
     void xtTouchesEnded(const engine::Vec2& point) override;
     void xtSwipeGesture(int direction, float distance, float speed) override;

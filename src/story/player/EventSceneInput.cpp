@@ -28,6 +28,24 @@ bool EventScene::isMenuOpen() const
     return m_menuNode && m_menuNode->isShowMenu();
 }
 
+// ---- keys --------------------------------------------------------------------------------------
+
+void EventScene::keyMenuClicked()
+{
+    if (!m_menuNode || m_sceneChanging || getChildByTag(kHistoryTag) || getChildByTag(kMovieTag)) return;
+    for (const auto& child : getChildren())
+        if (dynamic_cast<VNAlertView*>(child.get())) return;   // the question is answered first
+    m_menuNode->pressMenuButton();
+}
+
+bool EventScene::keyNavigationClicked(engine::Key key)
+{
+    if (key != engine::Key::Escape) return false;
+    // An open question takes Escape itself (its focus is modal).
+    keyMenuClicked();
+    return true;
+}
+
 void EventScene::resetSkipToggle()
 {
     // The menu's button reports mode 0 back; a button that shows no mode (or no menu at all)
