@@ -17,6 +17,7 @@
 #include "ui/VNMenuItemImage.hpp"
 #include "ui/VNSprite.hpp"
 #include "voiceclock/RoraziCharacterListScreen.hpp"
+#include "voiceclock/RoraziGalleryScreen.hpp"
 #include "voiceclock/RoraziStandInScreen.hpp"
 #include "voiceclock/RoraziTalkMainScreen.hpp"
 #include "voiceclock/RoraziTalkSettingListScreen.hpp"
@@ -46,6 +47,7 @@ RefPtr<Scene> RoraziBaseScreen::makeScene(int kind, int parameter)
     case kKindVoiceList: return RoraziVoicListScreen::scene();
     case kKindVoicePlay: return RoraziVoicePlayScreen::scene(parameter);
     case kKindGalleryList: return RoraziGalleryListScreen::scene();
+    case kKindGallery: return RoraziGalleryScreen::scene(parameter);
     default: return RoraziStandInScreen::scene(kind, parameter);
     }
 }

@@ -28,18 +28,22 @@ RefPtr<TableView> addTable(Node& screen, TableViewDataSource* source, TableViewD
                            Size size, int tag)
 {
     RefPtr<TableView> table = TableView::create(source, size);
-    if (!table) return nullptr;
-    table->setDirection(ScrollView::Direction::Vertical);
-    table->setVerticalFillOrder(TableView::FillOrder::TopDown);
-    table->setDelegate(delegate);
-    table->setPosition(origin);
-    screen.addChild(table.get(), 1, tag);
-    table->reloadData();
-    if (RefPtr<ScrollBar> bar = ScrollBar::create(table.get(), 1)) {
-        ScrollBar* shown = bar.get();   // owned by the table's container
-        table->setScrollCallback([shown](ScrollView*) { shown->Refresh(); });
-    }
+    if (table) attach(screen, *table, delegate, origin, tag);
     return table;
+}
+
+void attach(Node& screen, TableView& table, TableViewDelegate* delegate, Vec2 origin, int tag)
+{
+    table.setDirection(ScrollView::Direction::Vertical);
+    table.setVerticalFillOrder(TableView::FillOrder::TopDown);
+    table.setDelegate(delegate);
+    table.setPosition(origin);
+    screen.addChild(&table, 1, tag);
+    table.reloadData();
+    if (RefPtr<ScrollBar> bar = ScrollBar::create(&table, 1)) {
+        ScrollBar* shown = bar.get();   // owned by the table's container
+        table.setScrollCallback([shown](ScrollView*) { shown->Refresh(); });
+    }
 }
 
 void reload(TableView& table)

@@ -18,6 +18,9 @@ float headerBottom();
 engine::RefPtr<engine::TableView> addTable(engine::Node& screen, engine::TableViewDataSource* source,
                                            engine::TableViewDelegate* delegate, engine::Vec2 origin,
                                            engine::Size size, int tag);
+// The same for a table the caller made (a view of the engine's table).
+void attach(engine::Node& screen, engine::TableView& table, engine::TableViewDelegate* delegate, engine::Vec2 origin,
+            int tag);
 // Reloads the table and refits its ScrollBar.
 void reload(engine::TableView& table);
 
