@@ -2,6 +2,7 @@
 #include "data/GameDataUtil.hpp"
 #include "engine/base/PropertyList.hpp"
 #include "support/DataFixture.hpp"
+#include "support/FileLimits.hpp"
 
 #include <csignal>
 #include <fcntl.h>
@@ -176,13 +177,13 @@ TEST_F(Files, KilledWriterLeavesTheOldSaveWhole)
     // once the temporary file holds `limit` bytes: the same place every run, whatever the load.
     const std::string big(1 << 20, 'x');
     const Value oldBackup = snapshot("old" + big), newBackup = snapshot("new" + big);
-    const std::string slot = GameDataUtil::getSaveDataPath(5), temporary = slot + ".tmp";
+    const std::string slot = GameDataUtil::getSaveDataPath(5);
     ASSERT_TRUE(GameDataUtil::saveEventData(newBackup, 5));
     const auto fullSize = static_cast<rlim_t>(fs::file_size(slot));
     ASSERT_TRUE(GameDataUtil::saveEventData(oldBackup, 5));
 
     auto writeInChild = [&](std::optional<rlim_t> limit) {
-        fs::remove(temporary);
+        for (const auto& left : miravtest::temporariesOf(slot)) fs::remove(left);
         pid_t child = ::fork();
         if (child == 0) {
             // Nothing but the save may reach a file: stdout or stderr may be redirected to one.
@@ -210,13 +211,14 @@ TEST_F(Files, KilledWriterLeavesTheOldSaveWhole)
         auto save = GameDataUtil::getSaveData(5);
         ASSERT_TRUE(save);
         EXPECT_TRUE(save->get("復帰データ") == oldBackup);
-        ASSERT_TRUE(fs::exists(temporary));
-        EXPECT_EQ(fs::file_size(temporary), limit);
+        const auto left = miravtest::temporariesOf(slot);
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(fs::file_size(left[0]), limit);
     }
     // The same writer left to finish replaces the save, so the slot above was the one it wrote.
     const int status = writeInChild(std::nullopt);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_TRUE(miravtest::temporariesOf(slot).empty());
     auto save = GameDataUtil::getSaveData(5);
     ASSERT_TRUE(save);
     EXPECT_TRUE(save->get("復帰データ") == newBackup);
@@ -228,13 +230,13 @@ TEST_F(Files, FailedWriteKeepsTheOldFiles)
     ASSERT_TRUE(GameDataUtil::saveEventData(backup, 4));
     ASSERT_TRUE(GameDataUtil::saveSystemMemoryData());
     const std::string oldMemory = readFile(writable() / "memorydata.plist");
-    // A directory where the temporary files go makes every write fail.
-    fs::create_directories(GameDataUtil::getSaveDataPath(4) + ".tmp");
-    fs::create_directories(writable() / "memorydata.plist.tmp");
 
     GameDataUtil::setKidokuFlg(5, true);
-    EXPECT_FALSE(GameDataUtil::saveEventData(snapshot("lost"), 4));
-    EXPECT_FALSE(GameDataUtil::saveSystemMemoryData());
+    {
+        miravtest::FileSizeLimit full(100);  // a disk that fills up in the middle of each write
+        EXPECT_FALSE(GameDataUtil::saveEventData(snapshot("lost"), 4));
+        EXPECT_FALSE(GameDataUtil::saveSystemMemoryData());
+    }
     EXPECT_TRUE(logged("save Failed:" + GameDataUtil::getSaveDataPath(4)));
     EXPECT_EQ(GameDataUtil::getBackupData(4).value_or(Value()), backup);
     EXPECT_EQ(readFile(writable() / "memorydata.plist"), oldMemory);

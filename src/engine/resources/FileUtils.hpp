@@ -1,8 +1,9 @@
 // FileUtils: the resource search paths, the writable directory, and whole-file reads and writes.
 // Relative names resolve against the search paths in order; a relative name that climbs out of
 // them ("..") is refused, because asset names come from scripts and save files a player can edit.
-// Every write goes to a temporary file in the same directory, is flushed, then renamed over the
-// old file, so a crash never leaves a truncated file behind.
+// Every write goes to a temporary file of its own ("NAME.XXXXXX.tmp", created exclusively) in the
+// same directory, is flushed, then renamed over the old file, so a crash never leaves a truncated
+// file behind and a link planted beside a save is never followed.
 #pragma once
 
 #include <cstdint>
