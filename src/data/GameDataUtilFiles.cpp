@@ -6,13 +6,13 @@
 // (".corrupt") before the defaults are used, or, when it cannot be moved, kept where it is and not
 // written in this run; an unreadable save reads as no save and stays as it is until the player
 // saves to that slot.
-#include "app/NativeLauncher.hpp"
+#include "app/bridge/NativeLauncher.hpp"
 #include "data/GameData.hpp"
 #include "data/GameDataDefaults.hpp"
 #include "data/GameDataUtil.hpp"
 #include "engine/base/Log.hpp"
-#include "engine/base/PropertyList.hpp"
 #include "engine/resources/FileUtils.hpp"
+#include "engine/resources/PlistFile.hpp"
 #include "engine/resources/UserDefaults.hpp"
 
 #include <algorithm>

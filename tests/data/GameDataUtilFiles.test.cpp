@@ -1,6 +1,6 @@
 #include "data/GameDataDefaults.hpp"
 #include "data/GameDataUtil.hpp"
-#include "engine/base/PropertyList.hpp"
+#include "engine/resources/PlistFile.hpp"
 #include "support/DataFixture.hpp"
 #include "support/FileLimits.hpp"
 
@@ -344,7 +344,9 @@ TEST_F(Files, AnUnreadableMemoryFileThatStaysInPlaceIsNeverWrittenOver)
         EXPECT_FALSE(GameDataUtil::saveSystemMemoryData());
         EXPECT_EQ(linesContaining("memorydata.plist").size(), 1u);  // said once
         EXPECT_EQ(fs::symlink_status(memory).type(), type);
-        if (type == fs::file_type::regular) EXPECT_EQ(readFile(memory), contents);
+        if (type == fs::file_type::regular) {
+            EXPECT_EQ(readFile(memory), contents);
+        }
         EXPECT_TRUE(GameDataUtil::saveSystemSettingData());  // the other file is written as usual
     }
     // Read again without the damage (the next start), the file is written as usual.
