@@ -14,9 +14,8 @@
 namespace engine {
 namespace {
 
-// Refuses images whose pixels would not fit a texture anyway (a forged header would ask for
-// gigabytes). The size a header declares is checked before anything is decoded.
-constexpr std::size_t kMaxPixels = 8192u * 8192u;
+// The size a header declares is checked before anything is decoded.
+constexpr std::size_t kMaxPixels = Image::kMaxPixels;
 // What libjpeg may allocate for itself: a progressive file keeps every coefficient of the picture
 // (two bytes per sample, three samples per pixel at most for the pictures accepted).
 constexpr long kMaxJpegDecoderBytes = static_cast<long>(kMaxPixels) * 3 * 2 + (64l << 20);

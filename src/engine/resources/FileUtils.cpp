@@ -59,6 +59,13 @@ bool FileUtils::isSafeRelativeName(std::string_view name)
     return true;
 }
 
+std::string FileUtils::pathBeside(const std::string& from, const std::string& name)
+{
+    if (!isSafeRelativeName(name)) return {};
+    std::size_t slash = from.find_last_of('/');
+    return slash == std::string::npos ? name : from.substr(0, slash + 1) + name;
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& filename) const
 {
     if (filename.empty()) return {};

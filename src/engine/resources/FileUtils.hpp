@@ -43,6 +43,10 @@ public:
 
     // True for a relative name without ".." components.
     static bool isSafeRelativeName(std::string_view name);
+    // The file that the content file `from` names (a font's page, a sheet's or a particle's
+    // texture): `name` in the directory of `from`. Such names obey the rule of asset names: an
+    // absolute one, or one that climbs (".."), is refused: the result is empty (callers log).
+    static std::string pathBeside(const std::string& from, const std::string& name);
     static bool isAbsolutePath(std::string_view path) { return !path.empty() && path.front() == '/'; }
 
 private:
