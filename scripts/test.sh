@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test group; then builds a second
-# tree with the address and undefined-behaviour sanitizers and runs the suites again there
-# (about 18 minutes in all on two cores). MIRAV_SANITIZE_LABELS="engine data" runs only those
-# groups in the second tree, "none" skips it. Extra arguments go to both ctest runs.
+# Installs what is missing, builds everything and runs every test group; runs each fuzz target
+# briefly (scripts/fuzz.sh); then builds a second tree with the address and undefined-behaviour
+# sanitizers and runs the suites again there (about 20 minutes in all on two cores).
+# MIRAV_SANITIZE_LABELS="engine data" runs only those groups in the second tree, "none" skips it.
+# Extra arguments go to both ctest runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
 scripts/build.sh
 build=${MIRAV_BUILD_DIR:-build}
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+
+# Each fuzz target for a short while (under two minutes in all), so a new crash shows here.
+# MIRAV_FUZZ_SECONDS sets the time of each, 0 skips them.
+fuzzSeconds=${MIRAV_FUZZ_SECONDS:-10}
+[ "$fuzzSeconds" = 0 ] || scripts/fuzz.sh "$fuzzSeconds"
 
 labels=${MIRAV_SANITIZE_LABELS:-all}
 [ "$labels" = none ] && exit 0
