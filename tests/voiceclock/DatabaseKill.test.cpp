@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -39,16 +40,22 @@ JsonList talkListOfRound(int k)
 }
 
 // The writer: round after round, a talk list for "character" k, a new alarm, and alarm 1
-// rewritten; after its first round it says so on `started`.
+// rewritten. Its lists are made first, so that its time goes to the database; once they are
+// ready and the first round is written it says so on `started`.
 [[noreturn]] void writeForever(int started)
 {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    for (int k = 1;; ++k) {
-        RoraziStorageUtile::insertChPlayHistoryTbl(k, talkListOfRound(k));
+    constexpr int kRounds = 64;   // more than run before the kill
+    std::vector<JsonList> lists;
+    for (int k = 1; k <= kRounds; ++k) lists.push_back(talkListOfRound(k));
+    for (int k = 1; k <= kRounds; ++k) {
+        RoraziStorageUtile::insertChPlayHistoryTbl(k, lists[std::size_t(k - 1)]);
         RoraziStorageUtile::insertChAlarmTbl(alarmOfRound(0, k).get());
         RoraziStorageUtile::updateChAlarmTbl(alarmOfRound(1, k).get());
         if (k == 1) (void)!::write(started, "w", 1);
     }
+    ::pause();   // the kill comes
+    ::_exit(0);
 }
 
 class DatabaseKill : public VoiceClockFixture {
