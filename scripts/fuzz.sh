@@ -57,8 +57,9 @@ run() {
   rm -rf "$seedDir" && mkdir -p "$seedDir"
   if [ "$name" = expression ]; then expressionSeeds "$seedDir"; fi
   seeds "$name" | while read -r file; do [ -f "$file" ] && cp "$file" "$seedDir/"; done
-  # Inputs past a second, or the memory of a gigabyte, count as findings too.
-  if "$tree/fuzz/mirav_fuzz_$name" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
+  # Inputs that run 25 s (a hang: the slowest real input, a picture near the size limit, takes a
+  # few seconds instrumented) or take 2 GB count as findings too.
+  if "$tree/fuzz/mirav_fuzz_$name" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
        -artifact_prefix="$findings/" "$@" "$corpus" "$seedDir" >"$tree/fuzz-$name.log" 2>&1; then
     echo "fuzz $name: $(sed -n 's/^stat::number_of_executed_units: *//p' "$tree/fuzz-$name.log") executions, no finding"
   else
