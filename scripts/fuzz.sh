@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-10}
 shift || true
 tree=build-fuzz
-content=build/content
+content=${MIRAV_BUILD_DIR:-build}/content   # the demo pack the main tree builds
 
 [ -d "$content/story" ] || scripts/build.sh mirav_content
 if [ ! -f "$tree/build.ninja" ]; then
@@ -28,7 +28,7 @@ seeds() {
     table) ls "$content"/other/*.tg "$content"/idacc/reakmark.tg "$content"/idacc/voice00[1-7].tg ;;
     script) ls "$content"/story/*.tg ;;
     expression) ;;  # written by expressionSeeds
-    bmfont) ls "$content"/testFont.fnt build/tests/fixtures/engine/text/*.fnt 2>/dev/null || true ;;
+    bmfont) ls "$content"/testFont.fnt "$content"/../tests/fixtures/engine/text/*.fnt 2>/dev/null || true ;;
     spritesheet) ls fuzz/seeds/spritesheet/* ;;
     particle) find "$content/particle" -name '*.plist' ;;
     image) find "$content" -name '*.pg' -size -8k; ls fuzz/seeds/image/* tests/fixtures/engine/*.jpg tests/fixtures/engine/*.png ;;
