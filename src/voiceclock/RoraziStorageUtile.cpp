@@ -208,7 +208,8 @@ int RoraziStorageUtile::sqliteOpen(sqlite3** db, const std::string& fileName)
         engine::log("[Error] -- voice clock database not opened: no writable directory, empty results taken");
         return SQLITE_CANTOPEN;
     }
-    engine::FileUtils::shared().createDirectories(engine::FileUtils::shared().writablePath() + "databases");
+    // Relative to the writable directory (a path that starts with it would be taken as one inside it).
+    engine::FileUtils::shared().createDirectories("databases");
     sqlite3* handle = nullptr;
     int result = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (result != SQLITE_OK) {

@@ -169,6 +169,20 @@ TEST_F(RoraziStorage, AFailedOpenLeavesTheUpgradeForTheNextStart)
     EXPECT_EQ(storedVersion(), 3);
 }
 
+// Regression: with a relative writable directory ("--data-dir data") the database directory was
+// made inside it twice over ("data/data/databases"), and the database never opened.
+TEST_F(RoraziStorage, ARelativeWritableDirectoryHoldsTheDatabase)
+{
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(m_root);
+    engine::FileUtils::shared().setWritablePath("data/");
+    RoraziStorageUtile::sqlliteCreateTable();
+    EXPECT_EQ(RoraziStorageUtile::insertChAlarmTbl(alarm(7).get()), 1);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(tableCount(), 2);
+    EXPECT_FALSE(std::filesystem::exists(m_root / "data" / "data"));
+}
+
 TEST_F(RoraziStorage, HistoryFillSkipsDuplicateIdsAndKeepsTheRest)
 {
     RoraziStorageUtile::sqlliteCreateTable();

@@ -43,7 +43,9 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
 void FileUtils::setWritablePath(const std::string& path)
 {
     m_writablePath = withSlash(path);
-    if (!m_writablePath.empty()) createDirectories(m_writablePath);
+    // As given: createDirectories would take a relative one as a directory inside itself.
+    std::error_code error;
+    if (!m_writablePath.empty()) std::filesystem::create_directories(m_writablePath, error);
 }
 
 bool FileUtils::isSafeRelativeName(std::string_view name)
