@@ -54,12 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)MultiString::characterCount(element->getValue());
             (void)event->getEventValue(element->getValue());
             (void)element->getAttribute("変数名");
-            const int id = element->getFunctionID();
-            if (id == kFunctionConditionExe) event->keepEvent();
-            if (id == kFunctionCase) event->subKeepEvent();
-            if (id == kFunctionCaseDefault) event->skipEvent();
-            if (id == kFunctionTerm) event->skipKeepEvent();
-            if (id == kFunctionElseConditionExe) event->skipSubKeepEvent();
+            const kEventFunctionID id = element->getFunctionID();
+            if (id == kEventFunctionID::ConditionExe) event->keepEvent();
+            if (id == kEventFunctionID::Case) event->subKeepEvent();
+            if (id == kEventFunctionID::CaseDefault) event->skipEvent();
+            if (id == kEventFunctionID::Term) event->skipKeepEvent();
+            if (id == kEventFunctionID::ElseConditionExe) event->skipSubKeepEvent();
         }
         (void)event->isPerentLastEvent();
         event->nextEvent();

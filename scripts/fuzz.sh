@@ -71,9 +71,17 @@ run() {
 
 failed=0
 jobs=${MIRAV_FUZZ_JOBS:-1}
+active=0
 for name in $targets; do
-  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || failed=1; done
+  if [ "$active" -ge "$jobs" ]; then
+    wait -n || failed=1
+    active=$((active - 1))
+  fi
   run "$name" "$@" &
+  active=$((active + 1))
 done
-while [ "$(jobs -rp | wc -l)" -gt 0 ]; do wait -n || failed=1; done
+while [ "$active" -gt 0 ]; do
+  wait -n || failed=1
+  active=$((active - 1))
+done
 exit $failed
