@@ -14,15 +14,14 @@
 namespace engine {
 namespace {
 
-// The size a header declares is checked before anything is decoded.
-constexpr std::size_t kMaxPixels = Image::kMaxPixels;
 // What libjpeg may allocate for itself: a progressive file keeps every coefficient of the picture
 // (two bytes per sample, three samples per pixel at most for the pictures accepted).
-constexpr long kMaxJpegDecoderBytes = static_cast<long>(kMaxPixels) * 3 * 2 + (64l << 20);
+constexpr long kMaxJpegDecoderBytes = static_cast<long>(Image::kMaxPixels) * 3 * 2 + (64l << 20);
 
+// The size a header declares, checked before anything is decoded.
 bool isTooLarge(std::size_t width, std::size_t height, char* reason, std::size_t reasonSize)
 {
-    if (width * height <= kMaxPixels) return false;
+    if (width * height <= Image::kMaxPixels) return false;
     std::snprintf(reason, reasonSize, "%zux%zu is too large", width, height);
     return true;
 }
