@@ -25,7 +25,9 @@ select=()
 MIRAV_BUILD_DIR=$sanitized MIRAV_CMAKE_ARGS="-DCMAKE_BUILD_TYPE=Debug -DMIRAV_SANITIZE=ON -DMIRAV_BUILD_BENCH=OFF" \
   scripts/build.sh
 # Any finding fails its test: undefined behaviour stops the process, leaks fail it at exit.
-export ASAN_OPTIONS=strict_init_order=1:detect_stack_use_after_return=1
+# intercept_tls_get_addr=0: the leak check at exit read a stale dynamic-TLS record of the GL
+# driver (a sanitizer fault that comes and goes with the process's memory layout) and died.
+export ASAN_OPTIONS=strict_init_order=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/support/sanitizer-leaks.supp
 ctest --test-dir "$sanitized" --output-on-failure -j "$(nproc)" "${select[@]}" "$@"
