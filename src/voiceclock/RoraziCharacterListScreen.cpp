@@ -87,9 +87,7 @@ void RoraziCharacterListScreen::tableCellHighlight(TableView*, TableViewCell* ce
 
 void RoraziCharacterListScreen::tableCellUnhighlight(TableView*, TableViewCell* cell)
 {
-    if (!isAvailableRow(cell)) return;
-    auto* row = static_cast<RoraziTableViewCell*>(cell);
-    row->unhighlight();
+    if (isAvailableRow(cell)) static_cast<RoraziTableViewCell*>(cell)->unhighlight();
 }
 
 void RoraziCharacterListScreen::tableCellTouched(TableView* table, TableViewCell* cell)
