@@ -154,6 +154,11 @@ TEST_F(EventSceneMenu, TheMenuKeyAndEscapePressTheMenuButtonWhileATapCouldReachI
     engine::KeyDispatcher::shared().dispatch(engine::Key::Menu);
     frames(13);
     EXPECT_FALSE(menu().isShowMenu());
+    // There Escape is the backlog's close button.
+    desktop().pressKey(engine::Key::Escape);
+    frames(30);
+    EXPECT_FALSE(s.getChildByTag(EventScene::kHistoryTag));
+    EXPECT_FALSE(menu().isShowMenu());
 }
 
 TEST_F(EventSceneMenu, TheBacklogSilencesTheLineAndShowsTheLastThirtyLines)

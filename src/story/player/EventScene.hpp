@@ -90,7 +90,8 @@ public:
     void onEnter() override;
     void onExit() override;
     // The menu key, and a desk's Escape, press the menu's button as a tap on it does, while a tap
-    // could reach it (not under the backlog, a movie or a question).
+    // could reach it (not under the backlog, a movie or a question); over the backlog Escape
+    // closes it, as its close button does.
     void keyMenuClicked() override;
     bool keyNavigationClicked(engine::Key key) override;
     void update(float deltaSeconds) override;

@@ -41,8 +41,10 @@ void EventScene::keyMenuClicked()
 bool EventScene::keyNavigationClicked(engine::Key key)
 {
     if (key != engine::Key::Escape) return false;
-    // An open question takes Escape itself (its focus is modal).
-    keyMenuClicked();
+    // The backlog's way back is its close button; an open question takes Escape itself (its
+    // focus is modal).
+    if (auto* backlog = dynamic_cast<EventHistoryNode*>(getChildByTag(kHistoryTag))) backlog->onClose();
+    else keyMenuClicked();
     return true;
 }
 
