@@ -1,5 +1,6 @@
 #include "ui/VNKeyboardFocus.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -22,11 +23,18 @@ engine::RefPtr<VNKeyboardFocus> VNKeyboardFocus::create(const std::vector<engine
 
 bool VNKeyboardFocus::init(const std::vector<engine::MenuItem*>& buttons, std::size_t defaultIndex, bool modal)
 {
+    setButtons(buttons, defaultIndex);
+    m_modal = modal;
+    return true;
+}
+
+void VNKeyboardFocus::setButtons(const std::vector<engine::MenuItem*>& buttons, std::size_t defaultIndex)
+{
+    m_buttons.clear();
     for (engine::MenuItem* button : buttons)
         if (button) m_buttons.emplace_back(button);
     m_defaultIndex = defaultIndex;
-    m_modal = modal;
-    return true;
+    if (std::find(m_buttons.begin(), m_buttons.end(), m_focused) == m_buttons.end()) m_focused.reset();
 }
 
 bool VNKeyboardFocus::isUsable(const engine::MenuItem* button)

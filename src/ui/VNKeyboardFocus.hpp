@@ -22,6 +22,9 @@ public:
                                                   std::size_t defaultIndex = 0, bool modal = false);
     bool init(const std::vector<engine::MenuItem*>& buttons, std::size_t defaultIndex, bool modal);
 
+    // A new set of buttons (a screen that changed one); the focus stays if its button is still there.
+    void setButtons(const std::vector<engine::MenuItem*>& buttons, std::size_t defaultIndex);
+
     // Null when nothing has the focus (or the focused button is hidden or disabled).
     engine::MenuItem* getFocused() const;
     void setFocused(engine::MenuItem* button);

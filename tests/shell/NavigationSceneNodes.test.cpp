@@ -8,7 +8,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/text/LabelBMFont.hpp"
 
-#include "../engine/scene/EngineTestSupport.hpp"
+#include "ShellTestSupport.hpp"
 
 #include <filesystem>
 
@@ -16,26 +16,25 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-class NavigationSceneNodes : public enginetest::EngineTest {
+class NavigationSceneNodes : public shelltest::ShellTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        FileUtils::shared().setSearchPaths({MIRAV_CONTENT_DIR});
-        m_data = fs::temp_directory_path() / ("mirav-navigation-" + std::to_string(::getpid()));
-        fs::remove_all(m_data);
-        FileUtils::shared().setWritablePath(m_data.string());
+        ShellTest::SetUp();
+        if (IsSkipped()) return;
+        m_data = writable();
+        // Fresh memory data: the help states as a new game has them.
+        GameManager::sharedGameManager().getGameData().clear();
         m_screen = NavigationScene::create();
         ASSERT_TRUE(m_screen);
         m_scene = Scene::create();
         m_scene->addChild(m_screen.get());
-        start(m_scene);
+        run(m_scene);
     }
     void TearDown() override
     {
         NavigationScene::setHelpOverlayMaker(nullptr);
-        EngineTest::TearDown();
-        fs::remove_all(m_data);
+        ShellTest::TearDown();
     }
     static std::string helpState(int n)
     {
