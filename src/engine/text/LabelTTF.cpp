@@ -6,7 +6,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "engine/scene/GLView.hpp"
-#include "engine/text/Utf8.hpp"
+#include "engine/base/Utf8.hpp"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
