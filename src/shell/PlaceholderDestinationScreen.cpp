@@ -2,6 +2,7 @@
 // does: cover the screen, ask the root for −4 and unwind 0.5 s later.
 #include "shell/PlaceholderDestinationScreen.hpp"
 
+#include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"
 #include "engine/actions/CompositeActions.hpp"
 #include "engine/actions/InstantActions.hpp"
@@ -67,6 +68,7 @@ std::string PlaceholderDestinationScreen::describe() const
     case Kind::Pushed: return "pushed " + std::to_string(m_number);
     case Kind::NameEntry: return "name entry";
     case Kind::ScenarioSelect: return "scenario select";
+    case Kind::CharaInfo: return "chara info " + std::to_string(m_number);
     case Kind::SaveLoad: return "save load";
     case Kind::Extras: return "extras";
     case Kind::Settings: return "settings";
@@ -84,6 +86,7 @@ std::string PlaceholderDestinationScreen::headerText() const
     case Kind::Pushed: return "SCREEN " + std::to_string(m_number) + " (stand-in)";
     case Kind::NameEntry: return "NAME ENTRY (stand-in)";
     case Kind::ScenarioSelect: return "SCENARIO SELECT (stand-in)";
+    case Kind::CharaInfo: return "CHARACTER " + std::to_string(m_number) + " (stand-in)";
     case Kind::SaveLoad: return "SAVE / LOAD (stand-in)";
     case Kind::Extras: return "EXTRAS (stand-in)";
     case Kind::Settings: return "SETTINGS (stand-in)";
@@ -137,7 +140,7 @@ void PlaceholderDestinationScreen::addButtons()
         item->setPosition(visible.width / 2, visible.height - kFirstButtonFromTop - kButtonSpacing * i);
         menu->addChild(item.get(), 0, static_cast<int>(i));
     }
-    if (m_kind == Kind::ScenarioSelect) addRouteLoads(*menu);
+    if (m_kind == Kind::ScenarioSelect || m_kind == Kind::CharaInfo) addRouteLoads(*menu);
     addChild(menu.get(), 10);
 }
 
@@ -152,6 +155,16 @@ void PlaceholderDestinationScreen::addRouteLoads(engine::Menu& menu)
                           visible.height - kFirstButtonFromTop - kButtonSpacing * static_cast<float>(route));
         menu.addChild(item.get(), 0, 100 + route);
     }
+    for (int route = 0; route < kRouteCount; ++route) {
+        const int load = kFirstSecondPartLoad + route;
+        if (m_kind == Kind::CharaInfo && route != m_number - 1) continue;
+        if (!GameDataUtil::getSaveData(load)) continue;   // its first part has not ended yet
+        auto item = captionButton("load " + std::to_string(load), kLoadButtonWidth,
+                                  [this, load] { replaceNextScene(load, true); });
+        item->setPosition(kSecondPartColumnX,
+                          visible.height - kFirstButtonFromTop - kButtonSpacing * static_cast<float>(route));
+        menu.addChild(item.get(), 0, 200 + route);
+    }
 }
 
 void PlaceholderDestinationScreen::onEnter()
@@ -164,6 +177,7 @@ void PlaceholderDestinationScreen::onBack()
 {
     // A voice clock screen's back leaves the voice clock (it runs in portrait and must turn back).
     if (isVoiceClock()) leaveVoiceClock();
+    else if (m_nextStoryMode) replaceNextScene(kRequestTitle);
     else NavigationScene::onBack();
 }
 

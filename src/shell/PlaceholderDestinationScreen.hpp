@@ -7,8 +7,11 @@
 // Buttons (a column at x = W/2, button i centred at y = H − 65 − 30·i, 200 × 24 points):
 //   0 "push a screen"   1 "title (-2)"   2 "logos (-1)"   3 "voice clock (-3)" — in the voice
 //   clock "leave the voice clock (-4)"   4 "new game (load -1)"   5 "cover without fade".
-// The scenario select adds a second column at x = W − 60 (100 × 24 points, the same rows and
-// two more): "load 100" … "load 106", the routes' first parts.
+// The scenario select and the character page add a column at x = W − 60 (100 × 24 points, the
+// same rows and two more): "load 100" … "load 106", the routes' first parts; and, at x = 60, the
+// second part "load 200 + type − 1" of each route whose first part saved it (slot 200 + type − 1),
+// for the character page only its own route's. In next-story mode (a story led there) back goes
+// to the title.
 // Each screen logs "[Placeholder] <kind> screen ..." when built, "... screen entered" on every
 // entry, "[Placeholder] <button>" when a button acts, and every touch that reaches it unclaimed
 // as "[Placeholder] touch ended at x y".
@@ -28,6 +31,7 @@ public:
         Pushed,
         NameEntry,
         ScenarioSelect,
+        CharaInfo,
         SaveLoad,
         Extras,
         Settings,
@@ -40,21 +44,26 @@ public:
     static constexpr float kButtonSpacing = 30;
     static constexpr float kLoadButtonWidth = 100;
     static constexpr float kLoadColumnFromRight = 60;
+    static constexpr float kSecondPartColumnX = 60;
     static constexpr int kFirstRouteLoad = 100;
+    static constexpr int kFirstSecondPartLoad = 200;
     static constexpr int kRouteCount = 7;
     static constexpr float kLeaveVoiceClockSeconds = 0.5f;
 
-    // `number`: the character (TalkMain), the depth (Pushed).
+    // `number`: the character (TalkMain, CharaInfo), the depth (Pushed).
     static engine::RefPtr<engine::Scene> scene(Kind kind, int number);
     static engine::RefPtr<PlaceholderDestinationScreen> create(Kind kind, int number);
     bool init(Kind kind, int number);
+
+    void setNextStoryMode(bool on) { m_nextStoryMode = on; }
+    bool isNextStoryMode() const { return m_nextStoryMode; }
 
     void onEnter() override;
     void onBack() override;
     void xtTouchesEnded(const engine::Vec2& point) override;
 
     // "talk setting list", "talk main 3", "pushed 2", "name entry", "scenario select",
-    // "save load", "extras", "settings", "help".
+    // "chara info 2", "save load", "extras", "settings", "help".
     std::string describe() const;
     std::string headerText() const;
 
@@ -69,4 +78,5 @@ private:
 
     Kind m_kind = Kind::Pushed;
     int m_number = 0;
+    bool m_nextStoryMode = false;
 };

@@ -3,6 +3,7 @@
 #include "app/frame/AppController.hpp"
 
 #include "app/frame/LoadingScene.hpp"
+#include "app/frame/RootScene.hpp"
 #include "app/bridge/NativeLauncher.hpp"
 #include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"
@@ -10,12 +11,27 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
 #include "engine/scene/Scene.hpp"
+#include "shell/CharaInfoScene.hpp"
+#include "shell/ScenarioSelectScene.hpp"
 #include "story/player/EventScene.hpp"
 
 #include <string>
 #include <vector>
 
 bool AppController::run() { return applicationDidFinishLaunching(); }
+
+void AppController::connectStoryExits()
+{
+    // The story player sits below the shell: it leaves for these screens through this maker.
+    EventScene::setExitSceneMaker([](EventScene::Exit exit, int characterType) -> engine::RefPtr<engine::Scene> {
+        switch (exit) {
+        case EventScene::Exit::Title: return RootScene::makeDestination(RootScene::Destination::Title);
+        case EventScene::Exit::ScenarioSelect: return ScenarioSelectScene::sceneWithNextStory();
+        case EventScene::Exit::CharaInfo: return CharaInfoScene::sceneWithNextStory(characterType);
+        }
+        return nullptr;
+    });
+}
 
 bool AppController::applicationDidFinishLaunching()
 {
@@ -35,6 +51,7 @@ bool AppController::applicationDidFinishLaunching()
         if (!external.empty()) searchPaths.push_back(external);
     }
     engine::FileUtils::shared().setSearchPaths(searchPaths);
+    connectStoryExits();
 
     if (auto loading = LoadingScene::scene()) director.runWithScene(loading.get());
     else engine::log("[Error] -- the loading scene could not be built: nothing to run");

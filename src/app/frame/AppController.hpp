@@ -16,4 +16,8 @@ public:
     bool applicationDidFinishLaunching();
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
+
+    // Tells the story player which screens it leaves for (the title, the scenario select, a
+    // character page); the launch does it.
+    static void connectStoryExits();
 };

@@ -127,6 +127,12 @@ void EventScene::onReenter()
         const auto& words = m_functionId == kEventFunctionID::Question ? kNoWords : element->getWordList();
         m_novelNode->setNovelTextAndWordList(element->getValue().c_str(), words, m_novelNode->isKidoku());
     }
+    if (m_sceneMode == SceneMode::Selection) {
+        if (auto* panel = dynamic_cast<EventSelectionNode*>(getChildByTag(kSelectionTag))) {
+            const engine::Value* settings = GameDataUtil::getCoreDataObject("環境設定");
+            panel->setKidoku(settings && settings->get("既読表示フラグ").asBool());
+        }
+    }
     m_menuEnabled = true;
 }
 

@@ -15,6 +15,9 @@
 //   EventScenePictures.cpp backgrounds, frames, stills, mini-stills and screen transitions
 //   EventSceneFigures.cpp  waist-up figures, the face, eyes and mouths
 //   EventSceneEffects.cpp  looping and one-shot effects, the shake and the sepia look
+//   EventSceneChoices.cpp  choices, the glossary popup and the transformation choice
+//   EventSceneProgress.cpp what follows the last subevent: next stories, route ends, game over,
+//                          the after-ending pictures, and leaving the story
 #pragma once
 
 #include "app/bridge/SoundEngine.hpp"
@@ -27,10 +30,14 @@
 #include "stage/EventHistory.hpp"
 #include "stage/EventMenuNodeDelegate.hpp"
 #include "stage/EventMovieNode.hpp"
+#include "stage/EventNextStoryNode.hpp"
+#include "stage/EventSelectionNode.hpp"
+#include "stage/EventTransformSelectNode.hpp"
 #include "stage/EventWestUpNode.hpp"
 #include "story/player/CommandRun.hpp"
 #include "story/script/Event.hpp"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,7 +49,10 @@ class SoundEngine;
 class EventScene : public engine::GestureLayer,
                    public SoundEngineDelegate,
                    public EventMenuNodeDelegate,
-                   public EventMovieNodeDelegate {
+                   public EventMovieNodeDelegate,
+                   public EventSelectionNodeDelegate,
+                   public EventTransformSelectNodeDelegate,
+                   public EventNextStoryNodeDelegate {
 public:
     // The interpreter's state; a frame works in it, and a state's first frame has frameCount 0.
     enum class State : int {
@@ -66,8 +76,8 @@ public:
     static constexpr int kFigureTag = 3, kFigureZ = 40;
     static constexpr int kStillTag = 4;
     static constexpr int kFaceTag = 14, kFaceZ = 70;
-    static constexpr int kTransformationTag = 15;
-    static constexpr int kSelectionTag = 16;
+    static constexpr int kTransformationTag = 15, kTransformationZ = 125;
+    static constexpr int kSelectionTag = 16, kSelectionZ = 60;
     static constexpr int kTransitionLayerTag = 18, kTransitionLayerZ = 100;
     static constexpr int kCoverLayerTag = 19, kCoverLayerZ = 99;
     static constexpr int kNovelTag = 20, kNovelZ = 120;
@@ -75,6 +85,8 @@ public:
     static constexpr int kYougoPopupTag = 22, kYougoPopupZ = 150;
     static constexpr int kHistoryTag = 23, kHistoryZ = 160;
     static constexpr int kMovieTag = 24, kMovieZ = 180;
+    static constexpr int kNextStoryTag = 25, kNextStoryZ = 170;
+    static constexpr int kEndPictureTag = 26, kEndPictureZ = 110;
     static constexpr int kAlertZ = 10000;
 
     // ---- creation ------------------------------------------------------------------------------
@@ -137,8 +149,6 @@ public:
     bool functionCheckAnd();
     bool functionCheckOr();
     void functionTerm(bool useKeep);
-    // 条件 in a 条件実行: a false condition passes over the kept block.
-    void functionCondition() { functionTerm(true); }
     void functionConditionExe();
     void functionElseConditionExe();
     void functionCaseExe(const EventElement& element);
@@ -210,6 +220,25 @@ public:
     bool functionSepiaOff();
     bool setEventDispLoopEffect(int number, const EventElement::Attributes& attributes);
     void setEventPlayShake(float seconds);
+    // Choices, the glossary popup and transformations (EventSceneChoices.cpp).
+    // 選択肢実行 gathers the answers its conditions allow into the panel and goes on into its
+    // 質問, which waits; the picked answer's branch runs after it.
+    bool functionSelectionExe(const EventElement& element);
+    void functionSelection(const EventElement& element);
+    bool functionQuestion(const EventElement& element);
+    // 条件 inside a 選択肢実行's 場合: a false one passes over that 場合 only.
+    void functionCondition();
+    bool functionSelectTransformation();
+    bool functionAddTransformation(const EventElement& element);
+    // Game over and the after-ending pictures (EventSceneProgress.cpp).
+    bool functionGameOver();
+    void endGameOver();
+    void gameOverYes();
+    void gameOverNo();
+    bool functionAfterEnding();
+    void functionAfterEnding2();
+    void endAfterEnding();
+
     // The host recreated the rendering context: every stage picture takes its look again.
     void refreshStageLook();
     EventWestUpNode* getWestUpNode() const { return m_westUpNode.get(); }
@@ -234,6 +263,31 @@ public:
     void eventMenuDidSelectTitle(EventMenuNode* menu) override;
     void eventMenuDidSelectHistory(EventMenuNode* menu) override;
     void eventMenuDidChangeSkipMode(EventMenuNode* menu, kEventSkipMode mode) override;
+    void eventSelectionDidSelectElement(EventSelectionNode* panel, EventElement* element) override;
+    void eventSelectionDidChangeElement(EventSelectionNode* panel, EventElement* element) override;
+    bool eventSelectionWillDismissAnimation() override { return isEventAnimation(); }
+    void eventTransformDidSelectType(EventTransformSelectNode* panel, kTransformType type) override;
+    bool eventTransformWillDismissAnimation() override { return isEventAnimation(); }
+    void eventTransformWillDismiss(EventTransformSelectNode* panel) override;
+    void eventNextStoryDidFinished(EventNextStoryNode* panel) override;
+
+    // ---- the way through the story (EventSceneProgress.cpp) -------------------------------------
+    // The screens the story leaves for live above the player, so the program installs how they
+    // are made: the title, the scenario select after the prologue, and a route's character page
+    // after its first half (`characterType` 1-7). Without one the story leaves through the root
+    // scene to the title.
+    enum class Exit { Title, ScenarioSelect, CharaInfo };
+    using ExitSceneMaker = std::function<engine::RefPtr<engine::Scene>(Exit exit, int characterType)>;
+    static void setExitSceneMaker(ExitSceneMaker maker);
+    // Shows the next story's title card and holds until it closes.
+    void functionNextStory();
+    bool isEnableNextStory() const;
+    // True once the script marked the route's first half as ended.
+    bool isEnableFirstEndStoryFlg() const;
+    // Leaves the story: to the next screen of the way (`toNext`) or to the title; a replay goes
+    // back to its list.
+    void backScene(bool toNext);
+    void onAlertYes();
 
     // ---- scene changes -------------------------------------------------------------------------
     void pushScene(engine::Scene* scene);
@@ -303,11 +357,20 @@ private:
     void soundStartFigure(bool started);
     void voiceLevelFigure(bool rising);
     void soundAllEnd();
+    // EventSceneChoices.cpp
+    void showSelectionFace(const EventElement& element, const char* attribute);
+    // EventSceneProgress.cpp
+    // A tutorial of help state `helpDefinition` is due (1): it is marked shown and pushed.
+    bool pushDueTutorial(const char* helpDefinition, const char* tutorial);
+    void pushClosingEvent();
+    void showEndPicture(const char* path, int type);
+    void removeOwnTouchDelegates(engine::Node& node);
     // EventSceneInput.cpp
     void resetSkipToggle();
     void cancelWait();
     void restoreHiddenWindows();
     bool isMenuOpen() const;
+    void setChoicePanelsEnabled(bool enabled);
     // EventScene.cpp
     // A subevent's parameters as the dictionary the store and the snapshot take.
     static engine::Value parametersToValue(const EventParameters& parameters);
@@ -342,7 +405,6 @@ private:
     bool m_refreshFigurePosition = false;
     bool m_lastPageEnd = false;
     bool m_sceneChanging = false;
-    bool m_storyEndReported = false;
 
     // The in-story menu's state as the story sees it (the menu node reports into these).
     bool m_menuEnabled = false;

@@ -7,6 +7,7 @@
 #include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"
 #include "stage/EventNovelNode.hpp"
+#include "ui/VNAlertView.hpp"
 #include "story/script/EventFunctionID.hpp"
 
 namespace {
@@ -77,7 +78,7 @@ void EventScene::xtTouchesEnded(const engine::Vec2& point)
         m_touchAction = TouchAction::Advance;
         break;
     case kEventFunctionID::AfterEnding:
-        notYetBuilt("ending the after-ending wait by a tap");
+        endAfterEnding();
         break;
     case kEventFunctionID::Wait:
         cancelWait();
@@ -193,16 +194,32 @@ void EventScene::eventMenuDidChangeSkipMode(EventMenuNode* menu, kEventSkipMode 
 
 // ---- menu requests -----------------------------------------------------------------------------
 
+// While the menu is out, the panel of the choice that waits takes no taps.
+void EventScene::setChoicePanelsEnabled(bool enabled)
+{
+    if (m_functionId == kEventFunctionID::SelectTransformation) {
+        if (auto* panel = dynamic_cast<EventTransformSelectNode*>(getChildByTag(kTransformationTag)))
+            panel->setEnableMenu(enabled);
+    } else if (m_functionId == kEventFunctionID::Question) {
+        if (auto* panel = dynamic_cast<EventSelectionNode*>(getChildByTag(kSelectionTag))) panel->setEnableMenu(enabled);
+    }
+}
+
 void EventScene::eventMenuWillShow(EventMenuNode* menu, bool bottom)
 {
     (void)menu;
     (void)bottom;
-    // The choice panels are disabled while the menu is out; they come with their own pieces.
+    setChoicePanelsEnabled(false);
 }
 
 void EventScene::eventMenuDidShow(EventMenuNode* menu) { (void)menu; }
 void EventScene::eventMenuWillDismiss(EventMenuNode* menu) { (void)menu; }
-void EventScene::eventMenuDidDismiss(EventMenuNode* menu) { (void)menu; }
+
+void EventScene::eventMenuDidDismiss(EventMenuNode* menu)
+{
+    (void)menu;
+    setChoicePanelsEnabled(true);
+}
 
 void EventScene::eventMenuDidSelectHistory(EventMenuNode* menu)
 {
@@ -218,7 +235,11 @@ void EventScene::eventMenuDidSelectHistory(EventMenuNode* menu)
 void EventScene::eventMenuDidSelectTitle(EventMenuNode* menu)
 {
     (void)menu;
-    notYetBuilt(m_recollection ? "the return-to-replays alert" : "the return-to-title alert");
+    const char* message = m_recollection ? "回想録へ戻ります\nよろしいですか？" : "タイトル画面へ戻ります\nよろしいですか？";
+    auto alert = VNAlertView::createWithMessage(message, "はい", "いいえ", [this](VNAlertView*) { onAlertYes(); }, nullptr);
+    if (!alert) return;
+    addChild(alert.get(), kAlertZ);
+    alert->show();
 }
 
 void EventScene::eventMenuDidSelectSave(EventMenuNode* menu)
