@@ -405,6 +405,7 @@ private:
     bool m_refreshFigurePosition = false;
     bool m_lastPageEnd = false;
     bool m_sceneChanging = false;
+    bool m_afterEndingPending = false;   // the closing picture waits for its 5 s or a tap
 
     // The in-story menu's state as the story sees it (the menu node reports into these).
     bool m_menuEnabled = false;

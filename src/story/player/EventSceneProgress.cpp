@@ -170,6 +170,7 @@ void EventScene::showEndPicture(const char* path, int type)
         engine::log("[Error] -- Picture Get From File Failed %s", path);
         return;
     }
+    engine::log("[Function] -- End Picture : %s", path);
     addChild(picture.get(), kEndPictureZ, kEndPictureTag);
     picture->show(type);
 }
@@ -257,13 +258,15 @@ void EventScene::functionAfterEnding2()
 {
     m_storyTouchEnabled = true;
     showEndPicture("bg/bg_talk_498.pg", kAnimationSpriteTypeSlowFade);
+    m_afterEndingPending = true;
     scheduleOnce(kAfterEndingTimer, [this](float) { endAfterEnding(); }, kAfterEndingHoldSeconds);
 }
 
 void EventScene::endAfterEnding()
 {
     // A tap ends the wait early; the timer and the tap never both end it.
-    if (!isScheduled(kAfterEndingTimer)) return;
+    if (!m_afterEndingPending) return;
+    m_afterEndingPending = false;
     unschedule(kAfterEndingTimer);
     pushClosingEvent();
 }
