@@ -25,6 +25,24 @@
 
 namespace stagetest {
 
+// The headless desktop host, with the interface sounds and channel plays the game asked for kept.
+class RecordingDesktopHost : public host::DesktopHost {
+public:
+    using DesktopHost::DesktopHost;
+    void playEffect(const std::string& path, float volume) override
+    {
+        effects.push_back(path);
+        DesktopHost::playEffect(path, volume);
+    }
+    void playSound(const host::SoundRequest& request) override
+    {
+        sounds.push_back(request);
+        DesktopHost::playSound(request);
+    }
+    std::vector<std::string> effects;
+    std::vector<host::SoundRequest> sounds;
+};
+
 class PictureTest : public enginetest::GLTest {
 protected:
     void SetUp() override
@@ -40,7 +58,7 @@ protected:
         config.sdResourceDirectory = std::string(MIRAV_CONTENT_DIR) + "/";
         config.writableDirectory = m_data.str();
         config.headless = true;
-        m_host = std::make_unique<host::DesktopHost>(config);
+        m_host = std::make_unique<RecordingDesktopHost>(config);
         m_host->start();
         HostEntryPoints::attach(m_host.get());
         engine::FileUtils::shared().setSearchPaths({m_pack.str(), std::string(MIRAV_CONTENT_DIR) + "/"});
@@ -108,13 +126,13 @@ protected:
     static bool cached(const std::string& path) { return engine::TextureCache::shared().textureForKey(path) != nullptr; }
 
     engine::Scene& scene() { return *m_scene; }
-    host::DesktopHost& desktop() { return *m_host; }
+    RecordingDesktopHost& desktop() { return *m_host; }
     const std::filesystem::path& pack() const { return m_pack.path(); }
 
 private:
     hosttest::ScratchDir m_pack;
     hosttest::ScratchDir m_data;
-    std::unique_ptr<host::DesktopHost> m_host;
+    std::unique_ptr<RecordingDesktopHost> m_host;
     engine::RefPtr<engine::Scene> m_scene;
 };
 
