@@ -103,6 +103,10 @@ bool EventTransformSelectNode::initWithSize(const engine::Size& size)
         else m_items[static_cast<std::size_t>(entry.type - 1)] = item;
         items.push_back(item.get());
     }
+    if (items.empty()) {
+        engine::log("[Error] -- transformation scroll: the rows of 変化 offer no entry, not even none: no scroll");
+        return false;
+    }
     auto menu = VNRadioMenu::createWithArray(items);
     if (!menu) return false;
     menu->setPosition(0, 0);

@@ -56,6 +56,7 @@ public:
     static constexpr int kConfirmSound = 0, kChangeSound = 4, kObtainedSound = 19;
     static constexpr float kPreviewX = 170, kPreviewY = 170;
 
+    // None, with an "[Error] -- " line, when the rows of 変化 offer no entry at all.
     static engine::RefPtr<EventTransformSelectNode> createWithSize(const engine::Size& size);
     virtual bool initWithSize(const engine::Size& size);
 

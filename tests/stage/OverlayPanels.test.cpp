@@ -359,12 +359,19 @@ TEST_F(OverlayPanels, TheScrollOffersTheTransformationsTheFlagTableAllows)
         {"obtained ones", {{1, {"1", "0"}}, {4, {"1", "0"}}}, {1, 4, -1}},
         {"a blocked one and a blocked none", {{2, {"1", "1"}}, {3, {"1", "0"}}, {0, {"0", "1"}}}, {3}},
         {"blocked but not obtained", {{5, {"0", "1"}}}, {-1}},
+        {"nothing at all", {{1, {"1", "1"}}, {0, {"0", "1"}}}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int row = 0; row <= 5; ++row) setTransformation(row, "0", "0");
         for (const auto& [row, flags] : c.rows) setTransformation(row, flags.first, flags.second);
+        enginetest::LogCapture guard;
         auto panel = EventTransformSelectNode::createWithSize({480, 270});
+        if (c.offered.empty()) {
+            EXPECT_FALSE(panel) << "a scroll nothing can be picked on would hold the story for ever";
+            EXPECT_TRUE(guard.contains("[Error] -- transformation scroll: the rows of 変化 offer no entry"));
+            continue;
+        }
         std::vector<int> offered;
         for (int type : {1, 2, 3, 4, 5, -1})
             if (panel->getItem(type)) offered.push_back(type);

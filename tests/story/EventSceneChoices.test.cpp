@@ -257,3 +257,27 @@ TEST_F(EventSceneChoices, AnAddedTransformationCountsAndIsShownUnlessSkipping)
     }
     EXPECT_TRUE(logged("[Error] -- 変化加算 対象 \"9\" is no transformation 1-5, nothing added"));
 }
+
+TEST_F(EventSceneChoices, AScrollWithNothingToPickIsPassedOver)
+{
+    writePack(R"(<サブイベント 名前="イベント・序章">)"
+              R"(<代入 変数名="変化[0].使用不可フラグ">1</代入><変化選択/><話者>-1</話者>つぎ■</サブイベント>)");
+    EventScene& s = start();
+    EXPECT_TRUE(logged("[Error] -- 変化選択 has no panel to show, passed over"));
+    EXPECT_EQ(s.getSceneMode(), EventScene::SceneMode::Normal);
+    EXPECT_EQ(shownText(), "つぎ");
+}
+
+TEST_F(EventSceneChoices, ADownwardSwipeHidesTheAnswersUntilTheNextTap)
+{
+    EventScene& s = play(kRightThenLeft);
+    frames(60);
+    swipe(engine::GestureLayer::kSwipeDown);
+    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_FALSE(panel()->getMenu()->isEnabled());
+    tap({240, 213.33f});   // where an answer stands: it only brings the windows back
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_TRUE(panel()->getMenu()->isEnabled());
+    EXPECT_TRUE(s.getNovelNode()->isVisible());
+    EXPECT_FALSE(logged("selected ="));
+}
