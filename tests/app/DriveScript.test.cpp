@@ -73,6 +73,8 @@ TEST(DriveScript, MalformedLineIsReportedWithFileAndLine)
         "tap 1 2 3",   "tap nan 3",   "swipe",      "swipe sideways", "key home", "key",
         "shot",        "until",       "until   ",   "quit now",    "tapp 1 2", "Wait 3",     "background 2",
         "hover 10",    "hover x 2",   "key Enter",  "key up down",
+        "hold 1 2",    "hold 1 2 0",  "hold 1 2 x", "hold 1 2 3 4", "drag 1 2 3 4", "drag 1 2 3 4 0",
+        "drag 1 2 3 y 5", "drag 1 2 3 4 5 6",
     };
     for (const char* bad : cases) {
         std::string text = std::string("wait 1\n# fine so far\n") + bad + "\nquit\n";

@@ -142,7 +142,26 @@ TEST_F(MainMenuSceneTest, StartGoesToTheNameEntryUntilThePrologueWasClearedThenT
     openMenu();
     tap({330, 220});
     ASSERT_TRUE(runUntilLogged("[Placeholder] scenario select screen entered", 60));
-    EXPECT_EQ(GameManager::sharedGameManager().getTmpHeroineName(), std::optional<std::string>("ちよ"));
+    GameManager& manager = GameManager::sharedGameManager();
+    EXPECT_EQ(manager.getTmpHeroineName(), std::optional<std::string>("ちよ"));
+    // The stand-in offers the routes' first parts: load 103 is the fourth of its second column.
+    frames(30);
+    tap({420, 270 - 65 - 30 * 3});
+    EXPECT_EQ(manager.nextSceneRequest, 103);
+    EXPECT_TRUE(manager.loadIntoStory);
+}
+
+TEST_F(MainMenuSceneTest, AMissingBannerIsLeftOutAndTheRestStillWorks)
+{
+    startHost({"banner/banner_001.pg"});
+    MainMenuScene& menu = openMenu();
+    EXPECT_EQ(menu.getShownBanner(), 1);
+    EXPECT_FALSE(button(menu, MainMenuScene::kTagBanner));
+    KeyDispatcher& keys = KeyDispatcher::shared();
+    for (int i = 0; i < 6; ++i) keys.dispatch(Key::Down);
+    EXPECT_TRUE(button(menu, MainMenuScene::kVoiceClock)->isSelected());   // the banner is not in the way
+    visitAgain();
+    EXPECT_TRUE(button(menu, MainMenuScene::kTagBanner));   // banner 11 is there
 }
 
 TEST_F(MainMenuSceneTest, ArrowsAndEnterPressTheButtonsAndTheBackKeyDoesNothing)

@@ -7,6 +7,7 @@
 #include "engine/resources/FileUtils.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/text/LabelBMFont.hpp"
+#include "ui/VNMenuItemImage.hpp"
 
 #include "ShellTestSupport.hpp"
 
@@ -87,6 +88,7 @@ TEST_F(NavigationSceneNodes, DecorationsSitWhereScreensExpectAndReplaceTheirTag)
     ASSERT_TRUE(back);
     EXPECT_EQ(back->getPosition(), Vec2(480, 270));
     EXPECT_EQ(back->getAnchorPoint(), Vec2(1, 1));
+    EXPECT_EQ(static_cast<VNMenuItemImage*>(back)->getSeNo(), 3);
     m_screen->setEnableBackButton(false);
     EXPECT_FALSE(backMenu->isVisible());
 
@@ -96,6 +98,7 @@ TEST_F(NavigationSceneNodes, DecorationsSitWhereScreensExpectAndReplaceTheirTag)
     ASSERT_EQ(arrows->getChildrenCount(), 2u);
     EXPECT_EQ(arrows->getChildren()[0]->getPosition(), Vec2(0, 135));
     EXPECT_EQ(arrows->getChildren()[1]->getPosition(), Vec2(480, 135));
+    for (const auto& arrow : arrows->getChildren()) EXPECT_EQ(static_cast<VNMenuItemImage*>(arrow.get())->getSeNo(), 4);
     Node* leftButton = arrows->getChildren()[0].get();
     Node* leftGlyph = leftButton->getChildren().back().get();
     EXPECT_EQ(leftGlyph->getPosition(),

@@ -65,8 +65,34 @@ struct StoryCardRecorder : EventNextStoryNodeDelegate {
     int finished = 0;
 };
 
+// The headless desktop host, with the interface sounds and channel plays the panels asked for kept.
+class RecordingDesktopHost : public host::DesktopHost {
+public:
+    using DesktopHost::DesktopHost;
+    void playEffect(const std::string& path, float volume) override
+    {
+        effects.push_back(path);
+        DesktopHost::playEffect(path, volume);
+    }
+    void playSound(const host::SoundRequest& request) override
+    {
+        sounds.push_back(request);
+        DesktopHost::playSound(request);
+    }
+    std::vector<std::string> effects;
+    std::vector<host::SoundRequest> sounds;
+};
+
 class OverlayPanels : public stagetest::PictureTest {
 protected:
+    std::unique_ptr<host::DesktopHost> makeHost(const host::DesktopHostConfig& config) override
+    {
+        auto made = std::make_unique<RecordingDesktopHost>(config);
+        m_recording = made.get();
+        return made;
+    }
+    RecordingDesktopHost& recorded() { return *m_recording; }
+
     // The answers of the demo prologue's question (their read marks are in the built tables).
     RefPtr<EventSelectionNode> answers(std::vector<std::string> texts, bool shown = true)
     {
@@ -96,7 +122,7 @@ protected:
     }
     int effectsOf(const std::string& sound) const
     {
-        const auto& effects = const_cast<OverlayPanels*>(this)->desktop().effects;
+        const auto& effects = m_recording->effects;
         return static_cast<int>(std::count(effects.begin(), effects.end(), "sound/sesy/" + sound + ".sg"));
     }
     static void setTransformation(int row, const char* obtained, const char* blocked)
@@ -117,6 +143,9 @@ protected:
     }
 
     SelectionRecorder selection;
+
+private:
+    RecordingDesktopHost* m_recording = nullptr;   // owned by the fixture's host
 };
 
 } // namespace
@@ -477,8 +506,8 @@ TEST_F(OverlayPanels, TheStoryCardPlaysItsMusicAndClosesAfterFiveSecondsOrATap)
     card->setDelegate(&recorder);
     scene().addChild(card.get(), 170, 25);
     card->show();
-    ASSERT_FALSE(desktop().sounds.empty());
-    EXPECT_EQ(desktop().sounds.back().path, "sound/bgm/bgm29.sg");
+    ASSERT_FALSE(recorded().sounds.empty());
+    EXPECT_EQ(recorded().sounds.back().path, "sound/bgm/bgm29.sg");
     EXPECT_NEAR(framesUntil([&] { return recorder.finished > 0; }), 300, 2);
     tap({240, 135});
     EXPECT_EQ(recorder.finished, 1) << "a tap during the fade does nothing more";

@@ -25,24 +25,6 @@
 
 namespace stagetest {
 
-// The headless desktop host, with the interface sounds and channel plays the game asked for kept.
-class RecordingDesktopHost : public host::DesktopHost {
-public:
-    using DesktopHost::DesktopHost;
-    void playEffect(const std::string& path, float volume) override
-    {
-        effects.push_back(path);
-        DesktopHost::playEffect(path, volume);
-    }
-    void playSound(const host::SoundRequest& request) override
-    {
-        sounds.push_back(request);
-        DesktopHost::playSound(request);
-    }
-    std::vector<std::string> effects;
-    std::vector<host::SoundRequest> sounds;
-};
-
 class PictureTest : public enginetest::GLTest {
 protected:
     void SetUp() override
@@ -58,7 +40,7 @@ protected:
         config.sdResourceDirectory = std::string(MIRAV_CONTENT_DIR) + "/";
         config.writableDirectory = m_data.str();
         config.headless = true;
-        m_host = std::make_unique<RecordingDesktopHost>(config);
+        m_host = makeHost(config);
         m_host->start();
         HostEntryPoints::attach(m_host.get());
         engine::FileUtils::shared().setSearchPaths({m_pack.str(), std::string(MIRAV_CONTENT_DIR) + "/"});
@@ -125,14 +107,20 @@ protected:
     }
     static bool cached(const std::string& path) { return engine::TextureCache::shared().textureForKey(path) != nullptr; }
 
+    // Suites that listen to what the game asks of the host give their own.
+    virtual std::unique_ptr<host::DesktopHost> makeHost(const host::DesktopHostConfig& config)
+    {
+        return std::make_unique<host::DesktopHost>(config);
+    }
+
     engine::Scene& scene() { return *m_scene; }
-    RecordingDesktopHost& desktop() { return *m_host; }
+    host::DesktopHost& desktop() { return *m_host; }
     const std::filesystem::path& pack() const { return m_pack.path(); }
 
 private:
     hosttest::ScratchDir m_pack;
     hosttest::ScratchDir m_data;
-    std::unique_ptr<RecordingDesktopHost> m_host;
+    std::unique_ptr<host::DesktopHost> m_host;
     engine::RefPtr<engine::Scene> m_scene;
 };
 

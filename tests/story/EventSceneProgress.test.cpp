@@ -20,7 +20,9 @@
 
 namespace {
 
-using Exit = EventScene::Exit;
+// Where the story left for: the two screens a story's end leads to (their makers record it), or
+// the title, which the root scene opens when the story asks it to.
+enum class Exit { Title, ScenarioSelect, CharaInfo };
 
 struct Left {
     Exit exit;
@@ -41,15 +43,27 @@ protected:
     {
         StoryTest::SetUp();
         left.clear();
-        EventScene::setExitSceneMaker([this](Exit exit, int type) {
-            left.push_back({exit, type});
-            return engine::Scene::create();
-        });
+        GameManager::sharedGameManager().nextSceneRequest = -1;
+        auto recorder = [this](Exit exit) {
+            return [this, exit] {
+                left.push_back({exit, GameDataUtil::getNowCharacterType()});
+                return engine::Scene::create();
+            };
+        };
+        EventScene::setScreenMaker("scenario select", recorder(Exit::ScenarioSelect));
+        EventScene::setScreenMaker("character page", recorder(Exit::CharaInfo));
     }
     void TearDown() override
     {
-        EventScene::setExitSceneMaker(nullptr);
+        EventScene::setScreenMaker("scenario select", nullptr);
+        EventScene::setScreenMaker("character page", nullptr);
         StoryTest::TearDown();
+    }
+    std::optional<Exit> exitTaken() const
+    {
+        if (!left.empty()) return left.back().exit;
+        if (GameManager::sharedGameManager().nextSceneRequest == -2) return Exit::Title;
+        return std::nullopt;
     }
     // The prologue's subevent `body`, the tutorials and closing scenes above, and `setup`
     // applied to the fresh store before the story starts.
@@ -138,14 +152,13 @@ TEST_F(EventSceneProgress, WhenTheScriptsRunOutTheFlagsDecideWhatFollows)
         frames(2);
         if (c.tutorial) {
             ASSERT_TRUE(runUntil([&] { return shownText() == c.tutorial; }, 10));
-            EXPECT_TRUE(left.empty());
+            EXPECT_FALSE(exitTaken());
             advanceLine();
             frames(3);
-            EXPECT_EQ(left.size(), 1u) << "its help state is now shown (2): the end rules go on";
+            EXPECT_TRUE(exitTaken()) << "its help state is now shown (2): the end rules go on";
         } else {
-            ASSERT_EQ(left.size(), 1u);
-            EXPECT_EQ(left[0].exit, *c.exit);
-            if (*c.exit == Exit::CharaInfo) EXPECT_EQ(left[0].characterType, c.characterType);
+            EXPECT_EQ(exitTaken(), c.exit);
+            if (*c.exit == Exit::CharaInfo) EXPECT_EQ(left.back().characterType, c.characterType);
         }
     }
 }
@@ -296,8 +309,7 @@ TEST_F(EventSceneProgress, AGameOverRefusedOrWithoutAPreviousChoiceClosesTheStor
         frames(40);   // the alert takes the touches until its fade ends
         advanceLine();
         frames(2);
-        ASSERT_EQ(left.size(), 1u);
-        EXPECT_EQ(left[0].exit, Exit::ScenarioSelect) << "the end rules of the prologue";
+        EXPECT_EQ(exitTaken(), Exit::ScenarioSelect) << "the end rules of the prologue";
     }
 }
 
@@ -371,7 +383,7 @@ TEST_F(EventSceneProgress, AReplayGoesBackToItsListWithoutAsking)
         auto* fade = dynamic_cast<engine::TransitionFade*>(engine::Director::shared().getRunningScene());
         EXPECT_EQ(fade->getFadeColor(), c.fade);
         if (!c.fromTheMenu) EXPECT_EQ(alert(), nullptr) << "nobody is asked";
-        EXPECT_TRUE(left.empty()) << "it pops back to the list";
+        EXPECT_FALSE(exitTaken()) << "it pops back to the list";
         EXPECT_FALSE(GameManager::sharedGameManager().inStoryScene);
     }
 }
@@ -388,19 +400,18 @@ TEST_F(EventSceneProgress, TheMenusTitleRequestAsksAndLeavesOnlyWithTheStorysOwn
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->getString(), "タイトル画面へ戻ります\nよろしいですか？");
     alert()->onAlertYes();
-    ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0].exit, Exit::Title);
+    EXPECT_EQ(exitTaken(), Exit::Title);
     EXPECT_FALSE(engine::TouchDispatcher::shared().isRegistered(static_cast<engine::TouchesHandler*>(&s)));
     EXPECT_TRUE(engine::TouchDispatcher::shared().isRegistered(&other)) << "the screens' handlers stay";
     engine::TouchDispatcher::shared().removeClaimingHandler(&other);
 }
 
-TEST_F(EventSceneProgress, WithoutAScreenToLeaveForTheStoryGoesToTheTitleThroughTheRoot)
+TEST_F(EventSceneProgress, WithoutTheScreenAStoryLeadsToTheTitleFollows)
 {
-    EventScene::setExitSceneMaker(nullptr);
-    play("<話者>-1</話者>さいご■", [] { setVar("フラグ・朱雀ルート", "1"); });
+    EventScene::setScreenMaker("scenario select", nullptr);
+    play("<話者>-1</話者>さいご■", [] { help("ヘルプ・プロローグ終了", "2"); });
     advanceLine();
     frames(2);
-    EXPECT_TRUE(logged("[Error] -- no screen to leave the story for"));
-    EXPECT_EQ(GameManager::sharedGameManager().nextSceneRequest, -2);
+    EXPECT_TRUE(logged("[Error] -- no scenario select screen to leave the story for: the title follows"));
+    EXPECT_EQ(exitTaken(), Exit::Title);
 }

@@ -3,8 +3,8 @@
 #include "app/frame/AppController.hpp"
 
 #include "app/frame/LoadingScene.hpp"
-#include "app/frame/RootScene.hpp"
 #include "app/bridge/NativeLauncher.hpp"
+#include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/resources/FileUtils.hpp"
@@ -13,25 +13,13 @@
 #include "engine/scene/Scene.hpp"
 #include "shell/CharaInfoScene.hpp"
 #include "shell/ScenarioSelectScene.hpp"
+#include "shell/SettingScene.hpp"
 #include "story/player/EventScene.hpp"
 
 #include <string>
 #include <vector>
 
 bool AppController::run() { return applicationDidFinishLaunching(); }
-
-void AppController::connectStoryExits()
-{
-    // The story player sits below the shell: it leaves for these screens through this maker.
-    EventScene::setExitSceneMaker([](EventScene::Exit exit, int characterType) -> engine::RefPtr<engine::Scene> {
-        switch (exit) {
-        case EventScene::Exit::Title: return RootScene::makeDestination(RootScene::Destination::Title);
-        case EventScene::Exit::ScenarioSelect: return ScenarioSelectScene::sceneWithNextStory();
-        case EventScene::Exit::CharaInfo: return CharaInfoScene::sceneWithNextStory(characterType);
-        }
-        return nullptr;
-    });
-}
 
 bool AppController::applicationDidFinishLaunching()
 {
@@ -51,7 +39,12 @@ bool AppController::applicationDidFinishLaunching()
         if (!external.empty()) searchPaths.push_back(external);
     }
     engine::FileUtils::shared().setSearchPaths(searchPaths);
-    connectStoryExits();
+    EventScene::setScreenMaker("settings", [] { return SettingScene::scene(); });
+    // Where a story's end leads: the scenario select after the prologue, and the character page
+    // of the route being played after its first part.
+    EventScene::setScreenMaker("scenario select", [] { return ScenarioSelectScene::sceneWithNextStory(); });
+    EventScene::setScreenMaker("character page",
+                               [] { return CharaInfoScene::sceneWithNextStory(GameDataUtil::getNowCharacterType()); });
 
     if (auto loading = LoadingScene::scene()) director.runWithScene(loading.get());
     else engine::log("[Error] -- the loading scene could not be built: nothing to run");

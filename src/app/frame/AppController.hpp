@@ -16,8 +16,4 @@ public:
     bool applicationDidFinishLaunching();
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
-
-    // Tells the story player which screens it leaves for (the title, the scenario select, a
-    // character page); the launch does it.
-    static void connectStoryExits();
 };

@@ -20,6 +20,7 @@ namespace {
 
 constexpr float kPushFadeSeconds = 0.3f;
 constexpr float kReplaceFadeSeconds = 0.5f;
+constexpr int kTitleRequest = -2;   // the root scene opens the title (GameManager::nextSceneRequest)
 
 // Route subevents of character types 1-7, in type order.
 constexpr std::array<const char*, 7> kRouteNames = {"朱雀", "白虎", "玄武", "青龍", "麒麟", "師匠", "鳳凰"};
@@ -133,7 +134,7 @@ void EventScene::onReenter()
             panel->setKidoku(settings && settings->get("既読表示フラグ").asBool());
         }
     }
-    m_menuEnabled = true;
+    if (m_menuNode) m_menuNode->setEnableMenu(true);
 }
 
 // ---- start-up ----------------------------------------------------------------------------------
@@ -155,9 +156,17 @@ void EventScene::createStage()
         engine::log("[Error] -- story scene: no text window, lines are not shown");
     }
     createStagePieces();
-    // The menu comes with its own stage piece.
-    m_menuEnabled = false;
-    m_menuShown = false;
+    // Hidden and disabled until a line that can be saved comes up.
+    m_menuNode = EventMenuNode::create();
+    if (m_menuNode) {
+        m_menuNode->setDelegate(this);
+        m_menuNode->setEnableSaveLoad(!m_recollection);
+        m_menuNode->setEnableMenu(false);
+        m_menuNode->setVisible(false);
+        addChild(m_menuNode.get(), kMenuZ, kMenuTag);
+    } else {
+        engine::log("[Error] -- story scene: no menu, its controls are not offered");
+    }
 }
 
 void EventScene::initEvent()
@@ -198,7 +207,7 @@ void EventScene::initEvent()
         if (name.isString()) GameDataUtil::setSubstituteGameData(name, "主人公.名");
     }
     stopAllSound();
-    m_menuShown = false;
+    if (m_menuNode) m_menuNode->setVisible(false);
 
     // The last pushed runs first: the initialisation, then the story.
     if (n >= 100 && n <= 106) {
@@ -247,7 +256,7 @@ void EventScene::pushScene(engine::Scene* next)
     if (m_sceneChanging || !next) return;
     engine::Director::shared().pushScene(engine::TransitionFade::create(kPushFadeSeconds, next).get());
     m_sceneChanging = true;
-    m_menuEnabled = false;
+    if (m_menuNode) m_menuNode->setEnableMenu(false);
 }
 
 void EventScene::replaceScene(engine::Scene* next)
@@ -256,7 +265,7 @@ void EventScene::replaceScene(engine::Scene* next)
     GameManager::sharedGameManager().inStoryScene = false;
     engine::Director::shared().replaceScene(engine::TransitionFade::create(kReplaceFadeSeconds, next).get());
     m_sceneChanging = true;
-    m_menuEnabled = false;
+    if (m_menuNode) m_menuNode->setEnableMenu(false);
 }
 
 // ---- helpers for the stage ---------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "engine/scene/Scene.hpp"
 #include "stage/EventFaceNode.hpp"
 #include "stage/EventHistory.hpp"
+#include "stage/EventMenuNode.hpp"
 #include "stage/EventMenuNodeDelegate.hpp"
 #include "stage/EventMovieNode.hpp"
 #include "stage/EventNextStoryNode.hpp"
@@ -272,26 +273,28 @@ public:
     void eventNextStoryDidFinished(EventNextStoryNode* panel) override;
 
     // ---- the way through the story (EventSceneProgress.cpp) -------------------------------------
-    // The screens the story leaves for live above the player, so the program installs how they
-    // are made: the title, the scenario select after the prologue, and a route's character page
-    // after its first half (`characterType` 1-7). Without one the story leaves through the root
-    // scene to the title.
-    enum class Exit { Title, ScenarioSelect, CharaInfo };
-    using ExitSceneMaker = std::function<engine::RefPtr<engine::Scene>(Exit exit, int characterType)>;
-    static void setExitSceneMaker(ExitSceneMaker maker);
     // Shows the next story's title card and holds until it closes.
     void functionNextStory();
     bool isEnableNextStory() const;
     // True once the script marked the route's first half as ended.
     bool isEnableFirstEndStoryFlg() const;
-    // Leaves the story: to the next screen of the way (`toNext`) or to the title; a replay goes
-    // back to its list.
-    void backScene(bool toNext);
-    void onAlertYes();
 
     // ---- scene changes -------------------------------------------------------------------------
+    // The screens the story opens belong to the shell, which sits above the story: the program
+    // hands their makers down at start ("settings", "save", "load", "glossary", "help",
+    // "manual"; and the screens a story's end leads to, "scenario select" and "character page",
+    // the latter for the route being played). A menu screen without a maker opens a named
+    // stand-in.
+    using ScreenMaker = std::function<engine::RefPtr<engine::Scene>()>;
+    static void setScreenMaker(const std::string& name, ScreenMaker maker);
     void pushScene(engine::Scene* scene);
     void replaceScene(engine::Scene* scene);
+    // Leaves the story (EventSceneProgress.cpp): a replay goes back to the screen below it; with
+    // `toNext` the scenario select (after the prologue) or the route's character page (after a
+    // first half) takes its place; otherwise the story unwinds to the root, which opens the title.
+    void backScene(bool toNext);
+    // "はい" to the menu's return-to-title question.
+    void onAlertYes();
 
     // ---- state, for the stage and for tests ---------------------------------------------------
     State getState() const { return m_state; }
@@ -308,7 +311,8 @@ public:
     bool isRecollection() const { return m_recollection; }
     bool isRestoring() const { return m_restoring; }
     bool isStoryTouchEnabled() const { return m_storyTouchEnabled; }
-    bool isMenuEnabled() const { return m_menuEnabled; }
+    bool isMenuEnabled() const { return m_menuNode && m_menuNode->getEnableMenu(); }
+    EventMenuNode* getMenuNode() const { return m_menuNode.get(); }
     bool isSceneChanging() const { return m_sceneChanging; }
     const std::vector<engine::RefPtr<Event>>& getEventStack() const { return m_eventStack; }
     const std::vector<engine::RefPtr<EventHistory>>& getHistory() const { return m_history; }
@@ -370,7 +374,12 @@ private:
     void cancelWait();
     void restoreHiddenWindows();
     bool isMenuOpen() const;
+    // While the menu is out, the choice panel on screen (tag 15 or 16) takes no answers.
     void setChoicePanelsEnabled(bool enabled);
+    // Opens the named screen over the story (a stand-in while the shell has none).
+    void pushScreen(const std::string& name);
+    // The named screen's maker's scene; none without a maker.
+    static engine::RefPtr<engine::Scene> makeScreen(const std::string& name);
     // EventScene.cpp
     // A subevent's parameters as the dictionary the store and the snapshot take.
     static engine::Value parametersToValue(const EventParameters& parameters);
@@ -407,9 +416,8 @@ private:
     bool m_sceneChanging = false;
     bool m_afterEndingPending = false;   // the closing picture waits for its 5 s or a tap
 
-    // The in-story menu's state as the story sees it (the menu node reports into these).
-    bool m_menuEnabled = false;
-    bool m_menuShown = false;
+    // The in-story menu (tag 21); its panels and its enable state are its own.
+    engine::RefPtr<EventMenuNode> m_menuNode;
 
     int m_lastVoiceNumber = -1;
     int m_continueSaves = 0;

@@ -6,26 +6,35 @@
 
 #include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"
+#include "stage/EventHistoryNode.hpp"
 #include "stage/EventNovelNode.hpp"
-#include "ui/VNAlertView.hpp"
+#include "story/player/StoryStandInScreen.hpp"
 #include "story/script/EventFunctionID.hpp"
+#include "ui/VNAlertView.hpp"
+
+#include <map>
 
 namespace {
 
 constexpr float kAutoStartSeconds = 1.0f;
+constexpr int kYesSound = 0;
 constexpr const char* kWaitTimer = "endWait";
 
 } // namespace
 
 bool EventScene::isMenuOpen() const
 {
-    return false;   // the menu's panels report here once the menu is on the stage
+    return m_menuNode && m_menuNode->isShowMenu();
 }
 
 void EventScene::resetSkipToggle()
 {
-    // The menu's toggle reports the mode back; without a menu on the stage the report is ours.
-    eventMenuDidChangeSkipMode(nullptr, kEventSkipModeNone);
+    // The menu's button reports mode 0 back; a button that shows no mode (or no menu at all)
+    // leaves the report to us, so a mode can always be stopped.
+    if (m_menuNode && m_menuNode->getToggleState() >= EventMenuNode::kToggleSkipRead)
+        m_menuNode->resetSkipToggle();
+    else
+        eventMenuDidChangeSkipMode(m_menuNode.get(), kEventSkipModeNone);
 }
 
 void EventScene::stopSkip()
@@ -47,7 +56,7 @@ void EventScene::endAutoNovelTimer()
 void EventScene::restoreHiddenWindows()
 {
     if (m_novelNode) m_novelNode->setVisible(true);
-    m_menuShown = true;
+    if (m_menuNode) m_menuNode->setVisible(true);
     if (engine::Node* face = getChildByTag(kFaceTag)) face->setVisible(true);
     if (engine::Node* selection = getChildByTag(kSelectionTag)) selection->setVisible(true);
 }
@@ -69,7 +78,10 @@ void EventScene::xtTouchesEnded(const engine::Vec2& point)
         resetSkipToggle();
         return;
     }
-    if (isMenuOpen()) return;
+    if (isMenuOpen()) {
+        m_menuNode->dismissMenu();
+        return;
+    }
 
     switch (m_functionId) {
     case kEventFunctionID::Help:
@@ -126,16 +138,16 @@ void EventScene::xtSwipeGesture(int direction, float distance, float speed)
     switch (direction) {
     case kSwipeRight:
         engine::log("swipe skip");
-        if (m_menuEnabled) eventMenuDidChangeSkipMode(nullptr, kEventSkipModeKidoku);
+        if (isMenuEnabled()) m_menuNode->onSkipKidoku();
         break;
     case kSwipeLeft:
         engine::log("swipe menu");
-        if (m_menuEnabled) notYetBuilt("the side menu");
+        if (isMenuEnabled()) m_menuNode->onRightMenu();
         break;
     case kSwipeDown:
         engine::log("swipe hidden");
         m_novelNode->setVisible(false);
-        m_menuShown = false;
+        if (m_menuNode) m_menuNode->setVisible(false);
         if (engine::Node* face = getChildByTag(kFaceTag)) face->setVisible(false);
         if (m_sceneMode == SceneMode::Selection) {
             if (engine::Node* selection = getChildByTag(kSelectionTag)) selection->setVisible(false);
@@ -162,6 +174,7 @@ void EventScene::eventMenuDidChangeSkipMode(EventMenuNode* menu, kEventSkipMode 
         m_novelNode->setShowAuto(false);
     }
     if (mode == m_skipMode) return;
+    engine::log("[Function] -- Skip Mode : %d", static_cast<int>(mode));
     m_skipMode = mode;
     const bool isText = m_functionId == kEventFunctionID::OutputDaihon || m_functionId == kEventFunctionID::Fudo;
     const bool atChoice =
@@ -224,17 +237,22 @@ void EventScene::eventMenuDidDismiss(EventMenuNode* menu)
 void EventScene::eventMenuDidSelectHistory(EventMenuNode* menu)
 {
     (void)menu;
+    if (getChildByTag(kHistoryTag)) return;
     GameManager& manager = GameManager::sharedGameManager();
     if (manager.isMusicPlaying(kSoundPlayerTypeVoice)) {
         manager.stopMusic(kSoundPlayerTypeVoice, 0);
         soundAllEnd();
     }
-    notYetBuilt("the backlog");
+    auto backlog = EventHistoryNode::createWithArray(m_history);
+    if (!backlog) return;
+    addChild(backlog.get(), kHistoryZ, kHistoryTag);
+    backlog->show();
 }
 
 void EventScene::eventMenuDidSelectTitle(EventMenuNode* menu)
 {
     (void)menu;
+    if (m_sceneChanging) return;
     const char* message = m_recollection ? "回想録へ戻ります\nよろしいですか？" : "タイトル画面へ戻ります\nよろしいですか？";
     auto alert = VNAlertView::createWithMessage(message, "はい", "いいえ", [this](VNAlertView*) { onAlertYes(); }, nullptr);
     if (!alert) return;
@@ -242,39 +260,68 @@ void EventScene::eventMenuDidSelectTitle(EventMenuNode* menu)
     alert->show();
 }
 
+void EventScene::onAlertYes()
+{
+    GameManager::sharedGameManager().playSystemMusic(kYesSound);
+    backScene(m_recollection);
+}
+
+namespace {
+std::map<std::string, EventScene::ScreenMaker>& screenMakers()
+{
+    static std::map<std::string, EventScene::ScreenMaker> makers;
+    return makers;
+}
+} // namespace
+
+void EventScene::setScreenMaker(const std::string& name, ScreenMaker maker) { screenMakers()[name] = std::move(maker); }
+
+engine::RefPtr<engine::Scene> EventScene::makeScreen(const std::string& name)
+{
+    auto found = screenMakers().find(name);
+    return found != screenMakers().end() && found->second ? found->second() : nullptr;
+}
+
+void EventScene::pushScreen(const std::string& name)
+{
+    auto screen = makeScreen(name);
+    if (!screen) screen = StoryStandInScreen::scene(name);
+    if (screen) pushScene(screen.get());
+}
+
 void EventScene::eventMenuDidSelectSave(EventMenuNode* menu)
 {
     (void)menu;
     if (!getBackupData()) return;   // the current line cannot be saved
-    notYetBuilt("the save screen");
+    pushScreen("save");
 }
 
 void EventScene::eventMenuDidSelectLoad(EventMenuNode* menu)
 {
     (void)menu;
-    notYetBuilt("the load screen");
+    pushScreen("load");
 }
 
 void EventScene::eventMenuDidSelectSetting(EventMenuNode* menu)
 {
     (void)menu;
-    notYetBuilt("the settings screen");
+    pushScreen("settings");
 }
 
 void EventScene::eventMenuDidSelectWord(EventMenuNode* menu)
 {
     (void)menu;
-    notYetBuilt("the glossary screen");
+    pushScreen("glossary");
 }
 
 void EventScene::eventMenuDidSelectHelp(EventMenuNode* menu)
 {
     (void)menu;
-    notYetBuilt("the help screen");
+    pushScreen("help");
 }
 
 void EventScene::eventMenuDidSelectManual(EventMenuNode* menu)
 {
     (void)menu;
-    notYetBuilt("the manual screen");
+    pushScreen("manual");
 }

@@ -28,18 +28,12 @@ constexpr float kGameOverAlertSeconds = 2.0f;
 constexpr float kAfterEndingFirstSeconds = 1.0f;
 constexpr float kAfterEndingHoldSeconds = 5.0f;
 constexpr float kLeaveReplayFadeSeconds = 0.3f;
+constexpr float kLeaveFadeSeconds = 0.5f;
 constexpr int kTitleMusic = 0;
-constexpr int kLeaveSound = 0;
 constexpr int kGameOverYesSound = 9;
 constexpr int kFirstMiniStillTag = 5, kLastMiniStillTag = 8;
 constexpr int kFirstLoopEffectTag = 9, kLastLoopEffectTag = 12;
 constexpr int kRequestTitle = -2;
-
-EventScene::ExitSceneMaker& exitSceneMaker()
-{
-    static EventScene::ExitSceneMaker maker;
-    return maker;
-}
 
 std::string status(const char* field)
 {
@@ -52,11 +46,6 @@ void setStatus(const char* field, const char* value)
 }
 
 } // namespace
-
-void EventScene::setExitSceneMaker(ExitSceneMaker maker)
-{
-    exitSceneMaker() = std::move(maker);
-}
 
 // ---- the end of the scripts ----------------------------------------------------------------------
 
@@ -182,7 +171,7 @@ bool EventScene::functionGameOver()
     if (m_novelNode) m_novelNode->resetAll();
     if (m_westUpNode) m_westUpNode->removeAllWestUp(0);
     removeFace();
-    m_menuShown = false;
+    if (m_menuNode) m_menuNode->setVisible(false);
     if (auto* still = dynamic_cast<AnimationSprite*>(getChildByTag(kStillTag))) still->dismiss(kAnimationSpriteTypeNone);
     for (int tag = kFirstMiniStillTag; tag <= kLastMiniStillTag; ++tag)
         if (auto* picture = dynamic_cast<AnimationSprite*>(getChildByTag(tag))) picture->dismiss(kAnimationSpriteTypeNone);
@@ -248,7 +237,7 @@ bool EventScene::functionAfterEnding()
     stopSkip();
     touchLock();
     m_nextState = State::Hold;
-    m_menuShown = false;
+    if (m_menuNode) m_menuNode->setVisible(false);
     showEndPicture("bg/bg_talk_493.pg", kAnimationSpriteTypeFade);
     scheduleOnce("functionAfterEnding2", [this](float) { functionAfterEnding2(); }, kAfterEndingFirstSeconds);
     return true;
@@ -288,31 +277,28 @@ void EventScene::backScene(bool toNext)
     // Only the story's own handlers go: the screens below keep theirs.
     m_storyTouchEnabled = false;
     removeOwnTouchDelegates(*this);
+    if (m_menuNode) m_menuNode->setEnableMenu(false);
 
+    engine::Director& director = engine::Director::shared();
     if (m_recollection) {
         manager.inStoryScene = false;
         m_sceneChanging = true;
         const engine::Color3B colour = toNext ? engine::Color3B::white() : engine::Color3B::black();
-        engine::Director::shared().popScene(engine::TransitionFade::maker(kLeaveReplayFadeSeconds, colour));
+        director.popScene(engine::TransitionFade::maker(kLeaveReplayFadeSeconds, colour));
         return;
     }
-    const int type = GameDataUtil::getNowCharacterType();
-    const Exit exit = !toNext ? Exit::Title : type == 0 ? Exit::ScenarioSelect : Exit::CharaInfo;
-    engine::RefPtr<engine::Scene> next = exitSceneMaker() ? exitSceneMaker()(exit, type) : nullptr;
-    if (!next) {
-        engine::log("[Error] -- no screen to leave the story for: back to the title through the root scene");
-        manager.inStoryScene = false;
-        manager.nextSceneRequest = kRequestTitle;
-        manager.loadIntoStory = false;
-        m_sceneChanging = true;
-        engine::Director::shared().popToRootScene();
-        return;
+    if (toNext) {
+        const char* name = GameDataUtil::getNowCharacterType() == 0 ? "scenario select" : "character page";
+        if (auto next = makeScreen(name)) {
+            replaceScene(next.get());
+            return;
+        }
+        engine::log("[Error] -- no %s screen to leave the story for: the title follows", name);
     }
-    replaceScene(next.get());
-}
-
-void EventScene::onAlertYes()
-{
-    GameManager::sharedGameManager().playSystemMusic(kLeaveSound);
-    backScene(m_recollection);
+    // The title is the root scene's to open: the story asks for it and unwinds to the root.
+    manager.nextSceneRequest = kRequestTitle;
+    manager.loadIntoStory = false;
+    manager.inStoryScene = false;
+    m_sceneChanging = true;
+    director.popToRootScene(engine::TransitionFade::maker(kLeaveFadeSeconds));
 }
