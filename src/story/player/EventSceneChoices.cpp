@@ -133,7 +133,8 @@ void EventScene::eventSelectionDidChangeElement(EventSelectionNode* panel, Event
 
 void EventScene::eventSelectionDidSelectElement(EventSelectionNode* panel, EventElement* element)
 {
-    (void)panel;
+    // The answered panel fades out untagged, so the next choice's panel is the one found by tag.
+    if (panel) panel->setTag(engine::Node::kInvalidTag);
     Event* event = getNowEvent();
     if (!element || !event) return;
     engine::log("selected = %s", element->getValue().c_str());
@@ -237,7 +238,7 @@ void EventScene::eventTransformDidSelectType(EventTransformSelectNode* panel, kT
 
 void EventScene::eventTransformWillDismiss(EventTransformSelectNode* panel)
 {
-    (void)panel;
+    if (panel) panel->setTag(engine::Node::kInvalidTag);   // as an answered choices panel
     m_nextState = State::Advance;
     m_sceneMode = SceneMode::Normal;
 }
