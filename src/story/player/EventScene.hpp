@@ -15,6 +15,7 @@
 //   EventScenePictures.cpp backgrounds, frames, stills, mini-stills and screen transitions
 //   EventSceneFigures.cpp  waist-up figures, the face, eyes and mouths
 //   EventSceneEffects.cpp  looping and one-shot effects, the shake and the sepia look
+//   EventSceneTextPanels.cpp  the floating text, the text box and the help page
 #pragma once
 
 #include "app/bridge/SoundEngine.hpp"
@@ -210,6 +211,10 @@ public:
     bool functionSepiaOn();
     bool functionSepiaOff();
     bool setEventDispLoopEffect(int number, const EventElement::Attributes& attributes);
+    // The panels in the text window's place (true: the story waits for a tap or the auto timer).
+    bool functionFudo(const EventElement& element);
+    bool functionBox(const EventElement& element);
+    bool functionHelp(const EventElement& element);
     void setEventPlayShake(float seconds);
     // The host recreated the rendering context: every stage picture takes its look again.
     void refreshStageLook();
@@ -291,6 +296,8 @@ private:
     void writeAutomaticSaves(bool memoryWritten);
     int playLineVoice(const EventElement& element, const std::string& speaker);
     void addHistory(const std::string& speaker, const EventElement& element, int voiceNumber);
+    // The backlog keeps the newest kHistoryLimit entries.
+    void appendHistory(engine::RefPtr<EventHistory> entry);
     // EventSceneFlow.cpp
     bool evaluateGroup(kEventFunctionID groupId);
     // EventSceneSound.cpp
