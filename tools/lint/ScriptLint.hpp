@@ -49,7 +49,15 @@ private:
     void lintFile(const std::string& relativePath);
     void lintElement(const tinyxml2::XMLElement& element, const Scope& scope);
     void lintRuns(const std::string& relativePath, const std::string& eventName);
-    // A record the text window shows: no line wider than the window, no more lines than it has.
+    // Where a record's text is shown: the text window or a panel in its place.
+    struct TextArea {
+        const char* name;
+        float width;                     // points
+        std::size_t lines;               // 0: as many as the text has
+        bool dropsLineEndPunctuation;    // the story's labels leave out a 。 or 、 ending a line
+    };
+    std::optional<TextArea> textAreaOf(const EventElement& record) const;
+    // A record the text window or a panel shows: no line wider than its area, no more lines than it has.
     // `starts` holds the script line of each of its lines when they are known, else `blockLine`.
     void checkWindowLines(const std::string& file, const EventElement& record, const std::vector<int>& starts,
                           int blockLine);
