@@ -1,5 +1,6 @@
 // The busy stage: the story player on a background with three layers and two particle systems,
-// three waist-up figures blinking, a line in the text window and one looping effect, built by a
+// three waist-up figures blinking, a line in the text window (or, in the second case, the same
+// three lines floating in the fudo band across the screen) and one looping effect, built by a
 // script of the demo's own commands and pictures and run through Director::mainLoop on the
 // headless GL context with the desktop host headless. Target: at most 12 draw calls and under
 // 0.3 ms of CPU per frame for update, visit and batching.
@@ -56,18 +57,19 @@ double threadCpuSeconds()
 }
 
 // Background 5 of the demo (three layers) with two particle systems and without its animation.
-fs::path writePack(const std::string& content)
+fs::path writePack(const std::string& content, bool floating)
 {
+    const std::string text = "都の<用語>用語・神獣</用語>は、春の朝に目を覚ます。<改行/>"
+                             "<ルビ>ルビ・朱雀門</ルビ>の上を、花びらが舞っている。<改行/>"
+                             "鐘の音が、遠くまで響いていく■";
     fs::path pack = fs::temp_directory_path() / ("mirav-bench-stage-" + std::to_string(::getpid()));
     fs::remove_all(pack);
     writeFile(pack / "story/start.tg",
               "<サブイベント 名前=\"イベント・データ初期化\"></サブイベント>"
               "<サブイベント 名前=\"イベント・序章\"><代入 変数名=\"進行状況.会話人数\">3</代入>"
               "<背景>5</背景><ループエフェクト表示>3</ループエフェクト表示>"
-              "<顔表示>10001</顔表示><顔表示>20001</顔表示><顔表示>30001</顔表示><話者>1</話者>"
-              "都の<用語>用語・神獣</用語>は、春の朝に目を覚ます。<改行/>"
-              "<ルビ>ルビ・朱雀門</ルビ>の上を、花びらが舞っている。<改行/>"
-              "鐘の音が、遠くまで響いていく■</サブイベント>");
+              "<顔表示>10001</顔表示><顔表示>20001</顔表示><顔表示>30001</顔表示><話者>1</話者>" +
+                  (floating ? "<浮動>" + text + "</浮動>" : text) + "</サブイベント>");
     writeFile(pack / "other/eventlist.tg",
               "<table><row><名前>イベント・データ初期化</名前><ファイル名>start</ファイル名><ID番号>0</ID番号></row>"
               "<row><名前>イベント・序章</名前><ファイル名>start</ファイル名><ID番号>1</ID番号></row></table>");
@@ -80,11 +82,12 @@ fs::path writePack(const std::string& content)
     return pack;
 }
 
-void BM_BusyStageFrame(benchmark::State& state)
+void runBusyStage(benchmark::State& state, bool floating)
 {
     engine::logging::setQuiet(true);
     const std::string content = std::string(MIRAV_CONTENT_DIR) + "/";
-    const fs::path pack = writePack(content);
+    const fs::path pack = writePack(content, floating);
+    const kEventFunctionID waitsAt = floating ? kEventFunctionID::Fudo : kEventFunctionID::OutputDaihon;
     std::unique_ptr<engine::HeadlessContext> context = benchsupport::startHeadlessStage(pack, content);
     if (!context) {
         state.SkipWithError("no EGL device for a headless context");
@@ -118,8 +121,8 @@ void BM_BusyStageFrame(benchmark::State& state)
     auto* story = static_cast<EventScene*>(scene->getChildByTag(EventScene::kLayerTag));
     engine::Director& director = engine::Director::shared();
     director.runWithScene(scene.get());
-    for (int i = 0; i < 200 && story->getFunctionId() != kEventFunctionID::OutputDaihon; ++i) director.mainLoop();
-    if (story->getFunctionId() != kEventFunctionID::OutputDaihon) {
+    for (int i = 0; i < 200 && story->getFunctionId() != waitsAt; ++i) director.mainLoop();
+    if (story->getFunctionId() != waitsAt) {
         state.SkipWithError("the line did not come up: build the content first");
         return;
     }
@@ -155,7 +158,10 @@ void BM_BusyStageFrame(benchmark::State& state)
     engine::GLView::shared().setContext(nullptr);
     fs::remove_all(pack);
 }
+void BM_BusyStageFrame(benchmark::State& state) { runBusyStage(state, false); }
+void BM_BusyStageFrameWithFudoBand(benchmark::State& state) { runBusyStage(state, true); }
 BENCHMARK(BM_BusyStageFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_BusyStageFrameWithFudoBand)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 } // namespace
 
