@@ -75,6 +75,11 @@ TEST_F(EventSceneTextPanels, ATapOnAFudoWordOpensItAndATapElsewhereAdvances)
     EXPECT_TRUE(logged("mask num : 0"));
     EXPECT_EQ(s.getMaskIndex(), 0);
     EXPECT_EQ(s.getFunctionId(), kEventFunctionID::Fudo) << "the word opened; the text stays";
+    EXPECT_TRUE(s.getChildByTag(EventScene::kYougoPopupTag)) << "its card is up";
+    tap({240, 20});   // beside the card: closes it
+    frames(30);
+    EXPECT_FALSE(s.getChildByTag(EventScene::kYougoPopupTag));
+    EXPECT_EQ(s.getFunctionId(), kEventFunctionID::Fudo);
     tap({240, 20});
     frames(2);
     EXPECT_EQ(shownText(), "おわり");
