@@ -49,7 +49,7 @@ if(COMMAND mirav_voices_from_list)
   mirav_voices_from_list(${crono_voice_list} crono_voices)
 endif()
 
-foreach(recipe frame talk figures)
+foreach(recipe frame talk figures alarm)
   mirav_pictures(${crono_dir}/${recipe}.txt)
 endforeach()
 

@@ -16,6 +16,11 @@
 #include "stage/OverlayNode.hpp"
 #include "ui/VNMenuItemImage.hpp"
 #include "ui/VNSprite.hpp"
+#include "voiceclock/RoraziAlamSelectCharacter.hpp"
+#include "voiceclock/RoraziAlamSettingScreen.hpp"
+#include "voiceclock/RoraziAlarmDeleteScreen.hpp"
+#include "voiceclock/RoraziAlarmListScreen.hpp"
+#include "voiceclock/RoraziAlarmSoundSetScreen.hpp"
 #include "voiceclock/RoraziStandInScreen.hpp"
 #include "voiceclock/RoraziTalkMainScreen.hpp"
 #include "voiceclock/RoraziUtils.hpp"
@@ -38,7 +43,14 @@ RefPtr<Scene> RoraziBaseScreen::makeScene(int kind, int parameter)
         // No talk screen for that index: the player chooses again.
         kind = kKindTalkSettingList;
     }
-    return RoraziStandInScreen::scene(kind, parameter);
+    switch (kind) {
+    case kKindAlarmList: return RoraziAlarmListScreen::scene();
+    case kKindAlarmSetting: return RoraziAlamSettingScreen::scene(parameter);
+    case kKindAlarmDelete: return RoraziAlarmDeleteScreen::scene();
+    case kKindSelectCharacter: return RoraziAlamSelectCharacter::scene();
+    case kKindAlarmSoundSet: return RoraziAlarmSoundSetScreen::scene(parameter);
+    default: return RoraziStandInScreen::scene(kind, parameter);
+    }
 }
 
 void RoraziBaseScreen::moveTo(int kind, int parameter, Move move)

@@ -3,7 +3,7 @@
 // content, a fresh writable directory (database, user defaults), the built tables, a fixed clock
 // that moves with the frames and a fixed random seed. One timeline records what the game asked
 // the host for, in order: interface sounds ("sound 3"), channel plays ("play 2 sound/voice/...")
-// and stops ("stop 2"). Touches and keys go through the real dispatchers.
+// and stops ("stop 2"), and the alarms it was told about ("addAlarm 3", "deleteAlarm 3"). Touches and keys go through the real dispatchers.
 #pragma once
 
 #include "../engine/render/GLTestSupport.hpp"
@@ -28,6 +28,8 @@ public:
     void playEffect(const std::string& path, float volume) override;
     void playSound(const host::SoundRequest& request) override;
     void stopSoundWithFadeTime(int channel, float fadeSeconds) override;
+    void addAlarm(int alarmId) override;
+    void deleteAlarm(int alarmId) override;
 
 private:
     std::vector<std::string>* m_timeline;
