@@ -21,9 +21,13 @@
 #include "voiceclock/RoraziAlarmDeleteScreen.hpp"
 #include "voiceclock/RoraziAlarmListScreen.hpp"
 #include "voiceclock/RoraziAlarmSoundSetScreen.hpp"
+#include "voiceclock/RoraziCharacterListScreen.hpp"
+#include "voiceclock/RoraziGalleryScreen.hpp"
 #include "voiceclock/RoraziStandInScreen.hpp"
 #include "voiceclock/RoraziTalkMainScreen.hpp"
+#include "voiceclock/RoraziTalkSettingListScreen.hpp"
 #include "voiceclock/RoraziUtils.hpp"
+#include "voiceclock/RoraziVoicePlayScreen.hpp"
 
 using namespace engine;
 
@@ -49,6 +53,11 @@ RefPtr<Scene> RoraziBaseScreen::makeScene(int kind, int parameter)
     case kKindAlarmDelete: return RoraziAlarmDeleteScreen::scene();
     case kKindSelectCharacter: return RoraziAlamSelectCharacter::scene();
     case kKindAlarmSoundSet: return RoraziAlarmSoundSetScreen::scene(parameter);
+    case kKindTalkSettingList: return RoraziTalkSettingListScreen::scene();
+    case kKindVoiceList: return RoraziVoicListScreen::scene();
+    case kKindVoicePlay: return RoraziVoicePlayScreen::scene(parameter);
+    case kKindGalleryList: return RoraziGalleryListScreen::scene();
+    case kKindGallery: return RoraziGalleryScreen::scene(parameter);
     default: return RoraziStandInScreen::scene(kind, parameter);
     }
 }
