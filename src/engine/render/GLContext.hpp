@@ -20,6 +20,13 @@ public:
     virtual Size framebufferSize() const = 0;
     // The framebuffer object frames are drawn into (0 for a window).
     virtual std::uint32_t defaultFramebuffer() const = 0;
+    // Whether the default framebuffer still holds the last frame when the next one begins (an
+    // offscreen framebuffer does; a window's back buffer is undefined after a swap). Where it
+    // does, a frame redraws only what changed; elsewhere the renderer keeps its own copy.
+    virtual bool keepsFramebuffer() const { return false; }
+    // Something the context draws itself (over the frame, at present) changed since it was last
+    // presented: the frame has to be presented even when the scene is still.
+    virtual bool hasOwnChanges() const { return false; }
     // Reads the default framebuffer as RGBA rows, top row first.
     std::vector<std::uint8_t> readPixels() const;
 };

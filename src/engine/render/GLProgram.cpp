@@ -1,6 +1,7 @@
 #include "engine/render/GLProgram.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/render/RedrawTracker.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/resources/FileUtils.hpp"
 
@@ -16,6 +17,8 @@ std::unordered_set<GLProgram*>& livePrograms()
     static auto* programs = new std::unordered_set<GLProgram*>();
     return *programs;
 }
+
+std::uint64_t g_nextSerial = 1;
 
 
 const char* kPositionTextureColorVertex = R"(
@@ -98,7 +101,7 @@ RefPtr<GLProgram> GLProgram::createWithFiles(const std::string& vertexFile, cons
     return program;
 }
 
-GLProgram::GLProgram() { livePrograms().insert(this); }
+GLProgram::GLProgram() : m_serial(g_nextSerial++) { livePrograms().insert(this); }
 
 GLProgram::~GLProgram()
 {
@@ -205,6 +208,9 @@ bool GLProgram::link()
     glDeleteShader(m_fragmentShader);
     m_vertexShader = m_fragmentShader = 0;
     m_linked = true;
+    // Linked again, it draws what its new code says.
+    m_serial = g_nextSerial++;
+    RedrawTracker::noteChange();
     return true;
 }
 

@@ -102,6 +102,8 @@ void RenderTexture::end()
     }
     Renderer::shared().popRenderTarget();
     m_open = false;
+    // A sprite showing this texture shows something new.
+    m_texture->noteContentsChanged();
 }
 
 void RenderTexture::visitNode(Node* node)

@@ -1,10 +1,13 @@
 #include "engine/render/Texture2D.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/render/RedrawTracker.hpp"
 #include "engine/render/Renderer.hpp"
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 namespace engine {
@@ -44,7 +47,18 @@ RefPtr<Texture2D> Texture2D::createEmpty(int pixelsWide, int pixelsHigh)
     return texture;
 }
 
-Texture2D::Texture2D() { liveTextures().insert(this); }
+Texture2D::Texture2D()
+{
+    static std::uint64_t nextSerial = 1;
+    m_serial = nextSerial++;
+    liveTextures().insert(this);
+}
+
+void Texture2D::noteContentsChanged()
+{
+    ++m_version;
+    RedrawTracker::noteChange();
+}
 
 Texture2D::~Texture2D()
 {
@@ -108,6 +122,38 @@ bool Texture2D::upload(const std::uint8_t* pixels)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    mapOpacity(pixels);
+    noteContentsChanged();
+    return true;
+}
+
+void Texture2D::mapOpacity(const std::uint8_t* pixels)
+{
+    m_opaqueBlocks.clear();
+    if (!pixels) return;
+    const int blocksWide = (m_width + kOpacityBlock - 1) / kOpacityBlock;
+    const int blocksHigh = (m_height + kOpacityBlock - 1) / kOpacityBlock;
+    m_opaqueBlocks.assign(static_cast<std::size_t>(blocksWide) * blocksHigh, true);
+    for (int y = 0; y < m_height; ++y) {
+        const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * m_width * 4;
+        const std::size_t blockRow = static_cast<std::size_t>(y / kOpacityBlock) * blocksWide;
+        for (int x = 0; x < m_width; ++x)
+            if (row[x * 4 + 3] != 255) m_opaqueBlocks[blockRow + x / kOpacityBlock] = false;
+    }
+}
+
+bool Texture2D::isOpaqueIn(float u0, float v0, float u1, float v1) const
+{
+    if (m_opaqueBlocks.empty() || m_width <= 0 || m_height <= 0) return false;
+    const int blocksWide = (m_width + kOpacityBlock - 1) / kOpacityBlock;
+    auto texel = [](float t, int size) { return std::clamp(static_cast<int>(std::floor(t * size)), 0, size - 1); };
+    const int x0 = texel(std::min(u0, u1), m_width) - 1, x1 = texel(std::max(u0, u1), m_width) + 1;
+    const int y0 = texel(std::min(v0, v1), m_height) - 1, y1 = texel(std::max(v0, v1), m_height) + 1;
+    const int bx0 = std::max(0, x0) / kOpacityBlock, bx1 = std::min(m_width - 1, x1) / kOpacityBlock;
+    const int by0 = std::max(0, y0) / kOpacityBlock, by1 = std::min(m_height - 1, y1) / kOpacityBlock;
+    for (int by = by0; by <= by1; ++by)
+        for (int bx = bx0; bx <= bx1; ++bx)
+            if (!m_opaqueBlocks[static_cast<std::size_t>(by) * blocksWide + bx]) return false;
     return true;
 }
 

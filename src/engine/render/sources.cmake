@@ -10,6 +10,8 @@ target_sources(mirav_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GLProgram.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GLProgramCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Renderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DrawList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DamageRegion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Texture2D.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpriteFrame.cpp

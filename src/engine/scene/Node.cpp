@@ -54,6 +54,7 @@ void Node::addChild(Node* child, int zOrder, int tag)
     child->m_zOrder = zOrder;
     child->m_tag = tag;
     child->m_arrival = g_nextArrival++;
+    setNeedsRedraw();
     childAdded(child);
     if (m_running) {
         child->onEnter();
@@ -74,6 +75,7 @@ void Node::removeChild(Node* child, bool cleanup)
     auto it = std::find(m_children.begin(), m_children.end(), keep);
     if (it != m_children.end()) m_children.erase(it);
     child->m_parent = nullptr;
+    setNeedsRedraw();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup)
@@ -99,6 +101,7 @@ void Node::reorderChild(Node* child, int zOrder)
     child->m_zOrder = zOrder;
     child->m_arrival = g_nextArrival++;
     m_childrenNeedSort = true;
+    setNeedsRedraw();
 }
 
 void Node::sortChildrenIfNeeded() const
@@ -134,13 +137,31 @@ Scene* Node::getScene() const
 
 // --- geometry -------------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) { m_position = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { m_anchorPoint = anchor; }
-void Node::ignoreAnchorPointForPosition(bool ignore) { m_ignoreAnchorPointForPosition = ignore; }
-void Node::setContentSize(const Size& size) { m_contentSize = size; }
-void Node::setScaleX(float scaleX) { m_scaleX = scaleX; }
-void Node::setScaleY(float scaleY) { m_scaleY = scaleY; }
-void Node::setRotation(float degrees) { m_rotation = degrees; }
+namespace {
+// Stores a new value and asks for a redraw, unless nothing changes: per-frame code that sets the
+// same value again must leave a still screen still.
+template <typename T>
+void assign(T& member, const T& value)
+{
+    if (member == value) return;
+    member = value;
+    Node::setNeedsRedraw();
+}
+} // namespace
+
+void Node::setPosition(const Vec2& position) { assign(m_position, position); }
+void Node::setAnchorPoint(const Vec2& anchor) { assign(m_anchorPoint, anchor); }
+void Node::ignoreAnchorPointForPosition(bool ignore) { assign(m_ignoreAnchorPointForPosition, ignore); }
+void Node::setContentSize(const Size& size) { assign(m_contentSize, size); }
+void Node::setScaleX(float scaleX) { assign(m_scaleX, scaleX); }
+void Node::setScaleY(float scaleY) { assign(m_scaleY, scaleY); }
+void Node::setRotation(float degrees) { assign(m_rotation, degrees); }
+void Node::setVisible(bool visible) { assign(m_visible, visible); }
+void Node::setOpacity(std::uint8_t opacity) { assign(m_opacity, opacity); }
+void Node::setColor(const Color3B& color) { assign(m_color, color); }
+void Node::setCascadeOpacityEnabled(bool enabled) { assign(m_cascadeOpacity, enabled); }
+void Node::setCascadeColorEnabled(bool enabled) { assign(m_cascadeColor, enabled); }
+void Node::setOpacityModifyRGB(bool value) { assign(m_opacityModifyRGB, value); }
 
 Vec2 Node::getAnchorPointInPoints() const
 {
@@ -196,7 +217,12 @@ Rect Node::boundingBox() const
 
 // --- colour, program, drawing ---------------------------------------------------------------
 
-void Node::setShaderProgram(GLProgram* program) { m_shaderProgram = RefPtr<Ref>(program); }
+void Node::setShaderProgram(GLProgram* program)
+{
+    if (m_shaderProgram.get() == program) return;
+    m_shaderProgram = RefPtr<Ref>(program);
+    setNeedsRedraw();
+}
 GLProgram* Node::getShaderProgram() const { return static_cast<GLProgram*>(m_shaderProgram.get()); }
 
 std::uint8_t Node::displayedOpacity(const VisitState& state) const

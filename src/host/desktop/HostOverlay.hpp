@@ -31,15 +31,21 @@ public:
     void present() override;
     engine::Size framebufferSize() const override { return m_inner ? m_inner->framebufferSize() : engine::Size(); }
     std::uint32_t defaultFramebuffer() const override { return m_inner ? m_inner->defaultFramebuffer() : 0; }
+    bool keepsFramebuffer() const override { return m_inner && m_inner->keepsFramebuffer(); }
+    // A new movie frame, a changed text box, or either of them coming or going.
+    bool hasOwnChanges() const override;
 
 private:
     void drawMovie(const engine::Size& frame);
     void drawTextBox(const engine::Size& frame);
+    std::string textBoxLine() const;
 
     DesktopHost& m_host;
     engine::GLContext* m_inner = nullptr;
     engine::RefPtr<engine::Texture2D> m_movieTexture;
     std::uint64_t m_movieSerial = 0;
+    bool m_movieShown = false;   // as last presented
+    bool m_textBoxShown = false;
     engine::RefPtr<engine::Texture2D> m_textTexture;
     std::string m_textShown;
     int m_textHeight = 0;
