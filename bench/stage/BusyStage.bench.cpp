@@ -10,8 +10,8 @@
 // most of any frame. On llvmpipe most of the main thread's time per frame is the driver's own
 // setup of each batch, so the count of batches is what moves the time.
 #include "../support/HeadlessStage.hpp"
-#include "app/CustomShaders.hpp"
-#include "app/HostEntryPoints.hpp"
+#include "stage/CustomShaders.hpp"
+#include "app/bridge/HostEntryPoints.hpp"
 #include "data/GameDataUtil.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/render/GLProgramCache.hpp"
@@ -21,7 +21,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
 #include "host/desktop/DesktopHost.hpp"
-#include "story/EventScene.hpp"
+#include "story/player/EventScene.hpp"
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // Loading a 1 MB story file into an Event and walking all of it (every record assembled), set
 // against TinyXML-2's bare parse of the same bytes. Target: the load and walk take at most 2x
 // the bare parse. Both are timed in the same run; the counters give each and their ratio.
-#include "story/Event.hpp"
+#include "story/script/Event.hpp"
 
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>

@@ -4,7 +4,7 @@
 // 0.05 ms per frame. The scene runs for real: headless GL for the font, the desktop host headless,
 // the game data of the built content, and a one-line script in front of it.
 #include "../support/HeadlessStage.hpp"
-#include "app/HostEntryPoints.hpp"
+#include "app/bridge/HostEntryPoints.hpp"
 #include "data/GameDataUtil.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/render/GLProgramCache.hpp"
@@ -15,7 +15,7 @@
 #include "engine/scene/GLView.hpp"
 #include "host/desktop/DesktopHost.hpp"
 #include "stage/EventNovelNode.hpp"
-#include "story/EventScene.hpp"
+#include "story/player/EventScene.hpp"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

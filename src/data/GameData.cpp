@@ -1,6 +1,6 @@
 #include "data/GameData.hpp"
 
-#include "app/NativeLauncher.hpp"
+#include "app/bridge/NativeLauncher.hpp"
 #include "engine/base/Log.hpp"
 
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "engine/base/Random.hpp"
 #include "engine/resources/SpriteFrameCache.hpp"
 #include "engine/resources/TextureCache.hpp"
-#include "story/EventUtil.hpp"
+#include "story/script/EventUtil.hpp"
 
 #include <cctype>
 #include <cerrno>

@@ -10,7 +10,7 @@
 
 #include "engine/base/Ref.hpp"
 #include "engine/base/Value.hpp"
-#include "story/EventWord.hpp"
+#include "story/script/EventWord.hpp"
 
 #include <cstdint>
 #include <optional>

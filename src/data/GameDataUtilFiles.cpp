@@ -9,8 +9,8 @@
 #include "data/GameDataDefaults.hpp"
 #include "data/GameDataUtil.hpp"
 #include "engine/base/Log.hpp"
-#include "engine/base/PropertyList.hpp"
 #include "engine/resources/FileUtils.hpp"
+#include "engine/resources/PlistFile.hpp"
 #include "engine/resources/UserDefaults.hpp"
 
 #include <algorithm>

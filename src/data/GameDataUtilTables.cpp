@@ -6,7 +6,7 @@
 #include "data/GameDataDefaults.hpp"
 #include "data/GameDataUtil.hpp"
 #include "engine/base/Log.hpp"
-#include "story/MultiString.hpp"
+#include "story/script/MultiString.hpp"
 
 #include <cstdio>
 #include <initializer_list>

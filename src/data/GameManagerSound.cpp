@@ -1,8 +1,8 @@
 // GameManager's sound façade: what every screen uses to play music, effects and voices. Volumes
 // come from the settings (0-1000, used ÷ 1000); music loop points from the loop table. Calls go
 // through the one SoundEngine, which the host bridge serves.
-#include "app/SimpleAudioEngine.hpp"
-#include "app/SoundEngine.hpp"
+#include "app/bridge/SimpleAudioEngine.hpp"
+#include "app/bridge/SoundEngine.hpp"
 #include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"

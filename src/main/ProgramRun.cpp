@@ -4,10 +4,10 @@
 // which is how the tests see that things happen in separate frames.
 #include "main/ProgramRun.hpp"
 
-#include "app/AppController.hpp"
-#include "app/AppEntries.hpp"
-#include "app/HostEntryPoints.hpp"
-#include "app/RootScene.hpp"
+#include "app/frame/AppController.hpp"
+#include "app/frame/AppEntries.hpp"
+#include "app/bridge/HostEntryPoints.hpp"
+#include "app/frame/RootScene.hpp"
 #include "engine/base/Clock.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/base/NotificationCenter.hpp"

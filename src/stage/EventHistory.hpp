@@ -6,7 +6,7 @@
 
 #include "engine/base/Ref.hpp"
 #include "engine/base/Value.hpp"
-#include "story/EventWord.hpp"
+#include "story/script/EventWord.hpp"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // host's movie (the phone host has no call for it).
 #pragma once
 
-#include "app/MovieEngine.hpp"
+#include "app/bridge/MovieEngine.hpp"
 #include "engine/scene/Layer.hpp"
 
 class EventMovieNode;

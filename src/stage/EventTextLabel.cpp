@@ -1,6 +1,6 @@
 #include "stage/EventTextLabel.hpp"
 
-#include "story/MultiString.hpp"
+#include "story/script/MultiString.hpp"
 
 engine::RefPtr<EventTextLabel> EventTextLabel::createWithFont(const char* fontFile)
 {

@@ -1,7 +1,7 @@
 #include "stage/NovelLabel.hpp"
 
-#include "story/MultiString.hpp"
-#include "story/StringUtil.hpp"
+#include "story/script/MultiString.hpp"
+#include "story/script/StringUtil.hpp"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 
 #include "engine/scene/Node.hpp"
 #include "stage/RubyLabel.hpp"
-#include "story/EventWord.hpp"
+#include "story/script/EventWord.hpp"
 
 #include <vector>
 

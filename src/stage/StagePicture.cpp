@@ -1,8 +1,8 @@
 // StagePicture: loading, dropping and the sepia switch of stage pictures.
 #include "stage/StagePicture.hpp"
 
-#include "app/CustomShaders.hpp"
-#include "app/NativeLauncher.hpp"
+#include "stage/CustomShaders.hpp"
+#include "app/bridge/NativeLauncher.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/render/GLProgramCache.hpp"

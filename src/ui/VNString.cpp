@@ -1,6 +1,6 @@
 #include "ui/VNString.hpp"
 
-#include "app/NativeLauncher.hpp"
+#include "app/bridge/NativeLauncher.hpp"
 
 engine::RefPtr<VNString> VNString::createWithContentsOfFile(const std::string& path)
 {

@@ -1,6 +1,6 @@
 #include "ui/VNTexture2D.hpp"
 
-#include "app/NativeLauncher.hpp"
+#include "app/bridge/NativeLauncher.hpp"
 #include "engine/resources/TextureCache.hpp"
 
 engine::RefPtr<engine::Texture2D> VNTexture2D::create(const std::string& path)

@@ -1,6 +1,6 @@
 #include "voiceclock/RoraziStorageUtile.hpp"
 
-#include "app/NativeLauncher.hpp"
+#include "app/bridge/NativeLauncher.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "engine/resources/UserDefaults.hpp"

@@ -1,13 +1,13 @@
 // The application delegate: its launch settings, and background and foreground with a story on screen.
 #include "../story/StoryTestSupport.hpp"
 
-#include "app/AppController.hpp"
+#include "app/frame/AppController.hpp"
 #include "data/GameManager.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "engine/scene/GLView.hpp"
 #include "host/desktop/DesktopHost.hpp"
 #include "engine/scene/Director.hpp"
-#include "story/EventScene.hpp"
+#include "story/player/EventScene.hpp"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // story and the shell depend on — music with its loop row and the default fade-out, volumes from
 // the settings, completions that find their delegate gone, movies that end once, text entry and
 // share posts coming back to the screen that asked.
-#include "app/HostEntryPoints.hpp"
-#include "app/MovieEngine.hpp"
-#include "app/NativeLauncher.hpp"
-#include "app/SoundEngine.hpp"
-#include "app/SoundEngineDelegate.hpp"
+#include "app/bridge/HostEntryPoints.hpp"
+#include "app/bridge/MovieEngine.hpp"
+#include "app/bridge/NativeLauncher.hpp"
+#include "app/bridge/SoundEngine.hpp"
+#include "app/bridge/SoundEngineDelegate.hpp"
 #include "data/GameManager.hpp"
 #include "host/desktop/DesktopHost.hpp"
 #include "tests/host/support/TestAssets.hpp"

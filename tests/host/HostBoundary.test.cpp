@@ -13,15 +13,17 @@ namespace fs = std::filesystem;
 TEST(HostBoundary, OnlyTheBridgeClassesIncludeTheHost)
 {
     const fs::path src = fs::path(MIRAV_SOURCE_DIR) / "src";
-    const std::set<std::string> bridge{"app/NativeLauncher", "app/SoundEngine", "app/MovieEngine",
-                                       "app/SimpleAudioEngine", "app/HostEntryPoints"};
+    const std::set<std::string> bridge{"app/bridge/NativeLauncher", "app/bridge/SoundEngine",
+                                       "app/bridge/MovieEngine", "app/bridge/SimpleAudioEngine",
+                                       "app/bridge/HostEntryPoints"};
     std::vector<std::string> offenders;
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
         if (!entry.is_regular_file()) continue;
         const std::string ext = entry.path().extension().string();
         if (ext != ".cpp" && ext != ".hpp") continue;
         const std::string rel = fs::relative(entry.path(), src).generic_string();
-        if (rel.rfind("host/", 0) == 0 || rel.rfind("main/", 0) == 0) continue;   // the hosts and the program
+        // the hosts and the programs
+        if (rel.rfind("host/", 0) == 0 || rel.rfind("main/", 0) == 0 || rel.rfind("phone/", 0) == 0) continue;
         std::string stem = rel.substr(0, rel.size() - ext.size());
         if (bridge.count(stem)) continue;
         std::ifstream in(entry.path());

@@ -1,6 +1,6 @@
 #include "StagePictureTestSupport.hpp"
 
-#include "app/SoundEngineDelegate.hpp"
+#include "app/bridge/SoundEngineDelegate.hpp"
 #include "engine/render/Renderer.hpp"
 #include "stage/EventCharacterNode.hpp"
 #include "stage/EventFaceNode.hpp"

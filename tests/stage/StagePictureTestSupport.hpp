@@ -7,8 +7,8 @@
 #include "../engine/render/GLTestSupport.hpp"
 #include "../host/support/TestAssets.hpp"
 
-#include "app/CustomShaders.hpp"
-#include "app/HostEntryPoints.hpp"
+#include "stage/CustomShaders.hpp"
+#include "app/bridge/HostEntryPoints.hpp"
 #include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"
 #include "engine/base/Random.hpp"

@@ -1,9 +1,9 @@
 // Loading subevents, the walk, and the assembly of story text into display records.
-#include "story/Event.hpp"
+#include "story/script/Event.hpp"
 
 #include "FixtureEventContext.hpp"
 #include "engine/base/Log.hpp"
-#include "story/EventFunctionID.hpp"
+#include "story/script/EventFunctionID.hpp"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>

@@ -3,7 +3,7 @@
 // bad input. Pictures, figures and particles come from the built demo content.
 #include "StoryTestSupport.hpp"
 
-#include "app/CustomShaders.hpp"
+#include "stage/CustomShaders.hpp"
 #include "data/GameDataUtil.hpp"
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/resources/TextureCache.hpp"

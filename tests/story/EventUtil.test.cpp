@@ -1,7 +1,7 @@
 // The command table and the route characters' names.
-#include "story/EventUtil.hpp"
+#include "story/script/EventUtil.hpp"
 
-#include "story/EventFunctionID.hpp"
+#include "story/script/EventFunctionID.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/resources/FileUtils.hpp"
-#include "story/Event.hpp"
+#include "story/script/Event.hpp"
 
 #include <tinyxml2.h>
 

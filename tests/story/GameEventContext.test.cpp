@@ -1,12 +1,12 @@
 // The demo story walked in the running game's store: every record the game assembles finds the
 // read mark (and, for a voiced line, the voice) that the generator wrote for it, with the
 // heroine's initial name and with another one.
-#include "story/GameEventContext.hpp"
+#include "story/player/GameEventContext.hpp"
 
 #include "data/GameDataUtil.hpp"
-#include "story/Event.hpp"
-#include "story/EventFunctionID.hpp"
-#include "story/StringUtil.hpp"
+#include "story/script/Event.hpp"
+#include "story/script/EventFunctionID.hpp"
+#include "story/script/StringUtil.hpp"
 #include "support/DataFixture.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "StoryTestSupport.hpp"
 
-#include "app/HostEntryPoints.hpp"
+#include "app/bridge/HostEntryPoints.hpp"
 #include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"
 #include "engine/resources/FileUtils.hpp"

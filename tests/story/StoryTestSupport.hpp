@@ -10,7 +10,7 @@
 
 #include "engine/base/Geometry.hpp"
 #include "host/desktop/DesktopHost.hpp"
-#include "story/EventScene.hpp"
+#include "story/player/EventScene.hpp"
 
 #include <filesystem>
 #include <memory>

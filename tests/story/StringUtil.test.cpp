@@ -1,7 +1,7 @@
 // The text helpers the scripts and screens share, and UTF-8 character counting.
-#include "story/StringUtil.hpp"
+#include "story/script/StringUtil.hpp"
 
-#include "story/MultiString.hpp"
+#include "story/script/MultiString.hpp"
 
 #include <gtest/gtest.h>
 

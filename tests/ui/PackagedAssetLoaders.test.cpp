@@ -1,7 +1,7 @@
 // The packaged asset loaders on the real desktop host: a picture is fetched and decoded once
 // (the second load makes no host call), sprites and frames take its size or the asked rectangle,
 // and a picture or text the host cannot supply gives none.
-#include "app/HostEntryPoints.hpp"
+#include "app/bridge/HostEntryPoints.hpp"
 #include "engine/render/HeadlessContext.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/resources/TextureCache.hpp"

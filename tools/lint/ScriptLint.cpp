@@ -4,11 +4,11 @@
 #include "PackEventContext.hpp"
 #include "TextLineSource.hpp"
 #include "engine/resources/FileUtils.hpp"
-#include "story/Event.hpp"
-#include "story/EventFunctionID.hpp"
-#include "story/EventUtil.hpp"
-#include "story/StringUtil.hpp"
-#include "story/MultiString.hpp"
+#include "story/script/Event.hpp"
+#include "story/script/EventFunctionID.hpp"
+#include "story/script/EventUtil.hpp"
+#include "story/script/StringUtil.hpp"
+#include "story/script/MultiString.hpp"
 
 #include <tinyxml2.h>
 

@@ -1,8 +1,8 @@
 #include "TextLineSource.hpp"
 
-#include "story/Event.hpp"
-#include "story/EventFunctionID.hpp"
-#include "story/EventUtil.hpp"
+#include "story/script/Event.hpp"
+#include "story/script/EventFunctionID.hpp"
+#include "story/script/EventUtil.hpp"
 
 #include <tinyxml2.h>
 

@@ -2,9 +2,9 @@
 
 #include "PackEventContext.hpp"
 #include "engine/resources/FileUtils.hpp"
-#include "story/Event.hpp"
-#include "story/EventFunctionID.hpp"
-#include "story/StringUtil.hpp"
+#include "story/script/Event.hpp"
+#include "story/script/EventFunctionID.hpp"
+#include "story/script/StringUtil.hpp"
 
 #include <tinyxml2.h>
 

@@ -1,8 +1,8 @@
 #include "PackEventContext.hpp"
 
 #include "engine/resources/FileUtils.hpp"
-#include "story/MultiString.hpp"
-#include "story/StringUtil.hpp"
+#include "story/script/MultiString.hpp"
+#include "story/script/StringUtil.hpp"
 
 std::optional<std::string> PackEventContext::loadScriptText(const std::string& path)
 {

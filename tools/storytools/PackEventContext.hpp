@@ -5,7 +5,7 @@
 #pragma once
 
 #include "PackTables.hpp"
-#include "story/EventContext.hpp"
+#include "story/script/EventContext.hpp"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #include "PackTables.hpp"
 
 #include "engine/resources/FileUtils.hpp"
-#include "story/EventUtil.hpp"
-#include "story/StringUtil.hpp"
+#include "story/script/EventUtil.hpp"
+#include "story/script/StringUtil.hpp"
 
 #include <tinyxml2.h>
 

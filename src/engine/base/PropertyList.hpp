@@ -26,18 +26,4 @@ struct PlistError {
 // The document for a value: XML declaration, <plist version="1.0">, tab-indented.
 std::string writePlist(const Value& value);
 
-// Reads a file through FileUtils (absolute path, or a name on the search paths: unlike writing,
-// a relative name does not mean the writable directory). Missing files and
-// parse errors both give nullopt; `error` tells which (line 0 and "missing" for a missing file).
-[[nodiscard]] std::optional<Value> readPlistFile(const std::string& path, PlistError* error = nullptr);
-
-// Writes whole or not at all through FileUtils::writeFileAtomically (absolute path or a name in
-// the writable directory).
-[[nodiscard]] bool writePlistFile(const std::string& path, const Value& value);
-
-// Moves an unreadable file aside so the next write cannot destroy what a player may want back:
-// "NAME.corrupt", or "NAME.corrupt.2", ".3"... when earlier copies are kept. Returns the new
-// path, or empty when the file could not be moved (absolute paths).
-std::string keepUnreadableFile(const std::string& path);
-
 } // namespace engine

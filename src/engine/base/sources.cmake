@@ -1,4 +1,4 @@
-target_sources(mirav_engine PRIVATE
+target_sources(mirav_engine_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Ref.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Log.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Random.cpp

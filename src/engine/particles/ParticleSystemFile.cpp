@@ -12,8 +12,8 @@
 #include "engine/particles/ParticleSystem.hpp"
 
 #include "engine/base/Log.hpp"
-#include "engine/base/PropertyList.hpp"
 #include "engine/resources/FileUtils.hpp"
+#include "engine/resources/PlistFile.hpp"
 #include "engine/resources/TextureCache.hpp"
 
 #include <zlib.h>

@@ -1,7 +1,7 @@
 #include "engine/resources/SpriteFrameCache.hpp"
 
 #include "engine/base/Log.hpp"
-#include "engine/base/PropertyList.hpp"
+#include "engine/resources/PlistFile.hpp"
 #include "engine/resources/TextureCache.hpp"
 
 #include <cstdlib>

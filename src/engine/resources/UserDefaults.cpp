@@ -1,8 +1,8 @@
 #include "engine/resources/UserDefaults.hpp"
 
 #include "engine/base/Log.hpp"
-#include "engine/base/PropertyList.hpp"
 #include "engine/resources/FileUtils.hpp"
+#include "engine/resources/PlistFile.hpp"
 
 #include <cstdio>
 #include <filesystem>

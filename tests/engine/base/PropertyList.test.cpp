@@ -1,4 +1,5 @@
 #include "engine/base/PropertyList.hpp"
+#include "engine/resources/PlistFile.hpp"
 #include "support/ProcessDirectory.hpp"
 
 #include <filesystem>

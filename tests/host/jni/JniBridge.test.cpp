@@ -1,10 +1,10 @@
 // The phone bridge against a real JVM: every host call with its arguments, the results coming
 // back, host exceptions, threads that are not attached, and the completions the host sends.
-#include "app/HostEntryPoints.hpp"
-#include "app/MovieEngine.hpp"
-#include "app/NativeLauncher.hpp"
-#include "app/SoundEngine.hpp"
-#include "app/SoundEngineDelegate.hpp"
+#include "app/bridge/HostEntryPoints.hpp"
+#include "app/bridge/MovieEngine.hpp"
+#include "app/bridge/NativeLauncher.hpp"
+#include "app/bridge/SoundEngine.hpp"
+#include "app/bridge/SoundEngineDelegate.hpp"
 #include "engine/scene/Node.hpp"
 #include "host/jni/JniHost.hpp"
 #include "tests/host/jni/JvmFixture.hpp"

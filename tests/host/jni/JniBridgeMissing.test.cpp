@@ -1,8 +1,8 @@
 // The phone bridge against a host that lacks classes and methods: every call logs what it could
 // not find and gives its neutral result; nothing stays pending in the JVM.
-#include "app/MovieEngine.hpp"
-#include "app/NativeLauncher.hpp"
-#include "app/SoundEngine.hpp"
+#include "app/bridge/MovieEngine.hpp"
+#include "app/bridge/NativeLauncher.hpp"
+#include "app/bridge/SoundEngine.hpp"
 #include "host/Host.hpp"
 #include "tests/host/jni/JvmFixture.hpp"
 #include "tests/host/support/TestAssets.hpp"

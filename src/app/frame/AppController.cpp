@@ -1,0 +1,59 @@
+// AppController: the search paths come from the host (internal resources first, then external
+// storage when the host reports it mounted) and replace whatever was set before.
+#include "app/frame/AppController.hpp"
+
+#include "app/frame/LoadingScene.hpp"
+#include "app/bridge/NativeLauncher.hpp"
+#include "data/GameManager.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/resources/FileUtils.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/GLView.hpp"
+#include "engine/scene/Scene.hpp"
+#include "story/player/EventScene.hpp"
+
+#include <string>
+#include <vector>
+
+bool AppController::run() { return applicationDidFinishLaunching(); }
+
+bool AppController::applicationDidFinishLaunching()
+{
+    auto& director = engine::Director::shared();
+    auto& view = engine::GLView::shared();
+    view.setDesignResolutionSize({kDesignWidth, kDesignHeight}, engine::GLView::Policy::ShowAll);
+    director.setDisplayStats(false);
+    director.setAnimationInterval(kFrameSeconds);
+
+    std::vector<std::string> searchPaths;
+    std::string internal = NativeLauncher::getResourceDirectory().value_or("");
+    engine::log("NativeLauncher::getResourceDirectory() = %s", internal.c_str());
+    if (!internal.empty()) searchPaths.push_back(internal);
+    if (NativeLauncher::isMountSdcard()) {
+        std::string external = NativeLauncher::getResourceDirectoryForSD().value_or("");
+        engine::log("NativeLauncher::getResourceDirectoryForSD() = %s", external.c_str());
+        if (!external.empty()) searchPaths.push_back(external);
+    }
+    engine::FileUtils::shared().setSearchPaths(searchPaths);
+
+    if (auto loading = LoadingScene::scene()) director.runWithScene(loading.get());
+    else engine::log("[Error] -- the loading scene could not be built: nothing to run");
+
+    GameManager::sharedGameManager().setPixelSize(view.getFrameSize());
+    return true;
+}
+
+void AppController::applicationDidEnterBackground()
+{
+    // A skip running when the player leaves is cancelled, so the story is not far ahead on return.
+    if (engine::Scene* running = engine::Director::shared().getRunningScene())
+        if (auto* story = dynamic_cast<EventScene*>(running->getChildByTag(EventScene::kLayerTag))) story->stopSkip();
+    engine::Director::shared().stopAnimation();
+    engine::log("enter background");
+}
+
+void AppController::applicationWillEnterForeground()
+{
+    engine::Director::shared().startAnimation();
+    engine::log("enter foreground");
+}

@@ -1,0 +1,341 @@
+// EventScene: the story player. One full-screen layer that owns the stage nodes, a stack of loaded
+// subevents (the last is current) and a small per-frame state machine: the first frame of the run
+// state dispatches commands until one waits; later frames reveal text, take taps and swipes and run
+// the skip and auto modes; advancing moves the walk on. Waits end through callbacks (timers, sound
+// and movie reports, panels), never by polling elsewhere.
+// The parts of the class live in separate files:
+//   EventScene.cpp         creation, entry, start-up, stage layout, scene changes, sound delegate
+//   EventSceneLoop.cpp     the frame, dispatch, the command table, showing a text line
+//   EventSceneInput.cpp    taps, swipes, skip and auto modes, menu requests
+//   EventSceneFlow.cpp     conditions, cases, variables, waits, subevent calls and markers
+//   EventSceneSound.cpp    music, looping and one-shot effects, movies
+//   EventSceneSpeaker.cpp  the speaker's name and ruby on the name plate
+//   EventSceneBackup.cpp   the snapshot written to the automatic slots
+//   EventSceneStage.cpp    the stage: its pieces, dispatch of the stage commands, figure hooks
+//   EventScenePictures.cpp backgrounds, frames, stills, mini-stills and screen transitions
+//   EventSceneFigures.cpp  waist-up figures, the face, eyes and mouths
+//   EventSceneEffects.cpp  looping and one-shot effects, the shake and the sepia look
+#pragma once
+
+#include "app/bridge/SoundEngine.hpp"
+#include "app/bridge/SoundEngineDelegate.hpp"
+#include "engine/base/Value.hpp"
+#include "engine/input/GestureLayer.hpp"
+#include "engine/render/RenderTexture.hpp"
+#include "engine/scene/Scene.hpp"
+#include "stage/EventFaceNode.hpp"
+#include "stage/EventHistory.hpp"
+#include "stage/EventMenuNodeDelegate.hpp"
+#include "stage/EventMovieNode.hpp"
+#include "stage/EventWestUpNode.hpp"
+#include "story/script/Event.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class EventNovelNode;
+class SoundEngine;
+
+class EventScene : public engine::GestureLayer,
+                   public SoundEngineDelegate,
+                   public EventMenuNodeDelegate,
+                   public EventMovieNodeDelegate {
+public:
+    // Interpreter states.
+    static constexpr int kStateRun = 0;
+    static constexpr int kStateAdvance = 1;
+    static constexpr int kStateEnd = 3;
+    static constexpr int kStateHold = 4;
+    // What input asks the frame to do.
+    static constexpr int kTouchActionNone = 0;
+    static constexpr int kTouchActionFinishReveal = 1;
+    static constexpr int kTouchActionAdvance = 2;
+    static constexpr int kTouchActionOpenWord = 3;
+    // Scene modes (stored in snapshots).
+    static constexpr int kSceneModeNormal = 0;
+    static constexpr int kSceneModeTransformation = 1;
+    static constexpr int kSceneModeSelection = 2;
+    static constexpr int kSceneModeMovie = 3;
+    static constexpr int kHistoryLimit = 30;
+    static constexpr float kStartDelaySeconds = 1.0f;
+
+    // Tags and z orders of the stage.
+    static constexpr int kLayerTag = 99;
+    static constexpr int kFigureTag = 3, kFigureZ = 40;
+    static constexpr int kStillTag = 4;
+    static constexpr int kFaceTag = 14, kFaceZ = 70;
+    static constexpr int kTransformationTag = 15;
+    static constexpr int kSelectionTag = 16;
+    static constexpr int kTransitionLayerTag = 18, kTransitionLayerZ = 100;
+    static constexpr int kCoverLayerTag = 19, kCoverLayerZ = 99;
+    static constexpr int kNovelTag = 20, kNovelZ = 120;
+    static constexpr int kMenuTag = 21, kMenuZ = 130;
+    static constexpr int kYougoPopupTag = 22, kYougoPopupZ = 150;
+    static constexpr int kHistoryTag = 23, kHistoryZ = 160;
+    static constexpr int kMovieTag = 24, kMovieZ = 180;
+    static constexpr int kAlertZ = 10000;
+
+    // ---- creation ------------------------------------------------------------------------------
+    static engine::RefPtr<engine::Scene> scene();
+    static engine::RefPtr<engine::Scene> sceneWithLoadNumber(int loadNumber);
+    static engine::RefPtr<EventScene> createWithLoadNumber(int loadNumber);
+    bool initWithLoadNumber(int loadNumber);
+    ~EventScene() override;
+
+    // ---- engine callbacks ----------------------------------------------------------------------
+    void onEnter() override;
+    void onExit() override;
+    void update(float deltaSeconds) override;
+    void xtTouchesEnded(const engine::Vec2& point) override;
+    void xtSwipeGesture(int direction, float distance, float speed) override;
+
+    // ---- script machinery ----------------------------------------------------------------------
+    void initEvent();
+    void onLoadEvent();
+    void onCallEvent();
+    // Advances the walk, popping finished subevents; null when the stack is exhausted.
+    Event* nextEvent();
+    Event* getNowEvent() const;
+    bool addEvent(const std::string& name);
+    bool addEvent(const std::string& name, const std::optional<std::string>& arg1,
+                  const std::optional<std::string>& arg2);
+    std::optional<std::string> getEventValue(const std::string& expression) const;
+
+    // ---- for the stage -------------------------------------------------------------------------
+    void touchLock();
+    void touchUnLockAndNextEvent();
+    void endWait();
+    void endAutoNovelTimer();
+    void endRemoveNode(engine::Node* node);
+    bool isEventAnimation() const;
+    bool isOverlayScene() const;
+    bool isEnableSaveScene() const;
+    void stopSkip();
+    void saveMemoryData();
+    void stopAllSound();
+    engine::RefPtr<engine::RenderTexture> getScreenshot();
+    // The snapshot a save keeps; none when the current line has no read-mark number.
+    std::optional<engine::Value> getBackupData() const;
+
+    // ---- commands ------------------------------------------------------------------------------
+    void functionOutputDaihon(const EventElement& element);
+    bool functionCheck(const EventElement& element);
+    bool functionCheckAnd();
+    bool functionCheckOr();
+    void functionTerm(bool useKeep);
+    void functionCaseExe(const EventElement& element);
+    void functionCase(const EventElement& element);
+    void functionSubstitute(const EventElement& element);
+    void functionSubtraction(const EventElement& element);
+    void functionMidashi(const EventElement& element);
+    bool functionWait(const EventElement& element);
+    bool functionJumpSubEvent(const EventElement& element);
+    bool functionCallSubEvent(const EventElement& element);
+    void functionEndSubEvent();
+    void functionPlayBgm(const EventElement& element);
+    void functionStopBgm(const EventElement& element);
+    void functionPlayLoopSE(const EventElement& element);
+    void functionStopLoopSE(const EventElement& element);
+    bool functionChangeLoopSEVolume(const EventElement& element);
+    bool functionPlaySE(const EventElement& element);
+    bool functionMovie(const EventElement& element);
+    void functionSpeakPerson(const EventElement& element);
+    void setEventPlayBgm(int number, const EventElement::Attributes& attributes);
+    void setEventPlayLoopSE(const std::string& name, const EventElement::Attributes& attributes);
+    std::string getValueToSEName(const std::string& name) const;
+    std::string getEventSpeakPersonName(int person) const;
+    std::string getEventSpeakPersonRuby(int person) const;
+    void setEventSpeakPerson(int person);
+
+    // ---- stage commands (true: done; false: the value or the target is missing) ----------------
+    // Pictures and transitions.
+    bool functionBackground(const EventElement& element);
+    bool functionDispFrame(const EventElement& element);
+    bool functionEraseFrame(const EventElement& element);
+    bool functionDispStill(const EventElement& element);
+    bool functionEraseStill(const EventElement& element);
+    bool functionMoveStill(const EventElement& element);
+    bool functionDispMiniStill(const EventElement& element);
+    bool functionMoveMiniStill(const EventElement& element);
+    bool functionSyncMiniStill(const EventElement& element);
+    bool functionEraseMiniStill(const EventElement& element);
+    bool functionEraseAllMiniStill(const EventElement& element);
+    bool functionTransition(const EventElement& element);
+    // The setters also rebuild a restored stage.
+    bool setEventBackground(int number, const EventElement::Attributes& attributes);
+    bool setEventDispFrame(int number, const EventElement::Attributes& attributes);
+    bool setEventDispStill(int number, const EventElement::Attributes& attributes);
+    bool setEventDispMiniStill(const std::string& path, const EventElement::Attributes& attributes);
+    bool setEventTransition(const std::string& name, float seconds);
+    // Figures and the face.
+    bool functionDispFace(const EventElement& element);
+    bool functionErasePerson(const EventElement& element);
+    bool functionEraseAllPerson(const EventElement& element);
+    bool functionPersonCenter(const EventElement& element);
+    bool functionFaceEye(const EventElement& element);
+    bool functionFaceMouth(const EventElement& element);
+    bool setEventDispFace(int code, const EventElement::Attributes& attributes);
+    void setEventFaceEye(int person, int functionId);
+    void setEventFaceMouth(int person, int functionId);
+    // Effects, shake and sepia.
+    bool functionDispLoopEffect(const EventElement& element);
+    bool functionStopLoopEffect(const EventElement& element);
+    bool functionDispSingleEffect(const EventElement& element);
+    bool functionStopEnvEffect(const EventElement& element);
+    bool functionPlayShake(const EventElement& element);
+    bool functionStopShake(const EventElement& element);
+    bool functionSepiaOn();
+    bool functionSepiaOff();
+    bool setEventDispLoopEffect(int number, const EventElement::Attributes& attributes);
+    void setEventPlayShake(float seconds);
+    // The host recreated the rendering context: every stage picture takes its look again.
+    void refreshStageLook();
+    EventWestUpNode* getWestUpNode() const { return m_westUpNode.get(); }
+    EventFaceNode* getFaceNode() const { return m_faceNode.get(); }
+
+    // ---- delegates -----------------------------------------------------------------------------
+    void soundEngineDidStarted(SoundEngine* engine, int channel) override;
+    void soundEngineDidStoped(SoundEngine* engine, int channel) override;
+    void soundEngineInToSound(SoundEngine* engine, int channel) override;
+    void soundEngineOutOfSound(SoundEngine* engine, int channel) override;
+    void eventMovieNodeDidFinished(EventMovieNode* node) override;
+    void eventMenuWillShow(EventMenuNode* menu, bool bottom) override;
+    void eventMenuDidShow(EventMenuNode* menu) override;
+    void eventMenuWillDismiss(EventMenuNode* menu) override;
+    void eventMenuDidDismiss(EventMenuNode* menu) override;
+    void eventMenuDidSelectSave(EventMenuNode* menu) override;
+    void eventMenuDidSelectLoad(EventMenuNode* menu) override;
+    void eventMenuDidSelectSetting(EventMenuNode* menu) override;
+    void eventMenuDidSelectWord(EventMenuNode* menu) override;
+    void eventMenuDidSelectManual(EventMenuNode* menu) override;
+    void eventMenuDidSelectHelp(EventMenuNode* menu) override;
+    void eventMenuDidSelectTitle(EventMenuNode* menu) override;
+    void eventMenuDidSelectHistory(EventMenuNode* menu) override;
+    void eventMenuDidChangeSkipMode(EventMenuNode* menu, kEventSkipMode mode) override;
+
+    // ---- scene changes -------------------------------------------------------------------------
+    void pushScene(engine::Scene* scene);
+    void replaceScene(engine::Scene* scene);
+
+    // ---- state, for the stage and for tests ---------------------------------------------------
+    int getState() const { return m_state; }
+    int getNextState() const { return m_nextState; }
+    int getFrameCount() const { return m_frameCount; }
+    int getFunctionId() const { return m_functionId; }
+    int getSceneMode() const { return m_sceneMode; }
+    void setSceneMode(int mode) { m_sceneMode = mode; }
+    kEventSkipMode getSkipMode() const { return m_skipMode; }
+    int getTextSpeed() const { return m_textSpeed; }
+    int getSkipInterval() const { return m_skipInterval; }
+    int getLoadNumber() const { return m_loadNumber; }
+    int getMaskIndex() const { return m_maskIndex; }
+    bool isRecollection() const { return m_recollection; }
+    bool isRestoring() const { return m_restoring; }
+    bool isStoryTouchEnabled() const { return m_storyTouchEnabled; }
+    bool isMenuEnabled() const { return m_menuEnabled; }
+    bool isSceneChanging() const { return m_sceneChanging; }
+    const std::vector<engine::RefPtr<Event>>& getEventStack() const { return m_eventStack; }
+    const std::vector<engine::RefPtr<EventHistory>>& getHistory() const { return m_history; }
+    EventNovelNode* getNovelNode() const { return m_novelNode.get(); }
+    int getLastVoiceNumber() const { return m_lastVoiceNumber; }
+    // How many snapshots went to each automatic slot (98, 99) since the start.
+    int getAutoSaveCount(int slot) const { return slot == 99 ? m_previousChoiceSaves : m_continueSaves; }
+
+protected:
+    EventScene() = default;
+
+private:
+    // EventSceneLoop.cpp
+    void updateRunFirstFrame();
+    void updateRunLaterFrame();
+    void updateAdvance();
+    void updateEnd();
+    void runFunction(EventElement& element);
+    void checkTouchAction();
+    void onMaskEvent();
+    bool isTextFunction() const;
+    bool isShownTextUnread() const;
+    void writeAutomaticSaves(bool memoryWritten);
+    int playLineVoice(const EventElement& element, const std::string& speaker);
+    void addHistory(const std::string& speaker, const EventElement& element, int voiceNumber);
+    // EventSceneFlow.cpp
+    bool evaluateGroup(int groupId);
+    void functionRecollectionBlock(int functionId);
+    // EventSceneSound.cpp
+    std::string soundEffectPath(const std::string& name) const;
+    float settingVolume(int channel) const;
+    // EventSceneStage.cpp
+    void functionNotYetBuilt(const EventElement& element);
+    // Runs a command of the stage; false when the command is not one of them.
+    bool runStageFunction(EventElement& element);
+    void createStagePieces();
+    // The speaker changes (話者): the face goes unless it is the new speaker's own.
+    void speakerChangedFace(int person);
+    // A line is shown: the heroine's face or name plate, and the speaker's figure comes alive.
+    void showSpeakerFace(int person);
+    void startSpeakerFigure(int person);
+    // Ends the interpreter's current run of commands and locks input until an animation continues it.
+    void lockUntilAnimationEnds();
+    void refreshWestUp(bool animated);
+    void refreshWestUpPosition();
+    void removeFace();
+    void soundStartFigure(bool started);
+    void voiceLevelFigure(bool rising);
+    void soundAllEnd();
+    // EventSceneInput.cpp
+    void resetSkipToggle();
+    void cancelWait();
+    void restoreHiddenWindows();
+    bool isMenuOpen() const;
+    // EventScene.cpp
+    // A subevent's parameters as the dictionary the store and the snapshot take.
+    static engine::Value parametersToValue(const EventParameters& parameters);
+    void createStage();
+    void reloadSettings();
+    void onReenter();
+    void notYetBuilt(const char* what) const;
+
+    // Interpreter state.
+    int m_frameCount = 0;
+    int m_state = kStateRun;
+    int m_nextState = kStateRun;
+    int m_touchAction = kTouchActionNone;
+    int m_sceneMode = kSceneModeNormal;
+    int m_functionId = 0;
+    int m_eyeCommand = 0;
+    int m_mouthCommand = 0;
+    kEventSkipMode m_skipMode = kEventSkipModeNone;
+    int m_textSpeed = 3;
+    int m_skipInterval = 20;
+    int m_loadNumber = -1;
+    int m_maskIndex = -1;
+    std::vector<engine::RefPtr<Event>> m_eventStack;
+    std::vector<engine::RefPtr<EventHistory>> m_history;
+    engine::RefPtr<EventNovelNode> m_novelNode;
+    bool m_restoring = false;
+    bool m_initialised = false;
+    bool m_storyTouchEnabled = false;   // taps and swipes reach the story (not the layer's registration)
+    bool m_continueDispatch = false;
+    bool m_restartDispatch = false;
+    bool m_recollection = false;
+    bool m_swipeHandled = false;
+    bool m_skipCallOnce = false;
+    bool m_refreshFigurePosition = false;
+    bool m_lastPageEnd = false;
+    bool m_sceneChanging = false;
+    bool m_storyEndReported = false;
+
+    // The in-story menu's state as the story sees it (the menu node reports into these).
+    bool m_menuEnabled = false;
+    bool m_menuShown = false;
+
+    int m_lastVoiceNumber = -1;
+    int m_continueSaves = 0;
+    int m_previousChoiceSaves = 0;
+
+    // The stage's own pieces (EventSceneStage.cpp).
+    engine::RefPtr<EventWestUpNode> m_westUpNode;
+    engine::RefPtr<EventFaceNode> m_faceNode;
+    bool m_replayBackgroundShown = false;   // a replay's first real background comes without effect
+};

@@ -1,0 +1,238 @@
+// EventScene, flow control: conditions with AND and OR groups, case selection, assignments,
+// waits, subevent calls and jumps, and the block markers. These commands steer the walk of the
+// current subevent and change variables; they show nothing.
+// A condition group is evaluated child by child while the walk moves into it; when the group is
+// done the walk stands on its last node, so the next advance continues after the group.
+#include "story/player/EventScene.hpp"
+
+#include "data/GameDataUtil.hpp"
+#include "engine/base/Log.hpp"
+#include "story/script/EventFunctionID.hpp"
+#include "story/player/GameEventContext.hpp"
+#include "story/script/StringUtil.hpp"
+
+#include <tinyxml2.h>
+
+namespace {
+
+constexpr const char* kWaitTimer = "endWait";
+
+bool compareValues(const std::string& op, const std::string& a, const std::string& b)
+{
+    if (op == "==") return a == b;
+    if (op == "!=" || op == "=!") return a != b;
+    const int left = StringUtil::intValue(a), right = StringUtil::intValue(b);
+    if (op == ">=") return left >= right;
+    if (op == "<=") return left <= right;
+    if (op == ">") return left > right;
+    if (op == "<") return left < right;
+    return false;
+}
+
+} // namespace
+
+// ---- conditions --------------------------------------------------------------------------------
+
+bool EventScene::functionCheck(const EventElement& element)
+{
+    const std::vector<std::string> parts = StringUtil::componentsSeparatedByString(element.getValue(), " ");
+    if (parts.size() != 3) {
+        engine::log("[Error] -- Check ComponentsList Error");
+        return false;
+    }
+    const std::optional<std::string> a = getEventValue(parts[0]);
+    const std::optional<std::string> b = getEventValue(parts[2]);
+    if (!a || !b) {
+        engine::log("[Error] -- Check Not Values Error");
+        return false;
+    }
+    engine::log("[Function] -- Check %s %s %s", parts[0].c_str(), parts[1].c_str(), parts[2].c_str());
+    engine::log("[Function] -- Check %s %s %s", a->c_str(), parts[1].c_str(), b->c_str());
+    return compareValues(parts[1], *a, *b);
+}
+
+// Evaluates the element children of the group under the cursor (条件 83, 論理積 86, 論理和 87).
+bool EventScene::evaluateGroup(int groupId)
+{
+    Event* event = getNowEvent();
+    if (!event) return false;
+    const tinyxml2::XMLNode* group = event->getCurrentNode();
+    bool anyTrue = false, anyFalse = false;
+    if (group && group->FirstChildElement()) {
+        for (;;) {
+            event->nextEvent();
+            const tinyxml2::XMLNode* node = event->getCurrentNode();
+            // A group never reaches past its own children (a malformed one could try).
+            if (event->isEndEvent() || !node || node->Parent() != group) break;
+            const bool last = event->isPerentLastEvent();
+            if (node->ToElement()) {
+                engine::RefPtr<EventElement> child(event->getNowEventElement());
+                const int id = child ? child->getFunctionID() : kFunctionUnknown;
+                std::optional<bool> result;
+                if (id == kFunctionCheck) {
+                    result = functionCheck(*child);
+                } else if (id == kFunctionCheckAnd && groupId != kFunctionCheckAnd) {
+                    result = functionCheckAnd();
+                } else if (id == kFunctionCheckOr && groupId != kFunctionCheckOr) {
+                    result = functionCheckOr();
+                } else {
+                    // Not evaluated: its own children are passed over as well.
+                    if (node->FirstChildElement()) event->skipEvent();
+                    if (groupId == kFunctionCheckOr) result = false;
+                }
+                if (result) (*result ? anyTrue : anyFalse) = true;
+            }
+            if (last) break;
+        }
+    }
+    return groupId == kFunctionCheckOr ? anyTrue : !anyFalse;
+}
+
+bool EventScene::functionCheckAnd()
+{
+    return evaluateGroup(kFunctionCheckAnd);
+}
+
+bool EventScene::functionCheckOr()
+{
+    return evaluateGroup(kFunctionCheckOr);
+}
+
+void EventScene::functionTerm(bool useKeep)
+{
+    Event* event = getNowEvent();
+    if (!event) return;
+    const bool result = evaluateGroup(kFunctionTerm);
+    event->setConditionMet(result);
+    if (result) return;
+    if (useKeep) event->skipKeepEvent();
+    else event->skipSubKeepEvent();
+}
+
+// ---- cases -------------------------------------------------------------------------------------
+
+void EventScene::functionCaseExe(const EventElement& element)
+{
+    Event* event = getNowEvent();
+    auto expression = element.getAttribute("値");
+    if (!event || !expression) return;
+    auto value = getEventValue(*expression);
+    if (!value) return;
+    event->setKeepCaseValue(*value);
+    event->setCaseMatched(false);
+    engine::log("[Function] -- CaseExe Keep %s", value->c_str());
+}
+
+void EventScene::functionCase(const EventElement& element)
+{
+    Event* event = getNowEvent();
+    if (!event) return;
+    auto expression = element.getAttribute("値");
+    if (!expression) {
+        // A choice branch: the choices command finds it again through the sub-kept block.
+        event->subKeepEvent();
+        return;
+    }
+    if (event->getKeepCaseValue().empty()) return;
+    const std::string value = getEventValue(*expression).value_or("");
+    engine::log("[Function] -- CaseExe %s == %s", event->getKeepCaseValue().c_str(), value.c_str());
+    if (value == event->getKeepCaseValue()) {
+        event->setCaseMatched(true);
+    } else {
+        event->setCaseMatched(false);
+        event->skipEvent();
+    }
+}
+
+// ---- variables ---------------------------------------------------------------------------------
+
+void EventScene::functionSubstitute(const EventElement& element)
+{
+    Event* event = getNowEvent();
+    auto target = element.getAttribute("変数名");
+    if (!target) return;
+    auto value = getEventValue(element.getValue());
+    if (!value) {
+        engine::log("[Error] -- Substitute %s: \"%s\" has no value, nothing stored", target->c_str(),
+                    element.getValue().c_str());
+        return;
+    }
+    engine::Value indexSource = parametersToValue(event ? event->getParameters() : EventParameters{});
+    GameDataUtil::setSubstituteGameData(engine::Value(*value), *target, &indexSource);
+}
+
+void EventScene::functionSubtraction(const EventElement& element)
+{
+    auto target = element.getAttribute("変数名");
+    if (!target) return;
+    const int current = StringUtil::intValue(getEventValue(*target).value_or("0"));
+    const int amount = StringUtil::intValue(getEventValue(element.getValue()).value_or("0"));
+    std::string result = std::to_string(current - amount);
+    if (auto floor = element.getAttribute("下限"); floor && current - amount < StringUtil::intValue(*floor))
+        result = *floor;
+    GameDataUtil::setSubstituteGameData(engine::Value(result), *target);
+}
+
+void EventScene::functionMidashi(const EventElement& element)
+{
+    GameDataUtil::setSubstituteGameData(engine::Value(element.getValue()), "進行状況.イベント見出し");
+}
+
+// ---- waits -------------------------------------------------------------------------------------
+
+bool EventScene::functionWait(const EventElement& element)
+{
+    if (!isEventAnimation()) return false;
+    auto value = getEventValue(element.getValue());
+    if (!value) return false;
+    const float seconds = engine::Value(*value).asFloat() / 10.0f;   // tenths of a second
+    scheduleOnce(kWaitTimer, [this](float) { endWait(); }, seconds);
+    engine::log("[Function] -- Wait : %fs", seconds);
+    return true;
+}
+
+// ---- subevents ---------------------------------------------------------------------------------
+
+bool EventScene::functionJumpSubEvent(const EventElement& element)
+{
+    // A jump leaves every level, so its arguments can only come from the store.
+    auto storeValue = [](const std::optional<std::string>& expression) -> std::optional<std::string> {
+        if (!expression) return std::nullopt;
+        engine::Value value = GameDataUtil::getGameDataObject(*expression);
+        if (!value.isString()) return std::nullopt;
+        return value.asString();
+    };
+    const auto arg1 = storeValue(element.getAttribute("引数1"));
+    const auto arg2 = storeValue(element.getAttribute("引数2"));
+    m_eventStack.clear();
+    return addEvent(element.getValue(), arg1, arg2);
+}
+
+bool EventScene::functionCallSubEvent(const EventElement& element)
+{
+    // Evaluated in the caller, so a caller's parameter can be passed on by its name.
+    auto callerValue = [this](const std::optional<std::string>& expression) -> std::optional<std::string> {
+        if (!expression) return std::nullopt;
+        return getEventValue(*expression);
+    };
+    return addEvent(element.getValue(), callerValue(element.getAttribute("引数1")),
+                    callerValue(element.getAttribute("引数2")));
+}
+
+void EventScene::functionEndSubEvent()
+{
+    engine::log("[Function] -- EndSubEvent");
+    if (!m_eventStack.empty()) m_eventStack.pop_back();
+}
+
+// ---- markers -----------------------------------------------------------------------------------
+
+void EventScene::functionRecollectionBlock(int functionId)
+{
+    Event* event = getNowEvent();
+    if (!event) return;
+    const bool run = functionId == kFunctionRecollection      ? m_recollection
+                     : functionId == kFunctionNonRecollection ? !m_recollection
+                                                              : false;
+    if (!run) event->skipEvent();
+}

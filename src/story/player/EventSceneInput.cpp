@@ -1,0 +1,258 @@
+// EventScene, input: taps and swipes, the skip and auto modes and the in-story menu's requests.
+// Input never advances the story by itself: it leaves a touch action that the next frame applies,
+// so a tap and the frame's own checks never race. A swipe is reported before the touch end of the
+// same touch, and that touch end is then ignored.
+#include "story/player/EventScene.hpp"
+
+#include "data/GameManager.hpp"
+#include "engine/base/Log.hpp"
+#include "stage/EventNovelNode.hpp"
+#include "story/script/EventFunctionID.hpp"
+
+namespace {
+
+constexpr float kAutoStartSeconds = 1.0f;
+constexpr const char* kWaitTimer = "endWait";
+
+} // namespace
+
+bool EventScene::isMenuOpen() const
+{
+    return false;   // the menu's panels report here once the menu is on the stage
+}
+
+void EventScene::resetSkipToggle()
+{
+    // The menu's toggle reports the mode back; without a menu on the stage the report is ours.
+    eventMenuDidChangeSkipMode(nullptr, kEventSkipModeNone);
+}
+
+void EventScene::stopSkip()
+{
+    if (m_skipMode != kEventSkipModeNone) resetSkipToggle();
+}
+
+void EventScene::cancelWait()
+{
+    unschedule(kWaitTimer);
+}
+
+void EventScene::endAutoNovelTimer()
+{
+    if (m_novelNode) m_novelNode->stopAutoTimer();
+    m_touchAction = kTouchActionAdvance;
+}
+
+void EventScene::restoreHiddenWindows()
+{
+    if (m_novelNode) m_novelNode->setVisible(true);
+    m_menuShown = true;
+    if (engine::Node* face = getChildByTag(kFaceTag)) face->setVisible(true);
+    if (engine::Node* selection = getChildByTag(kSelectionTag)) selection->setVisible(true);
+}
+
+// ---- taps --------------------------------------------------------------------------------------
+
+void EventScene::xtTouchesEnded(const engine::Vec2& point)
+{
+    if (!m_storyTouchEnabled) return;
+    if (m_swipeHandled) {
+        m_swipeHandled = false;
+        return;
+    }
+    if (m_novelNode && !m_novelNode->isVisible()) {
+        restoreHiddenWindows();
+        return;
+    }
+    if (m_skipMode != kEventSkipModeNone) {
+        resetSkipToggle();
+        return;
+    }
+    if (isMenuOpen()) return;
+
+    switch (m_functionId) {
+    case kFunctionHelp:
+    case kFunctionBox:
+    case kFunctionEventStackEnd:
+        m_touchAction = kTouchActionAdvance;
+        break;
+    case kFunctionAfterEnding:
+        notYetBuilt("ending the after-ending wait by a tap");
+        break;
+    case kFunctionWait:
+        cancelWait();
+        m_touchAction = kTouchActionAdvance;
+        break;
+    case kFunctionOutputDaihon: {
+        if (!m_novelNode) {
+            m_touchAction = kTouchActionAdvance;
+            break;
+        }
+        NovelLabel* label = m_novelNode->getNovelLabel();
+        if (!label->isEndText()) {
+            m_touchAction = kTouchActionFinishReveal;
+            break;
+        }
+        int word = label->getTouchMaskIndex(m_novelNode->convertToNodeSpace(point));
+        if (word >= 0) {
+            m_maskIndex = word;
+            m_touchAction = kTouchActionOpenWord;
+            engine::log("mask num : %d", word);
+        } else {
+            m_touchAction = kTouchActionAdvance;
+        }
+        break;
+    }
+    case kFunctionFudo:
+        // The floating panel's own label answers the word test once it is on the stage.
+        m_touchAction = kTouchActionAdvance;
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- swipes ------------------------------------------------------------------------------------
+
+void EventScene::xtSwipeGesture(int direction, float distance, float speed)
+{
+    (void)distance;
+    (void)speed;
+    if (!m_storyTouchEnabled || !m_novelNode || !m_novelNode->isVisible() || m_skipMode != kEventSkipModeNone ||
+        isMenuOpen())
+        return;
+    m_swipeHandled = true;
+    switch (direction) {
+    case kSwipeRight:
+        engine::log("swipe skip");
+        if (m_menuEnabled) eventMenuDidChangeSkipMode(nullptr, kEventSkipModeKidoku);
+        break;
+    case kSwipeLeft:
+        engine::log("swipe menu");
+        if (m_menuEnabled) notYetBuilt("the side menu");
+        break;
+    case kSwipeDown:
+        engine::log("swipe hidden");
+        m_novelNode->setVisible(false);
+        m_menuShown = false;
+        if (engine::Node* face = getChildByTag(kFaceTag)) face->setVisible(false);
+        if (m_sceneMode == kSceneModeSelection) {
+            if (engine::Node* selection = getChildByTag(kSelectionTag)) selection->setVisible(false);
+        }
+        break;
+    case kSwipeUp:
+        engine::log("swipe history");
+        eventMenuDidSelectHistory(nullptr);
+        break;
+    default:
+        m_swipeHandled = false;
+        break;
+    }
+}
+
+// ---- skip and auto -----------------------------------------------------------------------------
+
+void EventScene::eventMenuDidChangeSkipMode(EventMenuNode* menu, kEventSkipMode mode)
+{
+    (void)menu;
+    GameManager& manager = GameManager::sharedGameManager();
+    if (m_skipMode == kEventSkipModeAuto && m_novelNode) {
+        m_novelNode->stopAutoTimer();
+        m_novelNode->setShowAuto(false);
+    }
+    if (mode == m_skipMode) return;
+    m_skipMode = mode;
+    const bool isText = m_functionId == kFunctionOutputDaihon || m_functionId == kFunctionFudo;
+    const bool atChoice = m_functionId == kFunctionQuestion || m_functionId == kFunctionSelectTransformation;
+    switch (mode) {
+    case kEventSkipModeAll:
+        if (!atChoice) {
+            if (m_functionId == kFunctionWait) cancelWait();
+            m_touchAction = kTouchActionAdvance;
+        }
+        break;
+    case kEventSkipModeAuto:
+        if ((isText || m_functionId == kFunctionBox || m_functionId == kFunctionHelp) &&
+            !manager.isMusicPlaying(kSoundPlayerTypeVoice) && m_novelNode)
+            m_novelNode->setAutoTimer([this] { endAutoNovelTimer(); }, kAutoStartSeconds);
+        if (m_novelNode) m_novelNode->setShowAuto(true);
+        break;
+    case kEventSkipModeKidoku:
+        if (isText && isShownTextUnread()) {
+            stopSkip();
+        } else if (!atChoice) {
+            if (m_functionId == kFunctionWait) cancelWait();
+            m_touchAction = kTouchActionAdvance;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- menu requests -----------------------------------------------------------------------------
+
+void EventScene::eventMenuWillShow(EventMenuNode* menu, bool bottom)
+{
+    (void)menu;
+    (void)bottom;
+    // The choice panels are disabled while the menu is out; they come with their own pieces.
+}
+
+void EventScene::eventMenuDidShow(EventMenuNode* menu) { (void)menu; }
+void EventScene::eventMenuWillDismiss(EventMenuNode* menu) { (void)menu; }
+void EventScene::eventMenuDidDismiss(EventMenuNode* menu) { (void)menu; }
+
+void EventScene::eventMenuDidSelectHistory(EventMenuNode* menu)
+{
+    (void)menu;
+    GameManager& manager = GameManager::sharedGameManager();
+    if (manager.isMusicPlaying(kSoundPlayerTypeVoice)) {
+        manager.stopMusic(kSoundPlayerTypeVoice, 0);
+        soundAllEnd();
+    }
+    notYetBuilt("the backlog");
+}
+
+void EventScene::eventMenuDidSelectTitle(EventMenuNode* menu)
+{
+    (void)menu;
+    notYetBuilt(m_recollection ? "the return-to-replays alert" : "the return-to-title alert");
+}
+
+void EventScene::eventMenuDidSelectSave(EventMenuNode* menu)
+{
+    (void)menu;
+    if (!getBackupData()) return;   // the current line cannot be saved
+    notYetBuilt("the save screen");
+}
+
+void EventScene::eventMenuDidSelectLoad(EventMenuNode* menu)
+{
+    (void)menu;
+    notYetBuilt("the load screen");
+}
+
+void EventScene::eventMenuDidSelectSetting(EventMenuNode* menu)
+{
+    (void)menu;
+    notYetBuilt("the settings screen");
+}
+
+void EventScene::eventMenuDidSelectWord(EventMenuNode* menu)
+{
+    (void)menu;
+    notYetBuilt("the glossary screen");
+}
+
+void EventScene::eventMenuDidSelectHelp(EventMenuNode* menu)
+{
+    (void)menu;
+    notYetBuilt("the help screen");
+}
+
+void EventScene::eventMenuDidSelectManual(EventMenuNode* menu)
+{
+    (void)menu;
+    notYetBuilt("the manual screen");
+}

@@ -1,0 +1,529 @@
+// EventScene, the frame: the state machine, dispatch through the command table, and showing a text
+// line with its read state, speaker, voice and backlog record.
+// Dispatch runs commands of the current subevent until one waits; a call or a jump that succeeds
+// restarts it on the new subevent. The frame counts frames, never time: skip steps come every
+// `skipInterval` frames whatever the frame rate.
+#include "story/player/EventScene.hpp"
+
+#include "data/GameDataUtil.hpp"
+#include "data/GameManager.hpp"
+#include "engine/base/Log.hpp"
+#include "stage/EventNovelNode.hpp"
+#include "story/script/EventFunctionID.hpp"
+#include "story/player/GameEventContext.hpp"
+#include "story/script/StringUtil.hpp"
+
+namespace {
+
+// Position of a person's flag in 環境設定.人物別音声フラグ.
+int voiceSwitchIndex(int speaker)
+{
+    switch (speaker) {
+    case 1: return 0;
+    case 2: return 1;
+    case 3: return 2;
+    case 4: return 3;
+    case 5: return 4;
+    case 7: return 5;
+    case 6: return 6;
+    case 22: return 7;
+    case 26: return 8;
+    case 27: return 9;
+    case 68: return 10;
+    case 67: return 11;
+    default: return 12;
+    }
+}
+
+bool isVoicelessSpeaker(const std::string& speaker)
+{
+    return speaker == "なし" || speaker == "0" || speaker == "-1";
+}
+
+// 進行状況.話者 as a person number; "なし" (after a floating text) shows no plate, like -1.
+int personOf(const std::string& speaker)
+{
+    if (speaker == "なし" || !StringUtil::isIntegerString(speaker)) return -1;
+    return StringUtil::intValue(speaker);
+}
+
+std::string voicePath(const std::string& number)
+{
+    return "voice/" + number + ".sg";
+}
+
+const std::vector<engine::RefPtr<EventWord>> kNoWords;
+
+} // namespace
+
+// ---- the frame ---------------------------------------------------------------------------------
+
+void EventScene::update(float deltaSeconds)
+{
+    (void)deltaSeconds;
+    switch (m_state) {
+    case kStateRun:
+        if (m_frameCount == 0) updateRunFirstFrame();
+        else updateRunLaterFrame();
+        break;
+    case kStateAdvance:
+        if (m_frameCount == 0) updateAdvance();
+        break;
+    case kStateEnd:
+        if (m_frameCount == 0) updateEnd();
+        break;
+    default:
+        break;   // holding: a callback moves on
+    }
+    if (m_nextState == m_state) {
+        ++m_frameCount;
+    } else {
+        m_state = m_nextState;
+        m_frameCount = 0;
+    }
+    m_touchAction = kTouchActionNone;
+}
+
+bool EventScene::isTextFunction() const
+{
+    return m_functionId == kFunctionOutputDaihon || m_functionId == kFunctionFudo ||
+           m_functionId == kFunctionQuestion;
+}
+
+bool EventScene::isShownTextUnread() const
+{
+    return m_novelNode && !m_novelNode->isKidoku();
+}
+
+void EventScene::updateRunFirstFrame()
+{
+    if (!m_skipCallOnce) onCallEvent();
+    m_skipCallOnce = false;
+
+    const bool savable = isEnableSaveScene();
+    bool memoryWritten = false;
+    if (savable && isEventAnimation()) {
+        saveMemoryData();
+        memoryWritten = true;
+    }
+    m_menuEnabled = savable;
+    if (savable && !m_menuShown) m_menuShown = true;
+    writeAutomaticSaves(memoryWritten);
+}
+
+void EventScene::writeAutomaticSaves(bool memoryWritten)
+{
+    if (m_recollection) return;
+    if (m_functionId == kFunctionSelectTransformation || m_functionId == kFunctionQuestion) {
+        auto snapshot = getBackupData();
+        if (!snapshot) return;
+        GameDataUtil::saveEventData(*snapshot, 99);
+        GameDataUtil::saveEventData(*snapshot, 98);
+        ++m_previousChoiceSaves;
+        ++m_continueSaves;
+        if (!memoryWritten) saveMemoryData();
+        return;
+    }
+    if (isEnableSaveScene() && isEventAnimation()) {
+        auto snapshot = getBackupData();
+        if (!snapshot) return;
+        GameDataUtil::saveEventData(*snapshot, 98);
+        ++m_continueSaves;
+    }
+}
+
+void EventScene::updateRunLaterFrame()
+{
+    const bool skipping = m_skipMode == kEventSkipModeKidoku || m_skipMode == kEventSkipModeAll;
+    if (skipping && (m_skipInterval == 0 || m_frameCount % m_skipInterval == 0)) {
+        if (m_skipMode == kEventSkipModeKidoku && isTextFunction() && isShownTextUnread()) {
+            // Read skip stops at new text; the voice recorded while skipping is heard now.
+            if (m_functionId == kFunctionOutputDaihon && !m_history.empty() && m_history.back()->getVoiceId() != -1) {
+                char number[16];
+                std::snprintf(number, sizeof number, "%07d", m_history.back()->getVoiceId());
+                const std::string path = voicePath(number);
+                GameManager& manager = GameManager::sharedGameManager();
+                if (manager.isFileExist(path)) {
+                    manager.setMusicDelegate(kSoundPlayerTypeVoice, this);
+                    manager.playMusic(kSoundPlayerTypeVoice, path, manager.getVoiceVolume(), 0);
+                } else {
+                    engine::log("[Error] -- Voice Get From File Failed %s", path.c_str());
+                }
+            }
+            stopSkip();
+            return;
+        }
+        if (m_functionId == kFunctionOutputDaihon || m_functionId == kFunctionQuestion) {
+            if (m_novelNode) m_novelNode->moveNovelEndText();
+        }
+        if (m_functionId != kFunctionSelectTransformation && m_functionId != kFunctionQuestion && m_functionId != 2 &&
+            m_functionId != kFunctionMovie)
+            m_nextState = kStateAdvance;
+        return;
+    }
+
+    if (m_novelNode && m_novelNode->getNovelLabel()->isEndText()) {
+        m_novelNode->moveNovelEndText();
+        if (m_skipMode == kEventSkipModeAuto && m_functionId == kFunctionOutputDaihon &&
+            !GameManager::sharedGameManager().isMusicPlaying(kSoundPlayerTypeVoice) && m_novelNode->getSpeakerId() > 0)
+            endAutoNovelTimer();
+    }
+    checkTouchAction();
+}
+
+void EventScene::checkTouchAction()
+{
+    if (!m_storyTouchEnabled) return;
+    switch (m_touchAction) {
+    case kTouchActionFinishReveal:
+        if (m_novelNode) m_novelNode->moveNovelEndText();
+        break;
+    case kTouchActionAdvance:
+        m_nextState = kStateAdvance;
+        break;
+    case kTouchActionOpenWord:
+        onMaskEvent();
+        break;
+    default:
+        break;
+    }
+}
+
+void EventScene::updateAdvance()
+{
+    if (isTextFunction()) {
+        Event* event = getNowEvent();
+        EventElement* element = event ? event->getNowEventElement() : nullptr;
+        if (isShownTextUnread() && element && !element->getInvisible().empty() && !event->getEventName().empty())
+            GameDataUtil::setKidokuFlg(element->getInvisible(), event->getEventName(), true);
+        GameManager& manager = GameManager::sharedGameManager();
+        if (manager.isMusicPlaying(kSoundPlayerTypeVoice)) {
+            manager.stopMusic(kSoundPlayerTypeVoice, 0);
+            soundAllEnd();
+        }
+    }
+    m_nextState = nextEvent() ? kStateRun : kStateEnd;
+}
+
+void EventScene::updateEnd()
+{
+    if (m_storyEndReported) return;
+    m_storyEndReported = true;
+    engine::log("[Function] -- the event stack is exhausted");
+    // What follows the last subevent (next story, endings, the title) is decided by the story
+    // progression; until it is built the scene holds here.
+    notYetBuilt("story progression after the last subevent");
+    m_nextState = kStateHold;
+}
+
+// ---- the event stack ---------------------------------------------------------------------------
+
+Event* EventScene::getNowEvent() const
+{
+    return m_eventStack.empty() ? nullptr : m_eventStack.back().get();
+}
+
+Event* EventScene::nextEvent()
+{
+    while (!m_eventStack.empty()) {
+        Event* event = m_eventStack.back().get();
+        event->nextEvent();
+        if (!event->isEndEvent()) return event;
+        m_eventStack.pop_back();
+    }
+    return nullptr;
+}
+
+bool EventScene::addEvent(const std::string& name)
+{
+    return addEvent(name, std::nullopt, std::nullopt);
+}
+
+bool EventScene::addEvent(const std::string& name, const std::optional<std::string>& arg1,
+                          const std::optional<std::string>& arg2)
+{
+    std::optional<std::string> file = GameDataUtil::getSubEventFile(name);
+    if (!file) {
+        engine::log("[Error] -- subevent %s is not in the subevent table, not started", name.c_str());
+        return false;
+    }
+    const std::string path = "story/" + *file + ".tg";
+    auto event = Event::create(GameEventContext::shared());
+    if (!event || !event->parse(path, name, arg1, arg2)) {
+        engine::log("[Error] - ／(^o^)＼ﾅﾝﾃｺｯﾀｲ : %s", path.c_str());
+        return false;
+    }
+    engine::log("[Function] -- Add Subevent {%s - %s}", name.c_str(), path.c_str());
+    m_eventStack.push_back(std::move(event));
+    return true;
+}
+
+std::optional<std::string> EventScene::getEventValue(const std::string& expression) const
+{
+    if (Event* event = getNowEvent()) return event->getEventValue(expression);
+    return GameEventContext::shared().getGameDataObject(expression, {});
+}
+
+// ---- dispatch ----------------------------------------------------------------------------------
+
+void EventScene::onCallEvent()
+{
+    for (;;) {
+        engine::RefPtr<Event> event(getNowEvent());
+        engine::RefPtr<EventElement> element(event ? event->getNowEventElement() : nullptr);
+        if (!element) {
+            m_functionId = kFunctionEventStackEnd;
+            m_nextState = kStateEnd;
+            break;
+        }
+        m_functionId = element->getFunctionID();
+        m_continueDispatch = true;
+        m_restartDispatch = false;
+        while (m_continueDispatch) {
+            engine::log("[Function] -- [%s - %s] %s", event->getEventName().c_str(), event->getFilePath().c_str(),
+                        element->getName().c_str());
+            runFunction(*element);
+            if (m_restartDispatch || !m_continueDispatch) break;
+            event = nextEvent();
+            if (!event) {
+                m_functionId = kFunctionEventStackEnd;
+                m_nextState = kStateEnd;
+                m_continueDispatch = false;
+                break;
+            }
+            element = event->getNowEventElement();
+            if (!element) {
+                m_functionId = kFunctionEventStackEnd;
+                m_nextState = kStateEnd;
+                m_continueDispatch = false;
+                break;
+            }
+            m_functionId = element->getFunctionID();
+            engine::log("[Function] next  -- %s", element->getName().c_str());
+        }
+        if (!m_restartDispatch) break;
+    }
+
+    Event* current = getNowEvent();
+    if (current && current->getTextQueueCount() == 0) {
+        if (m_novelNode) m_novelNode->resetAll();
+        removeFace();
+    }
+    refreshWestUp(!getChildByTag(kStillTag) && isEventAnimation());
+    if (m_functionId == kFunctionOutputDaihon && current) {
+        if (EventElement* line = current->getNowEventElement()) functionOutputDaihon(*line);
+    }
+    if (m_refreshFigurePosition) {
+        m_refreshFigurePosition = false;
+        refreshWestUpPosition();
+    }
+    m_eyeCommand = 0;
+    m_mouthCommand = 0;
+}
+
+void EventScene::runFunction(EventElement& element)
+{
+    Event* event = getNowEvent();
+    switch (element.getFunctionID()) {
+    case kFunctionSubEvent:
+    case kFunctionVariableName:
+    case kFunctionPosition:
+    case kFunctionVolume:
+    case kFunctionName:
+    case kFunctionYougo:
+    case kFunctionRuby:
+    case kFunctionInvisible:
+    case kFunctionValue:
+    case kFunctionLineBreak:
+    case kFunctionCheck:      // outside a 条件 a check decides nothing
+    case kFunctionCheckAnd:
+    case kFunctionCheckOr:
+        break;
+    case kFunctionMidashi: functionMidashi(element); break;
+    case kFunctionPlayBgm: functionPlayBgm(element); break;
+    case kFunctionStopBgm: functionStopBgm(element); break;
+    case kFunctionPlayLoopSE: functionPlayLoopSE(element); break;
+    case kFunctionStopLoopSE: functionStopLoopSE(element); break;
+    case kFunctionChangeLoopSEVolume: functionChangeLoopSEVolume(element); break;
+    case kFunctionPlaySE: functionPlaySE(element); break;   // a waited effect ends the run itself
+    case kFunctionWait:
+        if (functionWait(element)) m_continueDispatch = false;
+        break;
+    case kFunctionMovie:
+        if (functionMovie(element)) {
+            m_continueDispatch = false;
+            m_nextState = kStateHold;
+        }
+        break;
+    case kFunctionOutputDaihon:
+        if (!element.getValue().empty()) m_continueDispatch = false;
+        break;
+    case kFunctionRecollection:
+    case kFunctionNonRecollection:
+    case kFunctionUnitTest:
+        functionRecollectionBlock(element.getFunctionID());
+        break;
+    case kFunctionSpeakPerson: functionSpeakPerson(element); break;
+    case kFunctionJumpSubEvent:
+        if (functionJumpSubEvent(element)) {
+            m_continueDispatch = false;
+            m_restartDispatch = true;
+        }
+        break;
+    case kFunctionCallSubEvent:
+        if (functionCallSubEvent(element)) {
+            m_continueDispatch = false;
+            m_restartDispatch = true;
+        }
+        break;
+    case kFunctionEndSubEvent: functionEndSubEvent(); break;
+    case kFunctionSubstitute: functionSubstitute(element); break;
+    case kFunctionSubtraction: functionSubtraction(element); break;
+    case kFunctionVoiceRecording:
+        if (event) event->setVoiceRecording(element);
+        break;
+    case kFunctionBreakPoint: stopSkip(); break;
+    case kFunctionCaseExe: functionCaseExe(element); break;
+    case kFunctionCase:
+        if (event && event->isCaseMatched()) event->skipEvent();
+        else functionCase(element);
+        break;
+    case kFunctionCaseDefault:
+        if (event && event->isCaseMatched()) event->skipEvent();
+        break;
+    case kFunctionConditionExe:
+        if (event) {
+            event->setConditionMet(false);
+            event->keepEvent();
+        }
+        break;
+    case kFunctionTerm: functionTerm(true); break;
+    case kFunctionElseConditionExe:
+        if (!event) break;
+        if (event->isConditionMet()) event->skipEvent();
+        else event->keepEvent();
+        break;
+    case kFunctionUnknown:
+        engine::log("[Error] -- unknown command <%s> in %s, skipped", element.getName().c_str(),
+                    event ? event->getFilePath().c_str() : "");
+        break;
+    default:
+        if (!runStageFunction(element)) functionNotYetBuilt(element);
+        break;
+    }
+}
+
+// ---- a text line -------------------------------------------------------------------------------
+
+void EventScene::functionOutputDaihon(const EventElement& element)
+{
+    if (element.getValue().empty()) return;
+    Event* event = getNowEvent();
+    const std::string eventName = event ? event->getEventName() : std::string();
+    // The shown line on one log line, so a drive file can wait for it.
+    engine::log("[Function] -- Text : %s", StringUtil::replaceString(element.getValue(), "\n", "/").c_str());
+    const bool isRead = GameDataUtil::getKidokuFlg(element.getInvisible(), eventName);
+
+    if (m_novelNode) {
+        const auto& words = m_functionId == kFunctionQuestion ? kNoWords : element.getWordList();
+        m_novelNode->setNovelTextAndWordList(element.getValue().c_str(), words, isRead);
+        if (isEventAnimation()) m_novelNode->getNovelLabel()->moveStart(m_textSpeed);
+    }
+    m_lastPageEnd = element.isPageEnd();
+    for (const auto& word : element.getWordList())
+        if (word && word->isGlossary()) GameDataUtil::setYougoFlg(word->getWordId(), 1);
+
+    const std::string speaker = GameDataUtil::getNowWashaId();
+    const int person = personOf(speaker);
+    if (m_functionId == kFunctionQuestion) {
+        if (m_novelNode) m_novelNode->setVisibleNameText(false);
+    } else {
+        setEventSpeakPerson(person);
+    }
+    startSpeakerFigure(person);
+
+    const int voiceNumber = playLineVoice(element, speaker);
+    if (event) event->resetVoiceRecording();
+    m_lastVoiceNumber = voiceNumber;
+
+    if (m_functionId != kFunctionQuestion) addHistory(speaker, element, voiceNumber);
+    if (m_skipMode == kEventSkipModeAuto && m_functionId == kFunctionOutputDaihon && voiceNumber == -1 && m_novelNode)
+        m_novelNode->setAutoTimer([this] { endAutoNovelTimer(); });
+}
+
+int EventScene::playLineVoice(const EventElement& element, const std::string& lineSpeaker)
+{
+    Event* event = getNowEvent();
+    std::string keyText = element.getInvisible();
+    std::string keyEvent = event ? event->getEventName() : std::string();
+    std::string speaker = lineSpeaker;
+    // A preceding 音声収録時 lends this line its recording: its key, event and speaker.
+    if (const EventElement* recording = event ? event->getVoiceRecording() : nullptr) {
+        keyText = recording->getInvisible();
+        if (auto name = recording->getAttribute("イベント名")) keyEvent = *name;
+        if (auto who = recording->getAttribute("話者")) {
+            if (auto value = getEventValue(*who)) speaker = *value;
+        }
+    }
+    if (isVoicelessSpeaker(speaker) || m_functionId != kFunctionOutputDaihon) return -1;
+
+    const int person = StringUtil::intValue(speaker);
+    std::optional<std::string> number = GameDataUtil::getVoicemarkNumber(keyEvent, keyText, person);
+    if (!number) {
+        engine::log("[Error] -- VOICE NUMBER NULL!! %s : %s", keyEvent.c_str(), keyText.c_str());
+        return -1;
+    }
+    int voiceNumber = StringUtil::intValue(*number);
+    if (!isEventAnimation()) return voiceNumber;   // while skipping the number is only recorded
+
+    GameManager& manager = GameManager::sharedGameManager();
+    const std::string path = voicePath(*number);
+    if (!manager.isFileExist(path)) {
+        engine::log("[Error] -- Voice Get From File Failed %s", path.c_str());
+        return -1;
+    }
+    const engine::Value* settings = GameDataUtil::getCoreDataObject("環境設定");
+    const std::string switches = settings ? settings->get("人物別音声フラグ").asString() : std::string();
+    const bool switchedOn = GameDataUtil::getStringToFlg(switches, voiceSwitchIndex(person)) != 0;
+    // A person switched off still speaks, silently: the mouth and the auto advance follow the voice.
+    const float volume = switchedOn ? manager.getVoiceVolume() : 0.0f;
+    engine::log("volume : %f", volume);
+    manager.setMusicDelegate(kSoundPlayerTypeVoice, this);
+    manager.playMusic(kSoundPlayerTypeVoice, path, volume, 0);
+    return voiceNumber;
+}
+
+void EventScene::addHistory(const std::string& speaker, const EventElement& element, int voiceNumber)
+{
+    const int person = personOf(speaker);
+    std::string name = person == -1 ? std::string("＊＊＊") : getEventSpeakPersonName(person);
+    std::string ruby = person == -1 ? std::string() : getEventSpeakPersonRuby(person);
+    m_history.push_back(EventHistory::createWithHistroy(std::move(name), std::move(ruby), element.getValue(),
+                                                        element.getWordList(), voiceNumber));
+    while (m_history.size() > static_cast<std::size_t>(kHistoryLimit)) m_history.erase(m_history.begin());
+}
+
+void EventScene::onMaskEvent()
+{
+    Event* event = getNowEvent();
+    EventElement* element = event ? event->getNowEventElement() : nullptr;
+    if (!element || m_maskIndex < 0) return;
+    const auto& words = element->getWordList();
+    if (static_cast<std::size_t>(m_maskIndex) >= words.size()) return;
+    const EventWord* word = words[static_cast<std::size_t>(m_maskIndex)].get();
+    if (!word || !word->isGlossary()) return;
+    // The glossary popup is an overlay panel of its own.
+    engine::log("[Function] -- glossary popup for word %d : not yet built, skipped", word->getWordId());
+}
+
+// ---- save checks -------------------------------------------------------------------------------
+
+bool EventScene::isEnableSaveScene() const
+{
+    if (m_functionId == kFunctionSelectTransformation) return true;
+    if (!isTextFunction()) return false;
+    Event* event = getNowEvent();
+    EventElement* element = event ? event->getNowEventElement() : nullptr;
+    if (!element || element->getInvisible().empty() || event->getEventName().empty()) return false;
+    return GameDataUtil::getReadmarkNumber(event->getEventName(), element->getInvisible()).has_value();
+}
