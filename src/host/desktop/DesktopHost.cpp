@@ -8,6 +8,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
 namespace host {
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -58,6 +61,26 @@ bool DesktopHost::pumpEvents()
         while (SDL_PollEvent(&event)) m_input->handle(event);
     }
     m_input->step();
+    return !m_input->isQuitRequested();
+}
+
+bool DesktopHost::waitForInput(double seconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    if (!m_window) {
+        std::this_thread::sleep_until(deadline);
+        return true;
+    }
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) break;
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(left)) == 1) m_input->handle(event);
+        if (m_input->isQuitRequested()) return false;
+    }
+    // What is left is less than a millisecond.
+    std::this_thread::sleep_until(deadline);
     return !m_input->isQuitRequested();
 }
 
