@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.hpp"
 
+#include <EGL/egl.h>
 #include <SDL2/SDL.h>
 
 namespace engine {
@@ -58,7 +59,14 @@ bool SdlWindowContext::createContext()
     }
     m_context = context;
     setVsync(m_vsync);
-    return makeCurrent();
+    if (!makeCurrent()) return false;
+    // A back buffer that keeps its pixels over a swap lets a frame draw only what changed, straight
+    // into the window; without it frames go into the renderer's own copy, put on the window whole.
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    m_keepsFramebuffer = display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE &&
+                         eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) == EGL_TRUE;
+    return true;
 }
 
 bool SdlWindowContext::makeCurrent()
