@@ -64,7 +64,8 @@ void BM_WholeFrame(benchmark::State& state)
     }
     engine::Director& director = engine::Director::shared();
     director.setRedrawEveryFrame(mode == kWhole);
-    stage.frame();
+    // Warm: llvmpipe compiles a shader variant the first time a state is drawn.
+    for (int i = 0; i < 60; ++i) stage.frame();
     glFinish();
 
     engine::Renderer& renderer = engine::Renderer::shared();

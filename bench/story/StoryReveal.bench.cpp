@@ -56,7 +56,7 @@ void BM_StoryFrameWhileRevealing(benchmark::State& state)
     engine::logging::setQuiet(true);
     const fs::path pack = writePack();
     const std::string content = std::string(MIRAV_CONTENT_DIR) + "/";
-    std::unique_ptr<engine::HeadlessContext> context = benchsupport::startHeadlessStage(pack, content);
+    engine::HeadlessContext* context = benchsupport::startHeadlessStage(pack, content);
     if (!context) {
         state.SkipWithError("no EGL device for a headless context");
         return;

@@ -83,7 +83,6 @@ public:
         HostEntryPoints::attach(nullptr);
         engine::GLView::shared().setContext(nullptr);
         m_desktop.reset();
-        m_context.reset();
         std::filesystem::remove_all(m_pack);
     }
 
@@ -108,7 +107,7 @@ public:
         config.headless = true;
         m_desktop = std::make_unique<host::DesktopHost>(config);
         m_desktop->start();
-        engine::GLView::shared().setContext(m_desktop->wrapContext(m_context.get()));
+        engine::GLView::shared().setContext(m_desktop->wrapContext(m_context));
         HostEntryPoints::attach(m_desktop.get());
         GameDataUtil::loadGameData();
         GameDataUtil::loadEventData(-1);
@@ -141,7 +140,7 @@ public:
 private:
     std::string m_content;
     std::filesystem::path m_pack;
-    std::unique_ptr<engine::HeadlessContext> m_context;
+    engine::HeadlessContext* m_context = nullptr;   // the process's, borrowed
     std::unique_ptr<host::DesktopHost> m_desktop;
     EventScene* m_story = nullptr;   // borrowed from the running scene
 };

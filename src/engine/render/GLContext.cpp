@@ -2,9 +2,17 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace engine {
+
+void chooseSoftwareRendererThreads()
+{
+    const std::string threads = std::to_string(kSoftwareRendererThreads);
+    ::setenv("LP_NUM_THREADS", threads.c_str(), 0);
+}
 
 std::vector<std::uint8_t> GLContext::readPixels() const
 {

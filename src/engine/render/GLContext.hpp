@@ -31,4 +31,13 @@ public:
     std::vector<std::uint8_t> readPixels() const;
 };
 
+// Mesa's software renderer (llvmpipe) rasterises on as many threads as there are cores unless
+// LP_NUM_THREADS says otherwise. The engine's frames are light and mostly partial: spread over
+// every core they cost a third more CPU in handing out and waiting than on a few threads, while
+// a few still keep a full frame off the engine's thread (bench/frame measures both). Sets it to
+// kSoftwareRendererThreads unless the user chose; call before the first context is made. Other
+// drivers ignore it.
+constexpr int kSoftwareRendererThreads = 2;
+void chooseSoftwareRendererThreads();
+
 } // namespace engine

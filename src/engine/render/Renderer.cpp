@@ -27,13 +27,13 @@ namespace {
 // 16-bit indices address at most 65536 vertices per draw call.
 constexpr std::size_t kMaxQuadsPerBatch = 65536 / 4;
 constexpr std::uint32_t kUnknown = 0xffffffffu;
-// A partial frame is drawn in at most this many scissored passes, and only while they fill less
-// than this share of the viewport; past that one full pass is cheaper.
-constexpr int kMostPasses = 8;
-constexpr float kMostPartialShare = 0.5f;
-// What a pass costs besides its pixels (every batch it touches is set up and submitted again),
-// as pixels of fill: two rectangles closer than this go as one.
-constexpr long kPassCostPixels = 64 * 64;
+// A partial frame is drawn in at most this many scissored passes.
+constexpr int kMostPasses = 64;
+// What a draw call costs besides its pixels, as pixels of fill (measured on llvmpipe: bench/frame;
+// a full 1280 x 720 frame of the prologue costs about 20 ms there, a call a few microseconds).
+// Every pass submits again each batch it touches; a partial frame is drawn only when its pixels
+// and calls cost less than one full pass.
+constexpr long kDrawCallPixels = 16 * 16;
 
 struct Target {
     std::uint32_t framebuffer = 0;
@@ -488,6 +488,20 @@ struct Renderer::Impl {
         drawBatch(target, pass);
     }
 
+    // How many draw calls the commands make drawn whole (at least one).
+    std::size_t countBatches(const std::vector<DrawCommand>& commands) const
+    {
+        std::size_t batches = 1;
+        for (std::size_t i = 1; i < commands.size(); ++i) {
+            const DrawCommand& a = commands[i - 1];
+            const DrawCommand& b = commands[i];
+            if (a.key.mode != b.key.mode || a.texture != b.texture || a.program != b.program || !(a.blend == b.blend) ||
+                !(a.clip == b.clip) || a.needsGLClip != b.needsGLClip)
+                ++batches;
+        }
+        return batches;
+    }
+
     // Draws what the current (non-screen) target has queued.
     void executePending()
     {
@@ -749,10 +763,11 @@ bool Renderer::endFrame()
                 d.damage.reset(viewport);
                 d.frame.damageAgainst(d.previous, d.damage);
                 if (!d.damage.isEmpty()) {
-                    passes = d.damage.passes(kMostPasses, kPassCostPixels);
-                    long area = 0;
-                    for (const PixelRect& r : passes) area += r.area();
-                    if (float(area) > kMostPartialShare * float(viewport.area())) full = true;
+                    const long callsCost = d.countBatches(d.frame.commands()) * kDrawCallPixels;
+                    passes = d.damage.passes(kMostPasses, callsCost);
+                    long partialCost = 0;
+                    for (const PixelRect& r : passes) partialCost += r.area() + callsCost;
+                    if (partialCost >= viewport.area() + callsCost) full = true;
                 }
             }
             if (full) {
