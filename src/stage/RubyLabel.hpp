@@ -32,7 +32,7 @@ public:
     void setContentSize(const engine::Size& size) override;
     void clipToBounds(bool enabled)
     {
-        if (enabled != m_clipEnabled) setNeedsRedraw();
+        if (enabled != m_clipEnabled) markChanged();
         m_clipEnabled = enabled;
     }
     bool isClipEnabled() const { return m_clipEnabled; }
@@ -58,7 +58,7 @@ public:
     void setVisibleWidth(float width)
     {
         // The clip is this label's own drawing state: a wider one shows more of the line.
-        if (width != m_visibleWidth) setNeedsRedraw();
+        if (width != m_visibleWidth) markChanged();
         m_visibleWidth = width;
     }
 

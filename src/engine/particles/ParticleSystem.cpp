@@ -77,7 +77,7 @@ void ParticleSystem::resetSystem()
     m_active = true;
     m_elapsed = 0;
     m_emitCounter = 0;
-    if (!m_particles.empty()) setNeedsRedraw();
+    if (!m_particles.empty()) markChanged();
     m_particles.clear();
 }
 
@@ -89,7 +89,7 @@ void ParticleSystem::setTexture(Texture2D* texture)
 
 void ParticleSystem::setBlendFunc(const BlendFunc& blend)
 {
-    setNeedsRedraw();
+    markChanged();
     m_authoredBlend = blend;
     m_blend = blend;
     // Premultiplied pixels already carry their alpha: multiplying by it again would darken the
@@ -191,7 +191,7 @@ void ParticleSystem::update(float dt)
         ++i;
     }
     // Living particles move every frame; the last one's death is a change too.
-    if (!m_particles.empty() || hadParticles) setNeedsRedraw();
+    if (!m_particles.empty() || hadParticles) markChanged();
     finishIfDone();
 }
 

@@ -108,7 +108,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame)
 
 void Sprite::setTexture(Texture2D* texture)
 {
-    if (m_texture.get() != texture) setNeedsRedraw();
+    if (m_texture.get() != texture) markChanged();
     m_texture = texture;
     updateBlendForTexture();
     if (texture && (m_rect.size.width <= 0 || m_rect.size.height <= 0))
@@ -119,7 +119,7 @@ void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize)
 {
-    if (!(m_rect == rect) || m_rectRotated != rotated || !(m_frameOffset == Vec2())) setNeedsRedraw();
+    if (!(m_rect == rect) || m_rectRotated != rotated || !(m_frameOffset == Vec2())) markChanged();
     m_rect = rect;
     m_rectRotated = rotated;
     m_frameOffset = Vec2();
@@ -139,28 +139,28 @@ void Sprite::setDisplayFrame(SpriteFrame* frame)
     }
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
     m_frameOffset = frame->getOffset();
-    setNeedsRedraw();
+    markChanged();
 }
 
 void Sprite::setFlipX(bool flip)
 {
     if (m_flipX == flip) return;
     m_flipX = flip;
-    setNeedsRedraw();
+    markChanged();
 }
 
 void Sprite::setFlipY(bool flip)
 {
     if (m_flipY == flip) return;
     m_flipY = flip;
-    setNeedsRedraw();
+    markChanged();
 }
 
 void Sprite::setBlendFunc(const BlendFunc& blend)
 {
     if (m_blend == blend) return;
     m_blend = blend;
-    setNeedsRedraw();
+    markChanged();
 }
 
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const

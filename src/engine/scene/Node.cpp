@@ -141,27 +141,34 @@ namespace {
 // Stores a new value and asks for a redraw, unless nothing changes: per-frame code that sets the
 // same value again must leave a still screen still.
 template <typename T>
-void assign(T& member, const T& value)
+void assign(const Node& node, T& member, const T& value)
 {
     if (member == value) return;
     member = value;
-    Node::setNeedsRedraw();
+    node.markChanged();
 }
 } // namespace
 
-void Node::setPosition(const Vec2& position) { assign(m_position, position); }
-void Node::setAnchorPoint(const Vec2& anchor) { assign(m_anchorPoint, anchor); }
-void Node::ignoreAnchorPointForPosition(bool ignore) { assign(m_ignoreAnchorPointForPosition, ignore); }
-void Node::setContentSize(const Size& size) { assign(m_contentSize, size); }
-void Node::setScaleX(float scaleX) { assign(m_scaleX, scaleX); }
-void Node::setScaleY(float scaleY) { assign(m_scaleY, scaleY); }
-void Node::setRotation(float degrees) { assign(m_rotation, degrees); }
-void Node::setVisible(bool visible) { assign(m_visible, visible); }
-void Node::setOpacity(std::uint8_t opacity) { assign(m_opacity, opacity); }
-void Node::setColor(const Color3B& color) { assign(m_color, color); }
-void Node::setCascadeOpacityEnabled(bool enabled) { assign(m_cascadeOpacity, enabled); }
-void Node::setCascadeColorEnabled(bool enabled) { assign(m_cascadeColor, enabled); }
-void Node::setOpacityModifyRGB(bool value) { assign(m_opacityModifyRGB, value); }
+void Node::setPosition(const Vec2& position) { assign(*this, m_position, position); }
+void Node::setAnchorPoint(const Vec2& anchor) { assign(*this, m_anchorPoint, anchor); }
+void Node::ignoreAnchorPointForPosition(bool ignore) { assign(*this, m_ignoreAnchorPointForPosition, ignore); }
+void Node::setContentSize(const Size& size) { assign(*this, m_contentSize, size); }
+void Node::setScaleX(float scaleX) { assign(*this, m_scaleX, scaleX); }
+void Node::setScaleY(float scaleY) { assign(*this, m_scaleY, scaleY); }
+void Node::setRotation(float degrees) { assign(*this, m_rotation, degrees); }
+void Node::setOpacity(std::uint8_t opacity) { assign(*this, m_opacity, opacity); }
+void Node::setColor(const Color3B& color) { assign(*this, m_color, color); }
+void Node::setCascadeOpacityEnabled(bool enabled) { assign(*this, m_cascadeOpacity, enabled); }
+void Node::setCascadeColorEnabled(bool enabled) { assign(*this, m_cascadeColor, enabled); }
+void Node::setOpacityModifyRGB(bool value) { assign(*this, m_opacityModifyRGB, value); }
+
+void Node::setVisible(bool visible)
+{
+    // Hiding is a change too, though the node is hidden once it is made.
+    if (m_visible == visible) return;
+    m_visible = visible;
+    setNeedsRedraw();
+}
 
 Vec2 Node::getAnchorPointInPoints() const
 {
@@ -221,7 +228,7 @@ void Node::setShaderProgram(GLProgram* program)
 {
     if (m_shaderProgram.get() == program) return;
     m_shaderProgram = RefPtr<Ref>(program);
-    setNeedsRedraw();
+    markChanged();
 }
 GLProgram* Node::getShaderProgram() const { return static_cast<GLProgram*>(m_shaderProgram.get()); }
 

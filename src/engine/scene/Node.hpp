@@ -129,9 +129,15 @@ public:
     GLProgram* getShaderProgram() const;
 
     // --- drawing ------------------------------------------------------------
-    // The picture may have changed: the next frame is drawn. The engine's setters call it; a
-    // node that draws from state of its own calls it when that state changes.
+    // The picture may have changed: the next frame is drawn.
     static void setNeedsRedraw() { RedrawTracker::noteChange(); }
+    // This node's look changed: the next frame is drawn, unless the node is hidden (showing it
+    // again draws it). The engine's setters call it; a node that draws from state of its own
+    // calls it when that state changes.
+    void markChanged() const
+    {
+        if (isVisible()) setNeedsRedraw();
+    }
     // Draws this node and its subtree: children with negative z, self, then the rest.
     virtual void visit(Renderer& renderer, const VisitState& parent);
     // Draws this node alone; `state` already includes this node's transform, while its opacity
