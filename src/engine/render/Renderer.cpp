@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/render/GLCheck.hpp"
 #include "engine/render/GLContext.hpp"
 #include "engine/render/GLProgram.hpp"
 #include "engine/render/DrawList.hpp"
@@ -310,8 +311,8 @@ struct Renderer::Impl {
     void ensureObjects()
     {
         if (vertexBuffer == 0) {
-            glGenBuffers(1, &vertexBuffer);
-            glGenBuffers(1, &indexBuffer);
+            glCheck(glGenBuffers(1, &vertexBuffer));
+            glCheck(glGenBuffers(1, &indexBuffer));
             std::vector<GLushort> indices(kMaxQuadsPerBatch * 6);
             for (std::size_t q = 0; q < kMaxQuadsPerBatch; ++q) {
                 const auto base = static_cast<GLushort>(q * 4);
@@ -320,29 +321,29 @@ struct Renderer::Impl {
                 i[0] = base; i[1] = base + 1; i[2] = base + 2;
                 i[3] = base + 2; i[4] = base + 1; i[5] = base + 3;
             }
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
-                         indices.data(), GL_STATIC_DRAW);
+            glCheck(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer));
+            glCheck(glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                                 indices.data(), GL_STATIC_DRAW));
         }
         if (whiteTexture == 0) {
             const std::uint8_t white[4] = {255, 255, 255, 255};
-            glGenTextures(1, &whiteTexture);
-            glBindTexture(GL_TEXTURE_2D, whiteTexture);
+            glCheck(glGenTextures(1, &whiteTexture));
+            glCheck(glBindTexture(GL_TEXTURE_2D, whiteTexture));
             boundTexture = whiteTexture;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+            glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
+            glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
+            glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
+            glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
+            glCheck(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white));
         }
     }
 
     void applyTarget(const Target& t)
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-        glViewport(static_cast<GLint>(std::lround(t.viewport.origin.x)), static_cast<GLint>(std::lround(t.viewport.origin.y)),
-                   static_cast<GLsizei>(std::lround(t.viewport.size.width)),
-                   static_cast<GLsizei>(std::lround(t.viewport.size.height)));
+        glCheck(glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer));
+        glCheck(glViewport(static_cast<GLint>(std::lround(t.viewport.origin.x)), static_cast<GLint>(std::lround(t.viewport.origin.y)),
+                           static_cast<GLsizei>(std::lround(t.viewport.size.width)),
+                           static_cast<GLsizei>(std::lround(t.viewport.size.height))));
     }
 
     // Works out the target's clip in whole pixels and in design points.
@@ -381,10 +382,10 @@ struct Renderer::Impl {
     {
         if (glClipKnown && glClip == c) return;
         if (!c.on) {
-            glDisable(GL_SCISSOR_TEST);
+            glCheck(glDisable(GL_SCISSOR_TEST));
         } else {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
+            glCheck(glEnable(GL_SCISSOR_TEST));
+            glCheck(glScissor(c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0));
         }
         glClip = c;
         glClipKnown = true;
@@ -395,7 +396,7 @@ struct Renderer::Impl {
         if (blend == b) return;
         // Alpha always composes "over" (or replaces, for a disabled blend): with straight-alpha
         // factors a render texture would come out translucent wherever a fade was drawn.
-        glBlendFuncSeparate(b.src, b.dst, GL_ONE, b.dst == GL_ZERO ? GL_ZERO : GL_ONE_MINUS_SRC_ALPHA);
+        glCheck(glBlendFuncSeparate(b.src, b.dst, GL_ONE, b.dst == GL_ZERO ? GL_ZERO : GL_ONE_MINUS_SRC_ALPHA));
         blend = b;
     }
 
@@ -433,31 +434,31 @@ struct Renderer::Impl {
             const Size size = target.pointSize;
             const float w = size.width > 0 ? size.width : 1, h = size.height > 0 ? size.height : 1;
             const GLfloat matrix[16] = {2.0f / w, 0, 0, 0, 0, 2.0f / h, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
-            glUniformMatrix4fv(program->mvpMatrixLocation(), 1, GL_FALSE, matrix);
+            glCheck(glUniformMatrix4fv(program->mvpMatrixLocation(), 1, GL_FALSE, matrix));
         }
         self.bindTexture(batch.textureName != 0 ? batch.textureName : whiteTexture);
         setBlend(batch.allReplace && batch.mode == GL_TRIANGLES ? BlendFunc::kDisable : batch.blend);
         applyGLClip(clip);
 
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                     GL_STREAM_DRAW);
+        glCheck(glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer));
+        glCheck(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                             GL_STREAM_DRAW));
         const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-        glEnableVertexAttribArray(GLProgram::kAttribPosition);
-        glEnableVertexAttribArray(GLProgram::kAttribColor);
-        glEnableVertexAttribArray(GLProgram::kAttribTexCoord);
-        glVertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(Vertex, x)));
-        glVertexAttribPointer(GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<const void*>(offsetof(Vertex, color)));
-        glVertexAttribPointer(GLProgram::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(Vertex, u)));
+        glCheck(glEnableVertexAttribArray(GLProgram::kAttribPosition));
+        glCheck(glEnableVertexAttribArray(GLProgram::kAttribColor));
+        glCheck(glEnableVertexAttribArray(GLProgram::kAttribTexCoord));
+        glCheck(glVertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<const void*>(offsetof(Vertex, x))));
+        glCheck(glVertexAttribPointer(GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                      reinterpret_cast<const void*>(offsetof(Vertex, color))));
+        glCheck(glVertexAttribPointer(GLProgram::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<const void*>(offsetof(Vertex, u))));
         if (batch.mode == GL_LINES) {
-            glLineWidth(1.0f);
-            glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size()));
+            glCheck(glLineWidth(1.0f));
+            glCheck(glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size())));
         } else {
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+            glCheck(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer));
+            glCheck(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr));
         }
         ++drawCalls;
         ++totalDrawCalls;
@@ -513,11 +514,11 @@ struct Renderer::Impl {
     void clearWholeScreen(const Target& screen)
     {
         // The whole framebuffer: what the viewport leaves out are the letterbox bars.
-        glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
+        glCheck(glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer));
         applyGLClip(GLClip{});
-        glViewport(0, 0, static_cast<GLsizei>(screen.pixelSize.width), static_cast<GLsizei>(screen.pixelSize.height));
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        glCheck(glViewport(0, 0, static_cast<GLsizei>(screen.pixelSize.width), static_cast<GLsizei>(screen.pixelSize.height)));
+        glCheck(glClearColor(0, 0, 0, 1));
+        glCheck(glClear(GL_COLOR_BUFFER_BIT));
         applyTarget(screen);
         screenCleared = true;
     }
@@ -531,7 +532,7 @@ struct Renderer::Impl {
             sceneTexture->pixelsWide() == width && sceneTexture->pixelsHigh() == height &&
             sceneTexture->name() == sceneAttached)
             return true;
-        if (sceneFramebuffer != 0 && sceneGeneration == generation) glDeleteFramebuffers(1, &sceneFramebuffer);
+        if (sceneFramebuffer != 0 && sceneGeneration == generation) glCheck(glDeleteFramebuffers(1, &sceneFramebuffer));
         sceneFramebuffer = 0;
         sceneTexture = Texture2D::createEmpty(width, height);
         if (!sceneTexture) {
@@ -540,16 +541,17 @@ struct Renderer::Impl {
         }
         // Copied to the window pixel for pixel.
         Renderer::shared().bindTexture(sceneTexture->name());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glGenFramebuffers(1, &sceneFramebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture->name(), 0);
-        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
+        glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
+        glCheck(glGenFramebuffers(1, &sceneFramebuffer));
+        glCheck(glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer));
+        glCheck(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture->name(), 0));
+        GLenum status = GL_FRAMEBUFFER_COMPLETE;
+        glCheck(status = glCheckFramebufferStatus(GL_FRAMEBUFFER));
         if (status != GL_FRAMEBUFFER_COMPLETE) {
             log("[Error] -- screen copy framebuffer incomplete: %dx%d (status 0x%x), every frame drawn whole", width,
                 height, status);
-            glDeleteFramebuffers(1, &sceneFramebuffer);
+            glCheck(glDeleteFramebuffers(1, &sceneFramebuffer));
             sceneFramebuffer = 0;
             sceneTexture.reset();
             sceneBufferFailed = true;
@@ -776,11 +778,11 @@ bool Renderer::endFrame()
                 drew = true;
                 d.report.full = true;
             } else if (!passes.empty()) {
-                glClearColor(0, 0, 0, 1);
+                glCheck(glClearColor(0, 0, 0, 1));
                 for (const PixelRect& pass : passes) {
                     // The full frame's clear, then every draw that reaches the pass.
                     d.applyGLClip(GLClip{true, pass.x0, pass.y0, pass.x1, pass.y1});
-                    glClear(GL_COLOR_BUFFER_BIT);
+                    glCheck(glClear(GL_COLOR_BUFFER_BIT));
                     d.execute(d.frame.commands(), screen, &pass);
                 }
                 drew = true;
@@ -878,7 +880,7 @@ void Renderer::popRenderTarget()
         }
         d.applyTarget(d.targets.back());
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, GLView::shared().getContext()->defaultFramebuffer());
+        glCheck(glBindFramebuffer(GL_FRAMEBUFFER, GLView::shared().getContext()->defaultFramebuffer()));
         d.applyGLClip(GLClip{});
     }
 }
@@ -893,9 +895,9 @@ void Renderer::clearTarget(const Color4F& color)
         d.frameUnreliable = true;
     }
     d.applyGLClip(GLClip{});
-    glClearColor(color.r, color.g, color.b, color.a);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(0, 0, 0, 1);
+    glCheck(glClearColor(color.r, color.g, color.b, color.a));
+    glCheck(glClear(GL_COLOR_BUFFER_BIT));
+    glCheck(glClearColor(0, 0, 0, 1));
 }
 
 Size Renderer::currentTargetSize() const
@@ -908,8 +910,8 @@ void Renderer::bindTexture(std::uint32_t texture)
 {
     Impl& d = *m_impl;
     if (d.boundTexture == texture) return;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glCheck(glActiveTexture(GL_TEXTURE0));
+    glCheck(glBindTexture(GL_TEXTURE_2D, texture));
     d.boundTexture = texture;
 }
 
@@ -917,7 +919,7 @@ void Renderer::useProgram(std::uint32_t program)
 {
     Impl& d = *m_impl;
     if (d.usedProgram == program) return;
-    glUseProgram(program);
+    glCheck(glUseProgram(program));
     d.usedProgram = program;
 }
 
@@ -965,12 +967,12 @@ void Renderer::setGLDefaults()
 {
     Impl& d = *m_impl;
     invalidateStateCache();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glClearColor(0, 0, 0, 1);
+    glCheck(glDisable(GL_DEPTH_TEST));
+    glCheck(glDisable(GL_CULL_FACE));
+    glCheck(glEnable(GL_BLEND));
+    glCheck(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
+    glCheck(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+    glCheck(glClearColor(0, 0, 0, 1));
     d.defaultsSet = true;
 }
 

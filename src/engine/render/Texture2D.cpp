@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/render/GLCheck.hpp"
 #include "engine/render/RedrawTracker.hpp"
 #include "engine/render/Renderer.hpp"
 
@@ -66,7 +67,7 @@ Texture2D::~Texture2D()
     if (m_name != 0) {
         Renderer::shared().forgetTexture(m_name);
         GLuint name = m_name;
-        glDeleteTextures(1, &name);
+        glCheck(glDeleteTextures(1, &name));
     }
 }
 
@@ -112,16 +113,16 @@ bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh)
 bool Texture2D::upload(const std::uint8_t* pixels)
 {
     GLuint name = 0;
-    glGenTextures(1, &name);
+    glCheck(glGenTextures(1, &name));
     m_name = name;
     Renderer::shared().bindTexture(m_name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glCheck(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
+    glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
+    glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
     // Clamping is also what GLES 2 requires of textures whose sides are not powers of two.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
+    glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
+    glCheck(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels));
     mapOpacity(pixels);
     noteContentsChanged();
     return true;
@@ -162,7 +163,7 @@ bool Texture2D::reload()
     if (m_name != 0) {
         Renderer::shared().forgetTexture(m_name);
         GLuint name = m_name;
-        glDeleteTextures(1, &name);
+        glCheck(glDeleteTextures(1, &name));
         m_name = 0;
     }
     if (!m_sourcePath.empty()) {

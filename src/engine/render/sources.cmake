@@ -5,6 +5,7 @@ pkg_check_modules(MIRAV_JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(MIRAV_SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
 target_sources(mirav_engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/GLCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GLContext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeadlessContext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GLProgram.cpp
