@@ -121,7 +121,7 @@ public:
         m_story = static_cast<EventScene*>(scene->getChildByTag(EventScene::kLayerTag));
         engine::Director::shared().runWithScene(scene.get());
         for (int i = 0; i < frameLimit; ++i) {
-            if (m_story->getFunctionId() == 27 && !m_desktop->isMoviePlaying()) return true;
+            if (m_story->getFunctionId() == kEventFunctionID::OutputDaihon && !m_desktop->isMoviePlaying()) return true;
             if (m_desktop->isMoviePlaying() && i % 30 == 29) {
                 m_desktop->touchBegan(240, 200);
                 m_desktop->touchEnded(240, 200);

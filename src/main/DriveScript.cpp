@@ -95,6 +95,25 @@ DriveParseResult parseDriveScript(std::string_view text, const std::string& sour
             if (!x || !y) return fail("tap needs X and Y in design points");
             command.x = *x;
             command.y = *y;
+        } else if (name == "hold" || name == "drag") {
+            const bool drag = name == "drag";
+            command.kind = drag ? DriveCommandKind::Drag : DriveCommandKind::Hold;
+            const char* usage = drag ? "drag needs X1 Y1 X2 Y2 in design points and a frame count of at least 1"
+                                     : "hold needs X and Y in design points and a frame count of at least 1";
+            const std::size_t points = drag ? 4 : 2;
+            if (args.size() != points + 1) return fail(usage);
+            std::optional<float> at[4];
+            for (std::size_t i = 0; i < points; ++i)
+                if (!(at[i] = parseCoordinate(args[i]))) return fail(usage);
+            auto n = parseCount(args[points]);
+            if (!n || *n < 1) return fail(usage);
+            command.x = *at[0];
+            command.y = *at[1];
+            if (drag) {
+                command.x2 = *at[2];
+                command.y2 = *at[3];
+            }
+            command.frames = *n;
         } else if (name == "swipe") {
             command.kind = DriveCommandKind::Swipe;
             std::string_view dir = args.size() == 1 ? args[0] : std::string_view{};

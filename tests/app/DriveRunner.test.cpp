@@ -93,6 +93,20 @@ TEST_F(DriveRunnerTest, CommandsTakeTheirFramesInOrder)
     EXPECT_EQ(rec.frame, 16);   // the frame on which the runner found nothing left
 }
 
+TEST_F(DriveRunnerTest, AHeldFingerStaysStillAndADragMovesEvenlyThenLifts)
+{
+    DriveRunner runner(script("hold 100 50 3\ndrag 10 20 40 80 3\nwait 1\n"));
+    Recorder rec;
+    EXPECT_EQ(run(runner, rec, 100), DriveStatus::Finished);
+    const std::vector<std::string> expected = {
+        // three frames of a finger that does not move, lifted on the fourth
+        "0 down 100,50", "3 up 100,50",
+        // three even steps to the end point, lifted there on the frame after the last
+        "4 down 10,20", "5 move 20,40", "6 move 30,60", "7 move 40,80", "8 up 40,80"};
+    EXPECT_EQ(rec.events, expected);
+    EXPECT_EQ(rec.frame, 10);
+}
+
 TEST_F(DriveRunnerTest, UntilSeesLinesLoggedSinceThePreviousMatchAndConsumesThem)
 {
     DriveRunner runner(script("until Alpha\nwait 5\nuntil Alpha\ntap 1 1\nuntil Beta\nquit\n"));

@@ -1,6 +1,7 @@
 #include "host/desktop/InputMapper.hpp"
 
 #include "engine/input/KeyDispatcher.hpp"
+#include "engine/input/WheelDispatcher.hpp"
 #include "engine/scene/GLView.hpp"
 #include "host/desktop/DesktopHost.hpp"
 
@@ -87,6 +88,20 @@ void InputMapper::handleKey(const SDL_Event& event, bool down)
     }
 }
 
+void InputMapper::handleWheel(const SDL_Event& event)
+{
+    if (event.wheel.which == SDL_TOUCH_MOUSEID || m_host.isInputTaken()) return;
+    // Touch pads report fractions of a notch; a wheel reports whole ones.
+    float notches = event.wheel.preciseY != 0 ? event.wheel.preciseY : static_cast<float>(event.wheel.y);
+    if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+    if (notches == 0) return;
+    // A list under the pointer scrolls; anywhere else the wheel up is the swipe up.
+    const engine::Vec2 pointer = windowToScreenPixels(static_cast<float>(event.wheel.mouseX),
+                                                      static_cast<float>(event.wheel.mouseY));
+    if (engine::WheelDispatcher::shared().handleWheel(pointer, notches)) return;
+    if (notches > 0) queueSwipe(3);
+}
+
 void InputMapper::handle(const SDL_Event& event)
 {
     switch (event.type) {
@@ -106,7 +121,7 @@ void InputMapper::handle(const SDL_Event& event)
         m_host.setTextEntryComposition(event.edit.text);
         break;
     case SDL_MOUSEWHEEL:
-        if (event.wheel.which != SDL_TOUCH_MOUSEID && event.wheel.y > 0 && !m_host.isInputTaken()) queueSwipe(3);
+        handleWheel(event);
         break;
     case SDL_MOUSEBUTTONDOWN:
         // Touch screens also send mouse events; the finger events below carry those.

@@ -20,6 +20,7 @@ namespace {
 
 constexpr float kPushFadeSeconds = 0.3f;
 constexpr float kReplaceFadeSeconds = 0.5f;
+constexpr int kTitleRequest = -2;   // the root scene opens the title (GameManager::nextSceneRequest)
 
 // Route subevents of character types 1-7, in type order.
 constexpr std::array<const char*, 7> kRouteNames = {"朱雀", "白虎", "玄武", "青龍", "麒麟", "師匠", "鳳凰"};
@@ -32,7 +33,8 @@ std::string routeEventName(int type, bool secondHalf)
 
 bool isSaveSlot(int loadNumber)
 {
-    return (loadNumber >= 0 && loadNumber <= 49) || loadNumber == 98 || loadNumber == 99;
+    return (loadNumber >= 0 && loadNumber <= 49) || loadNumber == EventScene::kContinueSlot ||
+           loadNumber == EventScene::kPreviousChoiceSlot;
 }
 
 int settingInt(std::string_view key, int fallback)
@@ -62,9 +64,7 @@ engine::RefPtr<engine::Scene> EventScene::sceneWithLoadNumber(int loadNumber)
 
 engine::RefPtr<EventScene> EventScene::createWithLoadNumber(int loadNumber)
 {
-    auto layer = engine::RefPtr<EventScene>::adopt(new EventScene);
-    if (!layer->initWithLoadNumber(loadNumber)) return nullptr;
-    return layer;
+    return engine::adoptIfInit(new EventScene(), &EventScene::initWithLoadNumber, loadNumber);
 }
 
 bool EventScene::initWithLoadNumber(int loadNumber)
@@ -125,10 +125,10 @@ void EventScene::onReenter()
     if (m_novelNode && element && m_novelNode->getNovelLabel()->isVisible()) {
         // Shown again without a reveal, so a changed read-colour setting shows at once.
         static const std::vector<engine::RefPtr<EventWord>> kNoWords;
-        const auto& words = m_functionId == 15 ? kNoWords : element->getWordList();
+        const auto& words = m_functionId == kEventFunctionID::Question ? kNoWords : element->getWordList();
         m_novelNode->setNovelTextAndWordList(element->getValue().c_str(), words, m_novelNode->isKidoku());
     }
-    m_menuEnabled = true;
+    if (m_menuNode) m_menuNode->setEnableMenu(true);
 }
 
 // ---- start-up ----------------------------------------------------------------------------------
@@ -150,9 +150,17 @@ void EventScene::createStage()
         engine::log("[Error] -- story scene: no text window, lines are not shown");
     }
     createStagePieces();
-    // The menu comes with its own stage piece.
-    m_menuEnabled = false;
-    m_menuShown = false;
+    // Hidden and disabled until a line that can be saved comes up.
+    m_menuNode = EventMenuNode::create();
+    if (m_menuNode) {
+        m_menuNode->setDelegate(this);
+        m_menuNode->setEnableSaveLoad(!m_recollection);
+        m_menuNode->setEnableMenu(false);
+        m_menuNode->setVisible(false);
+        addChild(m_menuNode.get(), kMenuZ, kMenuTag);
+    } else {
+        engine::log("[Error] -- story scene: no menu, its controls are not offered");
+    }
 }
 
 void EventScene::initEvent()
@@ -161,11 +169,11 @@ void EventScene::initEvent()
     engine::GLProgramCache::shared().reloadDefaultPrograms();
 
     m_frameCount = 0;
-    m_state = kStateRun;
-    m_nextState = kStateRun;
+    m_state = State::Run;
+    m_nextState = State::Run;
     m_skipMode = kEventSkipModeNone;
-    m_touchAction = kTouchActionNone;
-    m_sceneMode = kSceneModeNormal;
+    m_touchAction = TouchAction::None;
+    m_sceneMode = SceneMode::Normal;
     m_eyeCommand = 0;
     m_mouthCommand = 0;
     reloadSettings();
@@ -173,7 +181,7 @@ void EventScene::initEvent()
     m_eventStack.clear();
     m_history.clear();
     m_swipeHandled = false;
-    m_skipCallOnce = false;
+    m_run = CommandRun();
     m_refreshFigurePosition = false;
     m_lastPageEnd = false;
     m_storyTouchEnabled = true;
@@ -193,7 +201,7 @@ void EventScene::initEvent()
         if (name.isString()) GameDataUtil::setSubstituteGameData(name, "主人公.名");
     }
     stopAllSound();
-    m_menuShown = false;
+    if (m_menuNode) m_menuNode->setVisible(false);
 
     // The last pushed runs first: the initialisation, then the story.
     if (n >= 100 && n <= 106) {
@@ -242,7 +250,7 @@ void EventScene::pushScene(engine::Scene* next)
     if (m_sceneChanging || !next) return;
     engine::Director::shared().pushScene(engine::TransitionFade::create(kPushFadeSeconds, next).get());
     m_sceneChanging = true;
-    m_menuEnabled = false;
+    if (m_menuNode) m_menuNode->setEnableMenu(false);
 }
 
 void EventScene::replaceScene(engine::Scene* next)
@@ -251,7 +259,37 @@ void EventScene::replaceScene(engine::Scene* next)
     GameManager::sharedGameManager().inStoryScene = false;
     engine::Director::shared().replaceScene(engine::TransitionFade::create(kReplaceFadeSeconds, next).get());
     m_sceneChanging = true;
-    m_menuEnabled = false;
+    if (m_menuNode) m_menuNode->setEnableMenu(false);
+}
+
+void EventScene::backScene(bool toNext)
+{
+    if (m_sceneChanging) return;
+    GameManager& manager = GameManager::sharedGameManager();
+    manager.playBackgroundMusic(0);
+    stopAllSound();
+    // Only the story's own touch handling goes: the screens below keep theirs.
+    m_storyTouchEnabled = false;
+    setTouchEnabled(false);
+    if (m_menuNode) m_menuNode->setEnableMenu(false);
+    engine::Director& director = engine::Director::shared();
+    if (m_recollection) {
+        manager.inStoryScene = false;
+        m_sceneChanging = true;
+        director.popScene(engine::TransitionFade::maker(
+            kPushFadeSeconds, toNext ? engine::Color3B::white() : engine::Color3B::black()));
+        return;
+    }
+    if (toNext) {
+        notYetBuilt("the screen after a story (scenario select, character page)");
+        return;
+    }
+    // The title is the root scene's to open: the story asks for it and unwinds to the root.
+    manager.nextSceneRequest = kTitleRequest;
+    manager.loadIntoStory = false;
+    manager.inStoryScene = false;
+    m_sceneChanging = true;
+    director.popToRootScene(engine::TransitionFade::maker(kReplaceFadeSeconds));
 }
 
 // ---- helpers for the stage ---------------------------------------------------------------------
@@ -266,12 +304,12 @@ void EventScene::touchUnLockAndNextEvent()
 {
     engine::log("[Function] -- Touch Un Lock And Next Event");
     m_storyTouchEnabled = true;
-    m_nextState = kStateAdvance;
+    m_nextState = State::Advance;
 }
 
 void EventScene::endWait()
 {
-    m_nextState = kStateAdvance;
+    m_nextState = State::Advance;
 }
 
 void EventScene::endRemoveNode(engine::Node* node)
@@ -292,7 +330,7 @@ bool EventScene::isOverlayScene() const
     if (transition.isString() && (transition.asString() == "ブラックアウト" || transition.asString() == "ホワイトアウト"))
         return true;
     if (engine::Node* layer = getChildByTag(kTransitionLayerTag); layer && layer->getActionByTag(1)) return true;
-    return m_sceneMode == kSceneModeTransformation || m_sceneMode == kSceneModeMovie;
+    return m_sceneMode == SceneMode::Transformation || m_sceneMode == SceneMode::Movie;
 }
 
 void EventScene::saveMemoryData()
@@ -321,27 +359,27 @@ engine::RefPtr<engine::RenderTexture> EventScene::getScreenshot()
 void EventScene::soundEngineDidStarted(SoundEngine* engine, int channel)
 {
     (void)engine;
-    if (channel == 2) soundStartFigure(true);
+    if (channel == kSoundPlayerTypeVoice) soundStartFigure(true);
 }
 
 void EventScene::soundEngineDidStoped(SoundEngine* engine, int channel)
 {
     (void)engine;
-    if (channel == 3) {
+    if (channel == kSoundPlayerTypeEffect) {
         touchUnLockAndNextEvent();
         return;
     }
-    if (channel == 2) soundStartFigure(false);
+    if (channel == kSoundPlayerTypeVoice) soundStartFigure(false);
 }
 
 void EventScene::soundEngineInToSound(SoundEngine* engine, int channel)
 {
     (void)engine;
-    if (channel == 2) voiceLevelFigure(true);
+    if (channel == kSoundPlayerTypeVoice) voiceLevelFigure(true);
 }
 
 void EventScene::soundEngineOutOfSound(SoundEngine* engine, int channel)
 {
     (void)engine;
-    if (channel == 2) voiceLevelFigure(false);
+    if (channel == kSoundPlayerTypeVoice) voiceLevelFigure(false);
 }

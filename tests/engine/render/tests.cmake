@@ -7,5 +7,6 @@ list(APPEND ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RenderTexture.test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContextRecovery.test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Sprite.test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NineSliceSprite.test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SdlWindowContext.test.cpp
 )
