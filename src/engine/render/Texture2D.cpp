@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -19,11 +20,12 @@ std::unordered_set<Texture2D*>& liveTextures()
     return *textures;
 }
 
-Image prepared(const Image& image)
+// Takes the image by value: a decoded picture is moved in and premultiplied in place, so a large
+// one is not held twice while it is uploaded.
+Image prepared(Image image)
 {
-    Image copy = image;
-    if (copy.hasAlpha()) copy.premultiplyAlpha();
-    return copy;
+    if (image.hasAlpha()) image.premultiplyAlpha();
+    return image;
 }
 } // namespace
 
@@ -80,11 +82,29 @@ bool Texture2D::initWithImage(const Image& image)
     return upload(m_kept.data());
 }
 
+RefPtr<Texture2D> Texture2D::createWithEncodedBytes(const std::vector<std::uint8_t>& bytes, const std::string& what)
+{
+    return adoptIfInit(new Texture2D(), &Texture2D::initWithEncodedBytes, bytes, what);
+}
+
+bool Texture2D::initWithEncodedBytes(const std::vector<std::uint8_t>& bytes, const std::string& what)
+{
+    auto image = Image::decode(bytes, what);
+    if (!image) return false;
+    Image ready = prepared(std::move(*image));
+    m_width = ready.width();
+    m_height = ready.height();
+    m_premultiplied = true;
+    m_kept = bytes;
+    m_keptIsEncoded = true;
+    return upload(ready.pixels().data());
+}
+
 bool Texture2D::initWithFile(const std::string& filename)
 {
     auto image = Image::fromFile(filename);
     if (!image) return false;
-    Image ready = prepared(*image);
+    Image ready = prepared(std::move(*image));
     m_width = ready.width();
     m_height = ready.height();
     m_premultiplied = true;
@@ -168,7 +188,12 @@ bool Texture2D::reload()
         }
         m_width = image->width();
         m_height = image->height();
-        return upload(prepared(*image).pixels().data());
+        return upload(prepared(std::move(*image)).pixels().data());
+    }
+    if (m_keptIsEncoded) {
+        auto image = Image::decode(m_kept, "a texture after a lost context");
+        if (!image) return upload(nullptr);   // logged by the decoder; bytes that decoded once
+        return upload(prepared(std::move(*image)).pixels().data());
     }
     return upload(m_kept.empty() ? nullptr : m_kept.data());
 }

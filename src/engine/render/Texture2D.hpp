@@ -21,10 +21,14 @@ public:
     static RefPtr<Texture2D> createWithImage(const Image& image);
     // Decodes a file found through the search paths; the file is read again after a lost context.
     static RefPtr<Texture2D> createWithFile(const std::string& filename);
+    // Decodes encoded picture bytes (PNG, JPEG); keeps those bytes, not the decoded pixels, for a
+    // lost context: a picture's file is many times smaller than its pixels. `what` names it in logs.
+    static RefPtr<Texture2D> createWithEncodedBytes(const std::vector<std::uint8_t>& bytes, const std::string& what);
     // Storage without pixels (render textures); premultiplied, since drawing blends that way.
     static RefPtr<Texture2D> createEmpty(int pixelsWide, int pixelsHigh);
 
     bool initWithImage(const Image& image);
+    bool initWithEncodedBytes(const std::vector<std::uint8_t>& bytes, const std::string& what);
     bool initWithFile(const std::string& filename);
     bool initEmpty(int pixelsWide, int pixelsHigh);
 
@@ -70,6 +74,7 @@ private:
     bool m_premultiplied = false;
     std::string m_sourcePath;          // reload source when the texture came from a file
     std::vector<std::uint8_t> m_kept;  // reload source otherwise (empty for render storage)
+    bool m_keptIsEncoded = false;      // m_kept holds the picture's encoded bytes, not pixels
     std::vector<bool> m_opaqueBlocks;  // per block of kOpacityBlock² texels, rows top first
     static constexpr int kOpacityBlock = 16;
 };
