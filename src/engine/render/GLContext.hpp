@@ -27,6 +27,9 @@ public:
     // Something the context draws itself (over the frame, at present) changed since it was last
     // presented: the frame has to be presented even when the scene is still.
     virtual bool hasOwnChanges() const { return false; }
+    // What the context draws itself covers the whole frame (a movie on screen): the scene need
+    // not be drawn under it.
+    virtual bool hidesFrame() const { return false; }
     // Reads the default framebuffer as RGBA rows, top row first.
     std::vector<std::uint8_t> readPixels() const;
 };

@@ -196,6 +196,14 @@ bool Director::drawFrame()
     GLContext* context = GLView::shared().getContext();
     if (!context || !context->makeCurrent()) return false;
     const bool ownChanges = context->hasOwnChanges();
+    if (context->hidesFrame() && !m_redrawEveryFrame) {
+        // Nothing of the scene shows: the context draws its own over the whole frame. The scene's
+        // changes wait for the frame that shows it again.
+        if (!ownChanges) return false;
+        context->present();
+        ++m_presentedFrames;
+        return true;
+    }
     if (!RedrawTracker::hasChanges() && !ownChanges && !m_redrawEveryFrame) return false;
     Renderer& renderer = Renderer::shared();
     renderer.beginFrame(m_redrawEveryFrame ? Renderer::FrameMode::Full : Renderer::FrameMode::ChangesOnly);

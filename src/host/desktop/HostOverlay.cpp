@@ -53,6 +53,8 @@ bool HostOverlay::hasOwnChanges() const
     return text && textBoxLine() != m_textShown;
 }
 
+bool HostOverlay::hidesFrame() const { return m_host.isMoviePlaying(); }
+
 std::string HostOverlay::textBoxLine() const
 {
     // The committed text, then what the input method is still composing, then the caret.

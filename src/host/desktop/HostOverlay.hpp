@@ -34,6 +34,8 @@ public:
     bool keepsFramebuffer() const override { return m_inner && m_inner->keepsFramebuffer(); }
     // A new movie frame, a changed text box, or either of them coming or going.
     bool hasOwnChanges() const override;
+    // The movie is drawn over the whole framebuffer, bars and all, with blending off.
+    bool hidesFrame() const override;
 
 private:
     void drawMovie(const engine::Size& frame);
