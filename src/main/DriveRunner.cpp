@@ -15,9 +15,10 @@ std::string describe(const DriveCommand& c)
 {
     switch (c.kind) {
     case DriveCommandKind::Wait: return "wait " + std::to_string(c.frames);
-    case DriveCommandKind::Tap: {
+    case DriveCommandKind::Tap:
+    case DriveCommandKind::Hover: {
         char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "tap %g %g", c.x, c.y);
+        std::snprintf(buffer, sizeof buffer, "%s %g %g", c.kind == DriveCommandKind::Tap ? "tap" : "hover", c.x, c.y);
         return buffer;
     }
     case DriveCommandKind::Hold: {
@@ -34,7 +35,7 @@ std::string describe(const DriveCommand& c)
         static const char* names[] = {"right", "left", "down", "up"};
         return std::string("swipe ") + names[static_cast<int>(c.swipe)];
     }
-    case DriveCommandKind::Key: return c.key == DriveKey::Back ? "key back" : "key menu";
+    case DriveCommandKind::Key: return std::string("key ") + driveKeyName(c.key);
     case DriveCommandKind::Type: return "type (" + std::to_string(c.text.size()) + " bytes)";
     case DriveCommandKind::Shot: return "shot " + c.text;
     case DriveCommandKind::Until: return "until (" + std::to_string(c.frames) + " frames)";
@@ -121,6 +122,11 @@ DriveRunner::Step DriveRunner::step(const DriveCommand& c, DriveActions& actions
     case DriveCommandKind::Hold: return hold(c, actions);
     case DriveCommandKind::Drag: return drag(c, actions);
     case DriveCommandKind::Swipe: return swipe(c, actions);
+
+    case DriveCommandKind::Hover:
+        if (!firstFrame()) return Step::Done;
+        actions.hover({c.x, c.y});
+        return Step::Hold;
 
     case DriveCommandKind::Key:
         if (!firstFrame()) return Step::Done;

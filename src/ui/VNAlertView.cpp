@@ -9,15 +9,16 @@
 #include "engine/actions/IntervalActions.hpp"
 #include "engine/scene/Director.hpp"
 #include "ui/VNDialogView.hpp"
+#include "ui/VNKeyboardFocus.hpp"
+#include "ui/VNMenuItemImage.hpp"
 #include "ui/VNSystemSound.hpp"
 
 engine::RefPtr<VNAlertView> VNAlertView::createWithMessage(const std::string& message, const std::string& yesText,
                                                            const std::string& noText, Answer yes, Answer no,
                                                            const std::string& fontName)
 {
-    auto alert = engine::RefPtr<VNAlertView>::adopt(new VNAlertView());
-    if (!alert->initWithMessage(message, yesText, noText, std::move(yes), std::move(no), fontName)) return nullptr;
-    return alert;
+    return engine::adoptIfInit(new VNAlertView(), &VNAlertView::initWithMessage, message, yesText, noText,
+                               std::move(yes), std::move(no), fontName);
 }
 
 engine::RefPtr<VNAlertView> VNAlertView::createWithMessage(const std::string& message, const std::string& okText,
@@ -39,6 +40,12 @@ bool VNAlertView::initWithMessage(const std::string& message, const std::string&
     engine::Size visible = engine::Director::shared().getVisibleSize();
     dialog->setPosition(visible.width / 2, visible.height / 2);
     addChild(dialog.get(), 0, kTagDialog);
+    // At a desk the arrows move between the answers (no on the left first); the screen below
+    // hears neither keys nor the pointer while the alert is up.
+    std::vector<engine::MenuItem*> answers;
+    if (dialog->getCancelButton()) answers.push_back(dialog->getCancelButton());
+    answers.push_back(dialog->getOkButton());
+    addChild(VNKeyboardFocus::create(answers, 0, true).get());
 
     setTouchMode(TouchMode::OneByOne);
     setTouchPriority(kTouchPriority);

@@ -4,6 +4,7 @@
 // when it enters: the dialog's buttons, registered after it, are still served first).
 // An answer disables both buttons at once and fades the alert out; it leaves its parent when the
 // fade ends. "No" plays sound 3 after its callback; "yes" plays nothing (the caller does).
+// At a desk the arrows, Enter and the pointer reach its answers and nothing under it.
 #pragma once
 
 #include "engine/scene/LayerColor.hpp"

@@ -29,11 +29,8 @@ engine::RefPtr<VNDialogView> VNDialogView::createWithMessage(const std::string& 
                                                              const std::string& cancelText, Callback okCallback,
                                                              Callback cancelCallback, const std::string& fontName)
 {
-    auto dialog = engine::RefPtr<VNDialogView>::adopt(new VNDialogView());
-    if (!dialog->initWithMessage(message, okText, cancelText, std::move(okCallback), std::move(cancelCallback),
-                                 fontName))
-        return nullptr;
-    return dialog;
+    return engine::adoptIfInit(new VNDialogView(), &VNDialogView::initWithMessage, message, okText, cancelText,
+                               std::move(okCallback), std::move(cancelCallback), fontName);
 }
 
 float VNDialogView::heightForMessage(float messageHeight, float messageScale)

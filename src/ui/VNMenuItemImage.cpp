@@ -33,9 +33,8 @@ engine::RefPtr<VNMenuItemImage> VNMenuItemImage::make(engine::Sprite* normal, en
         tinted->setColor(kPressedTint);
         pressed = tinted.get();
     }
-    auto item = engine::RefPtr<VNMenuItemImage>::adopt(new VNMenuItemImage());
-    if (!item->initWithImages(normal, pressed, disabled, std::move(callback))) return nullptr;
-    return item;
+    return engine::adoptIfInit(new VNMenuItemImage(), &VNMenuItemImage::initWithImages, normal, pressed, disabled,
+                               std::move(callback));
 }
 
 engine::RefPtr<VNMenuItemImage> VNMenuItemImage::create(const std::string& normalPath, const std::string& pressedPath,

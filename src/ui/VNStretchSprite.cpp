@@ -25,9 +25,7 @@ AxisFit fitAxis(float wanted, float fixed, float centre)
 
 engine::RefPtr<VNStretchSprite> VNStretchSprite::createWithFile(const std::string& path, const engine::Rect& centreRect)
 {
-    auto sprite = engine::RefPtr<VNStretchSprite>::adopt(new VNStretchSprite());
-    if (!sprite->initWithFile(path, centreRect)) return nullptr;
-    return sprite;
+    return engine::adoptIfInit(new VNStretchSprite(), &VNStretchSprite::initWithFile, path, centreRect);
 }
 
 bool VNStretchSprite::initWithFile(const std::string& path, const engine::Rect& centreRect)

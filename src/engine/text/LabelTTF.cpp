@@ -68,9 +68,7 @@ struct Glyph {
 RefPtr<LabelTTF> LabelTTF::create(const std::string& text, const std::string& fontFile, float fontSize,
                                   Alignment alignment)
 {
-    auto label = RefPtr<LabelTTF>::adopt(new LabelTTF());
-    if (!label->init(text, fontFile, fontSize, alignment)) return nullptr;
-    return label;
+    return adoptIfInit(new LabelTTF(), &LabelTTF::init, text, fontFile, fontSize, alignment);
 }
 
 bool LabelTTF::init(const std::string& text, const std::string& fontFile, float fontSize, Alignment alignment)
