@@ -9,7 +9,7 @@ namespace {
 // where it was and where it is) become a handful of runs of whole tiles.
 constexpr int kTilePixels = 16;
 // Past this many runs the changes are scattered over the screen: one pass over their bounds.
-constexpr std::size_t kMostRuns = 96;
+constexpr std::size_t kMostRuns = 192;
 } // namespace
 
 PixelRect PixelRect::intersection(const PixelRect& r) const
