@@ -208,7 +208,6 @@ struct Renderer::Impl {
     DrawList previous;
     ScreenIdentity previousIdentity;
     bool previousValid = false;
-    bool partialEnabled = true;
     DamageRegion damage;
     FrameReport report;
 
@@ -757,7 +756,7 @@ bool Renderer::endFrame()
             d.report.full = true;
         } else {
             d.frame.dropHidden();
-            bool full = d.frameMode == FrameMode::Full || !d.partialEnabled || !d.previousValid ||
+            bool full = d.frameMode == FrameMode::Full || !d.previousValid ||
                         !(d.previousIdentity == id) || RedrawTracker::isScreenLost();
             std::vector<PixelRect> passes;
             if (!full) {
@@ -830,8 +829,6 @@ void Renderer::resolveScreen()
     d.drawBatch(window, nullptr);
 }
 
-void Renderer::setPartialRedrawEnabled(bool enabled) { m_impl->partialEnabled = enabled; }
-bool Renderer::isPartialRedrawEnabled() const { return m_impl->partialEnabled; }
 
 int Renderer::drawCallsLastFrame() const { return m_impl->drawCallsLast; }
 int Renderer::drawCallsThisFrame() const { return m_impl->drawCalls; }

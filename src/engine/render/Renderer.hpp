@@ -76,9 +76,6 @@ public:
     // Puts the last frame into the context's default framebuffer, where frames are drawn into the
     // renderer's own copy; call before the context presents. Nothing to do otherwise.
     void resolveScreen();
-    // Off: every frame is drawn whole (the reference the partial redraw is compared with).
-    void setPartialRedrawEnabled(bool enabled);
-    bool isPartialRedrawEnabled() const;
 
     int drawCallsLastFrame() const;
     int drawCallsThisFrame() const;
