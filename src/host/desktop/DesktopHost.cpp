@@ -3,6 +3,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/input/HoverDispatcher.hpp"
 #include "engine/input/TouchDispatcher.hpp"
+#include "engine/render/RedrawTracker.hpp"
 #include "engine/scene/GLView.hpp"
 #include "host/desktop/HostOverlay.hpp"
 #include "host/desktop/InputMapper.hpp"
@@ -184,6 +185,11 @@ void DesktopHost::handleWindowEvent(int windowEvent)
         if (w > 0 && h > 0) engine::GLView::shared().setFrameSize({static_cast<float>(w), static_cast<float>(h)});
         break;
     }
+    case SDL_WINDOWEVENT_EXPOSED:
+        // The window system lost what was on screen (uncovered, restored): a still screen draws
+        // nothing by itself, so the next frame is drawn whole.
+        engine::RedrawTracker::noteScreenLost();
+        break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
         setInBackground(true);
