@@ -21,10 +21,7 @@ inline engine::HeadlessContext* startHeadlessStage(const std::filesystem::path& 
 {
     engine::FileUtils::shared().setSearchPaths({pack.string() + "/", content});
     engine::FileUtils::shared().setWritablePath((pack / "data").string() + "/");
-    static std::unique_ptr<engine::HeadlessContext> context = [] {
-        engine::chooseSoftwareRendererThreads();   // as the program draws
-        return engine::HeadlessContext::create(1280, 720);
-    }();
+    static std::unique_ptr<engine::HeadlessContext> context = engine::HeadlessContext::create(1280, 720);
     if (!context) return nullptr;
     context->makeCurrent();
     engine::GLView& view = engine::GLView::shared();

@@ -13,7 +13,6 @@
 #include "engine/base/NotificationCenter.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/input/TouchDispatcher.hpp"
-#include "engine/render/GLContext.hpp"
 #include "engine/render/HeadlessContext.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/SdlWindowContext.hpp"
@@ -508,7 +507,6 @@ int runProgram(const ProgramOptions& options)
     std::optional<DriveScript> script;
     if (auto status = readDriveScript(options.drivePath, script)) return *status;
     if (auto problem = prepareDirectories(options)) return fail(*problem);
-    engine::chooseSoftwareRendererThreads();
     std::optional<Graphics> graphics = openGraphics(options);
     if (!graphics) return fail("no GL context could be created (EGL on Mesa's surfaceless platform)");
 

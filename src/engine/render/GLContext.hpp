@@ -38,8 +38,8 @@ public:
 // LP_NUM_THREADS says otherwise. The engine's frames are light and mostly partial: spread over
 // every core they cost a third more CPU in handing out and waiting than on a few threads, while
 // a few still keep a full frame off the engine's thread (bench/frame measures both). Sets it to
-// kSoftwareRendererThreads unless the user chose; call before the first context is made. Other
-// drivers ignore it.
+// kSoftwareRendererThreads unless the user chose; the engine's contexts call it before the driver
+// starts. Other drivers ignore it.
 constexpr int kSoftwareRendererThreads = 2;
 void chooseSoftwareRendererThreads();
 

@@ -34,6 +34,7 @@ EGLDisplay sharedDisplay()
 
 std::unique_ptr<HeadlessContext> HeadlessContext::create(int pixelsWide, int pixelsHigh)
 {
+    chooseSoftwareRendererThreads();   // before the driver starts
     if (pixelsWide <= 0 || pixelsHigh <= 0) {
         log("[Error] -- create headless GL failed: size %dx%d, no context", pixelsWide, pixelsHigh);
         return nullptr;

@@ -14,6 +14,7 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::create(const std::string& ti
         log("[Error] -- create window failed: size %dx%d, no window", width, height);
         return nullptr;
     }
+    chooseSoftwareRendererThreads();   // before the driver starts
     // EGL on X11 too: the engine calls GLES 2 entry points, which EGL contexts serve everywhere.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
