@@ -125,6 +125,8 @@ private:
 
 bool writeScreenshot(engine::GLContext& context, const std::string& path, std::string& whyNot)
 {
+    // Drawn on demand: the frame now on screen is the one the last frame's state makes.
+    engine::Director::shared().drawFrame();
     engine::Size size = context.framebufferSize();
     std::vector<std::uint8_t> rgba = context.readPixels();
     int width = static_cast<int>(size.width), height = static_cast<int>(size.height);
@@ -355,7 +357,7 @@ private:
     std::optional<int> playDrive();
     bool recoverContext(long frame);
     void followFrameSize();
-    void waitForNextFrame();
+    bool waitForNextFrame();
 
     const ProgramOptions& m_options;
     Graphics& m_graphics;
@@ -388,6 +390,11 @@ GameSession::GameSession(const ProgramOptions& options, Graphics& graphics, std:
     HostEntryPoints::attach(&m_desktop);
     // The host draws its movie and text box over the game's frame.
     engine::GLView::shared().setContext(m_desktop.wrapContext(graphics.context.get()));
+    // Headless, nobody sees a frame until a shot looks: every frame's logic runs, and a frame is
+    // drawn only for the shot (movie frames are then decoded but never uploaded).
+    engine::Director& director = engine::Director::shared();
+    director.setRedrawEveryFrame(options.drawEveryFrame);
+    director.setDrawOnDemand(!graphics.window && !options.drawEveryFrame);
 
     if (options.loadNumber) RootScene::setStartRequest(*options.loadNumber, true);
     else if (options.voiceClock) RootScene::setStartRequest(-3, false);
@@ -430,7 +437,7 @@ int GameSession::run()
         m_desktop.beginFrame();
         director.mainLoop();
         if (director.isQuitRequested()) break;
-        if (m_graphics.window) waitForNextFrame();
+        if (m_graphics.window && !waitForNextFrame()) break;
     }
     return kExitDone;
 }
@@ -471,16 +478,20 @@ void GameSession::followFrameSize()
         offscreen->resize(static_cast<int>(frameSize.width), static_cast<int>(frameSize.height));
 }
 
-// Vsync paces most displays; this keeps 60 frames a second where it does not, and keeps a
-// minimised window from spinning.
-void GameSession::waitForNextFrame()
+// Frames are 1/60 s apart whether or not one was presented (a still screen presents nothing, so
+// vsync paces nothing): the loop sleeps until the next frame time, reading input as it comes.
+// False once the player closed the window.
+bool GameSession::waitForNextFrame()
 {
     const auto frameTime =
         std::chrono::duration_cast<FrameClock::duration>(std::chrono::duration<double>(1.0 / 60.0));
     m_nextFrameAt += frameTime;
-    auto now = FrameClock::now();
-    if (m_nextFrameAt > now) std::this_thread::sleep_until(m_nextFrameAt);
-    else m_nextFrameAt = now;
+    const auto now = FrameClock::now();
+    if (m_nextFrameAt <= now) {
+        m_nextFrameAt = now;
+        return true;
+    }
+    return m_desktop.waitForInput(std::chrono::duration<double>(m_nextFrameAt - now).count());
 }
 
 void writeFinalScreenshot(engine::GLContext& context, const std::string& path)

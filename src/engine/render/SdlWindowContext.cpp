@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.hpp"
 
+#include <EGL/egl.h>
 #include <SDL2/SDL.h>
 
 namespace engine {
@@ -13,6 +14,7 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::create(const std::string& ti
         log("[Error] -- create window failed: size %dx%d, no window", width, height);
         return nullptr;
     }
+    chooseSoftwareRendererThreads();   // before the driver starts
     // EGL on X11 too: the engine calls GLES 2 entry points, which EGL contexts serve everywhere.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -58,7 +60,14 @@ bool SdlWindowContext::createContext()
     }
     m_context = context;
     setVsync(m_vsync);
-    return makeCurrent();
+    if (!makeCurrent()) return false;
+    // A back buffer that keeps its pixels over a swap lets a frame draw only what changed, straight
+    // into the window; without it frames go into the renderer's own copy, put on the window whole.
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    m_keepsFramebuffer = display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE &&
+                         eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) == EGL_TRUE;
+    return true;
 }
 
 bool SdlWindowContext::makeCurrent()

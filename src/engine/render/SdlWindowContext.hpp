@@ -25,6 +25,7 @@ public:
     void present() override;
     Size framebufferSize() const override;
     std::uint32_t defaultFramebuffer() const override { return 0; }
+    bool keepsFramebuffer() const override { return m_keepsFramebuffer; }
 
     SDL_Window* window() const { return m_window; }
     void setWindowSize(int width, int height);
@@ -43,6 +44,7 @@ private:
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;   // SDL_GLContext
     bool m_vsync = true;
+    bool m_keepsFramebuffer = false;   // the back buffer keeps its pixels over a swap
 };
 
 } // namespace engine

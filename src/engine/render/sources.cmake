@@ -5,11 +5,14 @@ pkg_check_modules(MIRAV_JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(MIRAV_SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
 target_sources(mirav_engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/GLCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GLContext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeadlessContext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GLProgram.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GLProgramCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Renderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DrawList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DamageRegion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Texture2D.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpriteFrame.cpp

@@ -3,11 +3,15 @@
 #include "engine/base/Log.hpp"
 #include "engine/input/HoverDispatcher.hpp"
 #include "engine/input/TouchDispatcher.hpp"
+#include "engine/render/RedrawTracker.hpp"
 #include "engine/scene/GLView.hpp"
 #include "host/desktop/HostOverlay.hpp"
 #include "host/desktop/InputMapper.hpp"
 
 #include <SDL.h>
+
+#include <chrono>
+#include <thread>
 
 namespace host {
 namespace {
@@ -76,6 +80,26 @@ bool DesktopHost::pumpEvents()
         while (SDL_PollEvent(&event)) m_input->handle(event);
     }
     m_input->step();
+    return !m_input->isQuitRequested();
+}
+
+bool DesktopHost::waitForInput(double seconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    if (!m_window) {
+        std::this_thread::sleep_until(deadline);
+        return true;
+    }
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) break;
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(left)) == 1) m_input->handle(event);
+        if (m_input->isQuitRequested()) return false;
+    }
+    // What is left is less than a millisecond.
+    std::this_thread::sleep_until(deadline);
     return !m_input->isQuitRequested();
 }
 
@@ -179,6 +203,11 @@ void DesktopHost::handleWindowEvent(int windowEvent)
         if (w > 0 && h > 0) engine::GLView::shared().setFrameSize({static_cast<float>(w), static_cast<float>(h)});
         break;
     }
+    case SDL_WINDOWEVENT_EXPOSED:
+        // The window system lost what was on screen (uncovered, restored): a still screen draws
+        // nothing by itself, so the next frame is drawn whole.
+        engine::RedrawTracker::noteScreenLost();
+        break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
         setInBackground(true);

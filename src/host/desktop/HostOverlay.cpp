@@ -43,7 +43,25 @@ void HostOverlay::present()
         renderer.popRenderTarget();
     }
     if (!movie) m_movieTexture.reset();
+    m_movieShown = movie;
+    m_textBoxShown = text;
     m_inner->present();
+}
+
+bool HostOverlay::hasOwnChanges() const
+{
+    const bool movie = m_host.isMoviePlaying(), text = m_host.isTextEntryOpen();
+    if (movie != m_movieShown || text != m_textBoxShown) return true;
+    if (movie && m_host.movie().frameSerial() != m_movieSerial && !m_host.movie().pixels().empty()) return true;
+    return text && textBoxLine() != m_textShown;
+}
+
+bool HostOverlay::hidesFrame() const { return m_host.isMoviePlaying(); }
+
+std::string HostOverlay::textBoxLine() const
+{
+    // The committed text, then what the input method is still composing, then the caret.
+    return m_host.textEntryText() + m_host.textEntryComposition() + "|";
 }
 
 void HostOverlay::drawMovie(const engine::Size& frame)
@@ -77,8 +95,7 @@ void HostOverlay::drawTextBox(const engine::Size& frame)
                      rectQuad(boxX - border, boxY - border, boxW + 2 * border, boxH + 2 * border, {230, 230, 230, 255}));
     renderer.addQuad(nullptr, nullptr, engine::BlendFunc::kDisable, rectQuad(boxX, boxY, boxW, boxH, {20, 24, 40, 255}));
 
-    // The committed text, then what the input method is still composing, then the caret.
-    const std::string shown = m_host.textEntryText() + m_host.textEntryComposition() + "|";
+    const std::string shown = textBoxLine();
     const int pixelHeight = static_cast<int>(boxH * 0.6f);
     if (shown != m_textShown || pixelHeight != m_textHeight) {
         m_textShown = shown;
