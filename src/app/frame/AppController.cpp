@@ -10,7 +10,9 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
 #include "engine/scene/Scene.hpp"
+#include "shell/ManualScene.hpp"
 #include "shell/SettingScene.hpp"
+#include "shell/YougoScene.hpp"
 #include "story/player/EventScene.hpp"
 
 #include <string>
@@ -38,6 +40,8 @@ bool AppController::applicationDidFinishLaunching()
     engine::FileUtils::shared().setSearchPaths(searchPaths);
 
     EventScene::setScreenMaker("settings", [] { return SettingScene::scene(); });
+    EventScene::setScreenMaker("glossary", [] { return YougoScene::scene(); });
+    EventScene::setScreenMaker("manual", [] { return ManualScene::scene(); });
 
     if (auto loading = LoadingScene::scene()) director.runWithScene(loading.get());
     else engine::log("[Error] -- the loading scene could not be built: nothing to run");
