@@ -99,9 +99,8 @@ std::vector<sort_y> YougoScene::listOfTab(int tab, const engine::Value& rows, co
     const engine::Value::Array& items = rows.arrayItems();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const engine::Value& row = items[i];
-        if (!inUse(row, static_cast<int>(i))) continue;
         const std::string& key = text(row, "ソート用文字列");
-        if (tabOfKey(key) != tab) continue;
+        if (tabOfKey(key) != tab || !inUse(row, static_cast<int>(i))) continue;
         list.push_back({key, static_cast<int>(i), GameDataUtil::getStringToFlg(flags, static_cast<int>(i)) == 1});
     }
     std::stable_sort(list.begin(), list.end());
