@@ -51,15 +51,21 @@ bool present(const engine::Value& row, const char* key)
 }
 
 // Only a decimal number counts as a flag; anything else is logged and the row left out.
-bool inUse(const engine::Value& row, int index)
+bool inUse(const std::string& flag, int index)
 {
-    const std::string& flag = text(row, "有効フラグ");
     if (flag.empty() || !std::all_of(flag.begin(), flag.end(), [](unsigned char c) { return c >= '0' && c <= '9'; })) {
         engine::log("[Error] YougoScene - glossary row %d: 有効フラグ \"%s\" is no number, the row is left out", index,
                     flag.c_str());
         return false;
     }
-    return row.get("有効フラグ").asInt() != 0;
+    return flag.find_first_not_of('0') != std::string::npos;
+}
+
+bool beginsWithLetterOf(const std::string& key, int tab)
+{
+    for (const char* letter : kTabs[tab].letters)
+        if (key.compare(0, std::char_traits<char>::length(letter), letter) == 0) return true;
+    return false;
 }
 
 std::string yougoFlags()
@@ -88,8 +94,7 @@ engine::RefPtr<YougoScene> YougoScene::create() { return engine::adoptIfInit(new
 int YougoScene::tabOfKey(const std::string& sortKey)
 {
     for (int tab = 0; tab < kTabCount; ++tab)
-        for (const char* letter : kTabs[tab].letters)
-            if (sortKey.compare(0, std::char_traits<char>::length(letter), letter) == 0) return tab;
+        if (beginsWithLetterOf(sortKey, tab)) return tab;
     return -1;
 }
 
@@ -100,7 +105,8 @@ std::vector<sort_y> YougoScene::listOfTab(int tab, const engine::Value& rows, co
     for (std::size_t i = 0; i < items.size(); ++i) {
         const engine::Value& row = items[i];
         const std::string& key = text(row, "ソート用文字列");
-        if (tabOfKey(key) != tab || !inUse(row, static_cast<int>(i))) continue;
+        // No letter is in two tabs, so the tab's own letters decide.
+        if (!beginsWithLetterOf(key, tab) || !inUse(text(row, "有効フラグ"), static_cast<int>(i))) continue;
         list.push_back({key, static_cast<int>(i), GameDataUtil::getStringToFlg(flags, static_cast<int>(i)) == 1});
     }
     std::stable_sort(list.begin(), list.end());
