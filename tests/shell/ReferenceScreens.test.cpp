@@ -59,7 +59,7 @@ std::vector<std::string> names(const std::vector<sort_y>& list, const Value& row
 }
 
 // Demo rows (content/tables/other/yougodata.tbl) and where tab 0 lists them.
-constexpr int kAmatsu = 12, kShinju = 0, kEmaki = 19, kAya = 25, kAsaichi = 2;
+constexpr int kAmatsu = 12, kShinju = 0, kEmaki = 20, kAya = 26, kAsaichi = 2;
 constexpr int kAmatsuRow = 5, kEmakiRow = 10, kAyaRow = 6, kAsaichiRow = 3;
 
 } // namespace
@@ -122,7 +122,7 @@ TEST_F(YougoSceneTest, WithNoWordMetTabZeroIsCurrentEveryTabIsOffAndTheHeaderCou
 {
     YougoScene& s = open();
     EXPECT_EQ(s.getTabIndex(), 0);
-    EXPECT_EQ(labelText(s, NavigationScene::kTagHeaderLabel), "収集数 000/025");
+    EXPECT_EQ(labelText(s, NavigationScene::kTagHeaderLabel), "収集数 000/026");
     Node* menu = s.getChildByTag(YougoScene::kTagTabMenu);
     ASSERT_TRUE(menu);
     for (int tab = 0; tab < YougoScene::kTabCount; ++tab) {
@@ -143,7 +143,7 @@ TEST_F(YougoSceneTest, TheFirstTabWithAMetWordIsCurrentAndOnlyAFlagOfOneUnlocks)
     GameDataUtil::setYougoFlg(kAsaichi, 2);
     YougoScene& s = open();
     EXPECT_EQ(s.getTabIndex(), 2) << "朝市's 2 leaves tab 0 locked";
-    EXPECT_EQ(labelText(s, NavigationScene::kTagHeaderLabel), "収集数 001/025");
+    EXPECT_EQ(labelText(s, NavigationScene::kTagHeaderLabel), "収集数 001/026");
     Node* menu = s.getChildByTag(YougoScene::kTagTabMenu);
     for (int tab = 0; tab < YougoScene::kTabCount; ++tab)
         EXPECT_EQ(dynamic_cast<MenuItem*>(menu->getChildByTag(YougoScene::kTagTabButton + tab))->isEnabled(), tab == 2) << tab;
@@ -152,8 +152,9 @@ TEST_F(YougoSceneTest, TheFirstTabWithAMetWordIsCurrentAndOnlyAFlagOfOneUnlocks)
         ASSERT_TRUE(bg);
         EXPECT_FLOAT_EQ(bg->getPositionX(), 48.0f * tab);
     }
-    EXPECT_EQ(s.getTable()->getCells().at(0)->getTextLabel()->getString(), "？？？") << "四神, ｼｼﾞﾝ before ｼﾝｼﾞｭｳ";
-    EXPECT_EQ(s.getTable()->getCells().at(1)->getTextLabel()->getString(), "神獣");
+    // 書記 ｼｮｷ, 四神 ｼｼﾞﾝ, then 神獣 ｼﾝｼﾞｭｳ: bytes, not kana order
+    EXPECT_EQ(s.getTable()->getCells().at(1)->getTextLabel()->getString(), "？？？");
+    EXPECT_EQ(s.getTable()->getCells().at(2)->getTextLabel()->getString(), "神獣");
 }
 
 TEST_F(YougoSceneTest, ChoosingWordsPlaysTheirSoundsAndShowsTheirTextAcrossTabs)
@@ -161,7 +162,7 @@ TEST_F(YougoSceneTest, ChoosingWordsPlaysTheirSoundsAndShowsTheirTextAcrossTabs)
     for (int id : {kAmatsu, kEmaki, kAya, kShinju}) GameDataUtil::setYougoFlg(id, 1);
     YougoScene& s = open();
     ASSERT_EQ(s.getTabIndex(), 0);
-    EXPECT_EQ(labelText(s, NavigationScene::kTagHeaderLabel), "収集数 004/025");
+    EXPECT_EQ(labelText(s, NavigationScene::kTagHeaderLabel), "収集数 004/026");
     VNTableView* table = s.getTable();
 
     s.didSelectRowAtIndex(table, kEmakiRow);
@@ -199,9 +200,9 @@ TEST_F(YougoSceneTest, ChoosingWordsPlaysTheirSoundsAndShowsTheirTextAcrossTabs)
     EXPECT_EQ(s.getTabIndex(), 2);
     EXPECT_EQ(s.getSelectedIndex(), -1);
     EXPECT_EQ(labelText(s, YougoScene::kTagName), "天都") << "the last word's text stays";
-    ASSERT_EQ(s.getEntries().size(), 4u);
-    EXPECT_EQ(s.getEntries()[1].get("名前").asString(), "神獣");
-    EXPECT_EQ(s.getEntries()[1].get("有効フラグ").asString(), "1");
+    ASSERT_EQ(s.getEntries().size(), 5u);
+    EXPECT_EQ(s.getEntries()[2].get("名前").asString(), "神獣");
+    EXPECT_EQ(s.getEntries()[2].get("有効フラグ").asString(), "1");
 }
 
 TEST_F(YougoSceneTest, ARowWhoseFlagIsNoNumberIsLeftOutWithALogLine)
@@ -211,7 +212,7 @@ TEST_F(YougoSceneTest, ARowWhoseFlagIsNoNumberIsLeftOutWithALogLine)
     rows->atOrNull(kAmatsu)->set("有効フラグ", Value("yes"));
     GameDataUtil::setYougoFlg(kAmatsu, 1);
     YougoScene& s = open();
-    EXPECT_EQ(labelText(s, NavigationScene::kTagHeaderLabel), "収集数 000/024");
+    EXPECT_EQ(labelText(s, NavigationScene::kTagHeaderLabel), "収集数 000/025");
     EXPECT_GE(logCount("glossary row 12: 有効フラグ \"yes\" is no number"), 1);
     EXPECT_EQ(s.getEntries().size(), 11u);
 }
