@@ -1,9 +1,10 @@
 // The busy stage: the story player on a background with three layers and two particle systems,
-// three waist-up figures blinking, a line in the text window and one looping effect, built by a
+// three waist-up figures blinking, a line in the text window (or the same three lines floating in
+// the fudo band across the screen) and one looping effect, built by a
 // script of the demo's own commands and pictures and run through Director::mainLoop on the
 // headless GL context with the desktop host headless. Target: at most 12 draw calls and under
 // 0.3 ms of CPU per frame for update, visit and batching; with the four answers of a question
-// open over it, at most 22 draw calls and under 0.4 ms.
+// open over it, at most 22 draw calls and under 0.4 ms; with the fudo band, as with the window.
 //
 // Time is the main thread's CPU time of one mainLoop() (actions, the story's frame, figures,
 // particles, the tree's visit, quad batching and GL submission); llvmpipe's raster threads are
@@ -57,8 +58,9 @@ double threadCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// What the window shows over the busy stage: a line, or a question with its four answers.
-enum class Window { Line, Answers };
+// What the window shows over the busy stage: a line, the line floating in the fudo band in the
+// window's place, or a question with its four answers.
+enum class Window { Line, Floating, Answers };
 
 // Background 5 of the demo (three layers) with two particle systems and without its animation.
 fs::path writePack(const std::string& content, Window window)
@@ -77,7 +79,10 @@ fs::path writePack(const std::string& content, Window window)
               "<サブイベント 名前=\"イベント・序章\"><代入 変数名=\"進行状況.会話人数\">3</代入>"
               "<背景>5</背景><ループエフェクト表示>3</ループエフェクト表示>"
               "<顔表示>10001</顔表示><顔表示>20001</顔表示><顔表示>30001</顔表示><話者>1</話者>" +
-                  (window == Window::Line ? line : answers) + "</サブイベント>");
+                  (window == Window::Line       ? line
+                   : window == Window::Floating ? "<浮動>" + line + "</浮動>"
+                                                : answers) +
+                  "</サブイベント>");
     writeFile(pack / "other/eventlist.tg",
               "<table><row><名前>イベント・データ初期化</名前><ファイル名>start</ファイル名><ID番号>0</ID番号></row>"
               "<row><名前>イベント・序章</名前><ファイル名>start</ファイル名><ID番号>1</ID番号></row></table>");
@@ -130,7 +135,9 @@ void runBusyStage(benchmark::State& state, Window window, const char* target)
     auto* story = static_cast<EventScene*>(scene->getChildByTag(EventScene::kLayerTag));
     engine::Director& director = engine::Director::shared();
     director.runWithScene(scene.get());
-    const kEventFunctionID shown = window == Window::Line ? kEventFunctionID::OutputDaihon : kEventFunctionID::Question;
+    const kEventFunctionID shown = window == Window::Line       ? kEventFunctionID::OutputDaihon
+                                   : window == Window::Floating ? kEventFunctionID::Fudo
+                                                                : kEventFunctionID::Question;
     for (int i = 0; i < 200 && story->getFunctionId() != shown; ++i) director.mainLoop();
     if (story->getFunctionId() != shown) {
         state.SkipWithError("the line did not come up: build the content first");
@@ -172,7 +179,13 @@ void BM_BusyStageFrame(benchmark::State& state)
 {
     runBusyStage(state, Window::Line, "target: <= 12 draw calls, < 0.3 ms CPU per frame");
 }
+
+void BM_BusyStageFrameWithFudoBand(benchmark::State& state)
+{
+    runBusyStage(state, Window::Floating, "target: <= 12 draw calls, < 0.3 ms CPU per frame");
+}
 BENCHMARK(BM_BusyStageFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_BusyStageFrameWithFudoBand)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 // The same stage under the choices panel: its shade, four buttons and their captions, and the
 // question in the window. Each caption is a child of its button, so button and caption batches

@@ -1,6 +1,9 @@
 #include "data/GameManager.hpp"
 
+#include "app/bridge/HostEntryPoints.hpp"
 #include "engine/render/Sprite.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "engine/resources/SpriteFrameCache.hpp"
 #include "engine/resources/TextureCache.hpp"
@@ -31,6 +34,14 @@ GameManager::GameManager() : m_gameData(GameData::create())
 {
     // The widgets' sounds at the effect volume of the settings.
     VNSystemSound::setPlayer([](int number) { sharedGameManager().playSystemMusic(number); });
+    HostEntryPoints::shared()->setReloadAlarmListHandler([] { sharedGameManager().reloadAlarmList(); });
+}
+
+void GameManager::reloadAlarmList()
+{
+    engine::Scene* running = engine::Director::shared().getRunningScene();
+    engine::Node* child = running ? running->getChildByTag(kAlarmListTag) : nullptr;
+    if (auto* list = dynamic_cast<ReloadableAlarmList*>(child)) list->reloadList();
 }
 
 bool GameManager::isFileExist(const std::string& path) const { return engine::FileUtils::shared().isFileExist(path); }

@@ -195,6 +195,11 @@ public:
                                                 engine::Key::Enter};
         m_host.pressKey(kKeys[static_cast<int>(key)]);
     }
+    void alarm(bool snooze) override
+    {
+        if (snooze) m_host.launcher().alarms().snooze();
+        else m_host.launcher().alarms().stop();
+    }
     void background(bool entering) override
     {
         if (entering) m_visibility.enterBackground();

@@ -309,7 +309,12 @@ TEST_F(EventSceneLoop, EveryCommandOfTheTableReachesItsHandlerOrSaysItIsNotYetBu
     }
     writePack(script + "<話者>-1</話者>終わり■</サブイベント>");
     start();
-    ASSERT_TRUE(runUntil([&] { return shownText() == "終わり"; }, 60));
+    // The panels in the text window's place wait for a tap.
+    ASSERT_TRUE(runUntil([&] {
+        if (shownText() == "終わり") return true;
+        tap();
+        return false;
+    }, 60));
     EXPECT_FALSE(logged("unknown command"));
     const std::vector<std::string> lines = logLines();
     auto dispatched = [&](const std::string& name) {

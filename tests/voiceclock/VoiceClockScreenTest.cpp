@@ -38,6 +38,18 @@ void TimelineHost::playSound(const host::SoundRequest& request)
     DesktopHost::playSound(request);
 }
 
+void TimelineHost::addAlarm(int alarmId)
+{
+    m_timeline->push_back("addAlarm " + std::to_string(alarmId));
+    DesktopHost::addAlarm(alarmId);
+}
+
+void TimelineHost::deleteAlarm(int alarmId)
+{
+    m_timeline->push_back("deleteAlarm " + std::to_string(alarmId));
+    DesktopHost::deleteAlarm(alarmId);
+}
+
 void TimelineHost::stopSoundWithFadeTime(int channel, float fadeSeconds)
 {
     m_timeline->push_back("stop " + std::to_string(channel));

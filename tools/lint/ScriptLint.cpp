@@ -10,12 +10,15 @@
 #include "story/script/EventUtil.hpp"
 #include "story/script/StringUtil.hpp"
 #include "story/script/MultiString.hpp"
+#include "story/script/StoryAssets.hpp"
 
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -526,30 +529,82 @@ void ScriptLint::lintRuns(const std::string& relativePath, const std::string& ev
     }
 }
 
+namespace {
+
+// The panels that take the window's place, in points of the 480 × 270 screen, at the same 0.49.
+// The floating text is centred on the screen with its end marker 20 points beyond its right edge.
+constexpr float kFudoWidth = 480 - 2 * (20 + 7.5f);
+// The box grows around its text, 40 points wider, and is drawn 7 points to the right.
+constexpr float kBoxWidth = 480 - 40 - 2 * 7;
+// The help page's text starts 68 points in (beside an upright picture: 5 points after it) and
+// ends inside the box's frame, 56 points before the right edge.
+constexpr float kHelpTextLeft = 68, kHelpTextRight = 480 - 56, kHelpPictureGap = 5;
+constexpr float kPictureScale = 0.375f;
+
+// The width in pixels of a PNG picture, from its header; none when the file is not one.
+std::optional<float> pictureWidth(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(kSignature, kSignature + 8, header) || std::string_view(reinterpret_cast<char*>(header + 12), 4) != "IHDR")
+        return std::nullopt;
+    return float((unsigned(header[16]) << 24) | (unsigned(header[17]) << 16) | (unsigned(header[18]) << 8) | header[19]);
+}
+
+} // namespace
+
+std::optional<ScriptLint::TextArea> ScriptLint::textAreaOf(const EventElement& record) const
+{
+    switch (record.getFunctionID()) {
+    case kEventFunctionID::OutputDaihon:
+    case kEventFunctionID::Question:
+        return TextArea{"the text window", kWindowWidth, kWindowLines, true};
+    case kEventFunctionID::Fudo:
+        return TextArea{"the floating text", kFudoWidth, 0, true};
+    case kEventFunctionID::Box:
+        return TextArea{"the text box", kBoxWidth, 0, false};
+    case kEventFunctionID::Help: {
+        float left = kHelpTextLeft;
+        const std::string image = record.getAttribute("画像").value_or("");
+        if (record.getAttribute("表示モード") == "縦画像" && StringUtil::isIntegerString(image)) {
+            const std::string path = m_tables.packDir() + "/" + StoryAssets::kHelpPicture.path(StringUtil::intValue(image));
+            if (auto width = pictureWidth(path)) left += *width * kPictureScale + kHelpPictureGap;
+        }
+        return TextArea{"the help page", kHelpTextRight - left, 0, false};
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
 void ScriptLint::checkWindowLines(const std::string& file, const EventElement& record, const std::vector<int>& starts,
                                   int blockLine)
 {
     if (!m_font || m_font->glyphCount() == 0) return;
-    const kEventFunctionID id = record.getFunctionID();
-    if (id != kEventFunctionID::OutputDaihon && id != kEventFunctionID::Question) return;
+    const std::optional<TextArea> area = textAreaOf(record);
+    if (!area) return;
     const std::vector<std::string> lines = StringUtil::componentsSeparatedByString(record.getValue(), "\n");
     auto lineOf = [&](std::size_t i) { return starts.size() == lines.size() ? starts[i] : blockLine; };
-    if (lines.size() > kWindowLines) {
-        add(file, lineOf(kWindowLines), Severity::Error,
-            "a page of " + std::to_string(lines.size()) + " lines: the text window shows " +
-                std::to_string(kWindowLines) + ", so " + quoted(lines[kWindowLines]) +
+    if (area->lines > 0 && lines.size() > area->lines) {
+        add(file, lineOf(area->lines), Severity::Error,
+            "a page of " + std::to_string(lines.size()) + " lines: " + area->name + " shows " +
+                std::to_string(area->lines) + ", so " + quoted(lines[area->lines]) +
                 " and what follows are never seen; start a new page with ▼");
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string line = shownLine(lines[i]);
+        // The story's labels leave out a 。 or 、 that ends a line; the box and the help page draw it.
+        const std::string line = area->dropsLineEndPunctuation ? shownLine(lines[i]) : lines[i];
         const float width = m_font->lineWidth(line) * kWindowFontScale;
-        if (width <= kWindowWidth) continue;
-        char points[32];
+        if (width <= area->width) continue;
+        char points[32], room[32];
         std::snprintf(points, sizeof points, "%.1f", width);
+        std::snprintf(room, sizeof room, "%.0f", std::floor(area->width));
         add(file, lineOf(i), Severity::Error,
             "text line " + quoted(line) + " is " + points + " points wide (" +
-                std::to_string(MultiString::characterCount(line)) + " characters); the text window shows " +
-                std::to_string(int(kWindowWidth)) + ", so its end is cut: break it with <改行/>");
+                std::to_string(MultiString::characterCount(line)) + " characters); " + area->name + " shows " + room +
+                ", so its end is cut: break it with <改行/>");
     }
 }
 

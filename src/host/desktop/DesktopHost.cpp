@@ -29,6 +29,19 @@ DesktopHost::DesktopHost(DesktopHostConfig config)
     if (!m_config.sdResourceDirectory.empty()) roots.push_back(m_config.sdResourceDirectory);
     m_assets.setRoots(roots);
     m_launcher.setWritableDirectory(m_config.writableDirectory);
+    // Alarms ring on the mixer's stream, the host's own player: the game's four channels and
+    // their delegates never hear of a ring.
+    AlarmService::Player player;
+    player.play = [this](const std::string& path) {
+        Mixer& mixer = m_sound.mixer();
+        mixer.clearStream();
+        if (auto sound = m_sound.load(path, "an alarm's voice")) mixer.queueStream(sound->samples.data(), sound->frames());
+    };
+    player.silence = [this] { m_sound.mixer().clearStream(); };
+    player.isSounding = [this] { return m_sound.mixer().streamQueuedFrames() > 0; };
+    player.reloadList = [this] { post([](HostListener& listener) { listener.hostAlarmsDidChange(); }); };
+    player.tellMissed = [this](const std::string& message) { m_launcher.showDialog(std::string("アラーム"), message, "OK"); };
+    m_launcher.alarms().setPlayer(std::move(player));
 }
 
 DesktopHost::~DesktopHost()
@@ -36,7 +49,11 @@ DesktopHost::~DesktopHost()
     if (Host::current() == this) Host::setCurrent(nullptr);
 }
 
-void DesktopHost::start() { m_sound.start(!m_config.headless); }
+void DesktopHost::start()
+{
+    m_sound.start(!m_config.headless);
+    m_launcher.alarms().start();
+}
 
 void DesktopHost::setWindow(SDL_Window* window)
 {
@@ -67,6 +84,7 @@ void DesktopHost::beginFrame()
     m_sound.advanceFrame();
     if (m_movie.isOpen() && !m_inBackground && !m_movie.advance(kFrameSeconds)) endMovie(true);
     m_launcher.reapChildren();
+    m_launcher.alarms().update();
 
     // Reports may make the game call the host again; those wait for the next frame.
     std::vector<MixerReport> sound = m_sound.takeReports();

@@ -1,4 +1,5 @@
-// HostOverlay: what the desktop host draws over the game — the movie on screen and the text box.
+// HostOverlay: what the desktop host draws over the game — the movie on screen, the text box and
+// the banner of a ringing alarm.
 // It wraps the real drawing context: the director draws the scene and presents through it, and
 // the overlay is drawn just before the real present, over the whole framebuffer (the movie keeps
 // its aspect inside black bars; the box sits on a dark shade). Screenshots therefore include it.
@@ -35,6 +36,7 @@ public:
 private:
     void drawMovie(const engine::Size& frame);
     void drawTextBox(const engine::Size& frame);
+    void drawAlarmBanner(const engine::Size& frame);
 
     DesktopHost& m_host;
     engine::GLContext* m_inner = nullptr;
@@ -43,6 +45,9 @@ private:
     engine::RefPtr<engine::Texture2D> m_textTexture;
     std::string m_textShown;
     int m_textHeight = 0;
+    static constexpr int kBannerLines = 3;
+    engine::RefPtr<engine::Texture2D> m_bannerTexture[kBannerLines];
+    std::string m_bannerShown;
     TextRasterizer m_text;
 };
 

@@ -127,6 +127,10 @@ void EventScene::onReenter()
         const auto& words = m_functionId == kEventFunctionID::Question ? kNoWords : element->getWordList();
         m_novelNode->setNovelTextAndWordList(element->getValue().c_str(), words, m_novelNode->isKidoku());
     }
+    EventFudoNode* fudo = m_novelNode ? m_novelNode->getFudoNode() : nullptr;
+    if (fudo && element && fudo->isVisible() && m_functionId == kEventFunctionID::Fudo)
+        m_novelNode->setFudoTextAndWordList(element->getValue().c_str(), element->getWordList(), true, false,
+                                            m_novelNode->isKidoku());
     if (m_sceneMode == SceneMode::Selection) {
         if (auto* panel = dynamic_cast<EventSelectionNode*>(getChildByTag(kSelectionTag))) {
             const engine::Value* settings = GameDataUtil::getCoreDataObject("環境設定");

@@ -18,6 +18,7 @@
 //   EventSceneChoices.cpp  choices, the glossary popup and the transformation choice
 //   EventSceneProgress.cpp what follows the last subevent: next stories, route ends, game over,
 //                          the after-ending pictures, and leaving the story
+//   EventSceneTextPanels.cpp  the floating text, the text box and the help page
 #pragma once
 
 #include "app/bridge/SoundEngine.hpp"
@@ -220,6 +221,10 @@ public:
     bool functionSepiaOn();
     bool functionSepiaOff();
     bool setEventDispLoopEffect(int number, const EventElement::Attributes& attributes);
+    // The panels in the text window's place (true: the story waits for a tap or the auto timer).
+    bool functionFudo(const EventElement& element);
+    bool functionBox(const EventElement& element);
+    bool functionHelp(const EventElement& element);
     void setEventPlayShake(float seconds);
     // Choices, the glossary popup and transformations (EventSceneChoices.cpp).
     // 選択肢実行 gathers the answers its conditions allow into the panel and goes on into its
@@ -342,6 +347,8 @@ private:
     void writeAutomaticSaves(bool memoryWritten);
     int playLineVoice(const EventElement& element, const std::string& speaker);
     void addHistory(const std::string& speaker, const EventElement& element, int voiceNumber);
+    // The backlog keeps the newest kHistoryLimit entries.
+    void appendHistory(engine::RefPtr<EventHistory> entry);
     // EventSceneFlow.cpp
     bool evaluateGroup(kEventFunctionID groupId);
     // EventSceneSound.cpp

@@ -116,10 +116,19 @@ void EventScene::xtTouchesEnded(const engine::Vec2& point)
         }
         break;
     }
-    case kEventFunctionID::Fudo:
-        // The floating panel's own label answers the word test once it is on the stage.
-        m_touchAction = TouchAction::Advance;
+    case kEventFunctionID::Fudo: {
+        // The floating text is shown whole: a tap opens the word under it or advances.
+        EventFudoNode* fudo = m_novelNode ? m_novelNode->getFudoNode() : nullptr;
+        int word = fudo && fudo->getLabel() ? fudo->getLabel()->getTouchMaskIndex(fudo->convertToNodeSpace(point)) : -1;
+        if (word >= 0) {
+            m_maskIndex = word;
+            m_touchAction = TouchAction::OpenWord;
+            engine::log("mask num : %d", word);
+        } else {
+            m_touchAction = TouchAction::Advance;
+        }
         break;
+    }
     default:
         break;
     }

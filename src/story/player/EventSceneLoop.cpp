@@ -452,8 +452,13 @@ void EventScene::addHistory(const std::string& speaker, const EventElement& elem
     const int person = personOf(speaker);
     std::string name = person == -1 ? std::string("＊＊＊") : getEventSpeakPersonName(person);
     std::string ruby = person == -1 ? std::string() : getEventSpeakPersonRuby(person);
-    m_history.push_back(EventHistory::createWithHistroy(std::move(name), std::move(ruby), element.getValue(),
-                                                        element.getWordList(), voiceNumber));
+    appendHistory(EventHistory::createWithHistroy(std::move(name), std::move(ruby), element.getValue(),
+                                                  element.getWordList(), voiceNumber));
+}
+
+void EventScene::appendHistory(engine::RefPtr<EventHistory> entry)
+{
+    if (entry) m_history.push_back(std::move(entry));
     while (m_history.size() > static_cast<std::size_t>(kHistoryLimit)) m_history.erase(m_history.begin());
 }
 

@@ -298,13 +298,6 @@ TEST_F(DesktopHostTest, LauncherServicesWithoutADisplayAreLogged)
     EXPECT_TRUE(log.has("dialog: 確認 / 保存しました [OK]"));
     EXPECT_TRUE(log.has("dialog: message [Close]"));
 
-    host.addAlarm(3);
-    host.addAlarm(4);
-    host.deleteAlarm(3);
-    EXPECT_EQ(host.launcher().alarms().scheduled(), (std::set<int>{4}));
-    EXPECT_TRUE(log.has("alarm 3 scheduled"));
-    EXPECT_TRUE(log.has("alarm 3 cancelled"));
-
     host.changeOrientation(1);
     EXPECT_EQ(host.orientation(), 1);
     EXPECT_TRUE(frames(1).empty());

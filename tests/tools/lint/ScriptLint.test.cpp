@@ -88,42 +88,51 @@ TEST(ScriptLint, CleanPackHasNoErrorsAndNamesTheAssetKindsItCouldNotCheck)
                                                "voice/*", "wu/wu_*"}));
 }
 
-TEST(ScriptLint, LinesWiderThanTheTextWindowAndPagesLongerThanItAreErrorsAtTheirLine)
+TEST(ScriptLint, LinesWiderThanTheTextWindowOrItsPanelsAndPagesLongerThanItAreErrorsAtTheirLine)
 {
-    // The fixture font draws every character 40 pixels wide: 17 fit the window's 340 points at
-    // 0.49, 18 do not. Each line of the script says what it tries.
+    // The fixture font draws every character 40 pixels wide, 19.6 points at 0.49: 17 fit the
+    // window's 340 points, 21 the floating text's 425 and the box's 426, 18 the help page's 356,
+    // and 14 the 291 beside its upright picture (160 px). Each line of the scripts says what it tries.
     struct Expected {
+        const char* file;
         int line;
         const char* phrase;
     };
     const Expected expected[] = {
-        {4, "352.8 points wide (18 characters)"},          // one character too many
-        {6, "(18 characters)"},                            // a 、 inside the line is drawn
-        {8, "\"神獣ああああ"},                              // the glossary word counts
-        {9, "a page of 4 lines"},                          // a fourth line is never seen
-        {11, "(18 characters)"},                           // the second line of a page, typed on line 11
-        {13, "\"さやねあああ"},                             // the master calls the heroine by her name
-        {17, "372.4 points wide"},                         // a question is shown in the window too
-        {18, "(60 characters)"},                           // a long line, quoted by its start only
+        {"story/lines.tg", 4, "352.8 points wide (18 characters)"},   // one character too many
+        {"story/lines.tg", 6, "(18 characters)"},                     // a 、 inside the line is drawn
+        {"story/lines.tg", 8, "\"神獣ああああ"},                       // the glossary word counts
+        {"story/lines.tg", 9, "a page of 4 lines"},                   // a fourth line is never seen
+        {"story/lines.tg", 11, "(18 characters)"},                    // the second line of a page, typed on line 11
+        {"story/lines.tg", 13, "\"さやねあああ"},                      // the master calls the heroine by her name
+        {"story/lines.tg", 17, "372.4 points wide"},                  // a question is shown in the window too
+        {"story/lines.tg", 18, "(60 characters)"},                    // a long line, quoted by its start only
+        {"story/panels.tg", 3, "the floating text shows 425"},
+        {"story/panels.tg", 4, "the text box shows 426"},
+        {"story/panels.tg", 5, "(22 characters); the text box"},     // the box draws a line's last 。
+        {"story/panels.tg", 8, "the help page shows 356"},           // a wide picture goes above the text
+        {"story/panels.tg", 9, "the help page shows 291"},           // an upright one takes its width
     };
-    // Lines 3, 5, 7, 15 and 16 fit: 17 characters, a trailing 。 that is not drawn, two lines of 9,
-    // the nickname of two, and a variable that only a running game knows.
+    // Lines 3, 5, 7, 15 and 16 of lines.tg fit: 17 characters, a trailing 。 that is not drawn, two
+    // lines of 9, the nickname of two, and a variable that only a running game knows. Lines 2, 6, 7
+    // and 10 of panels.tg fit: 21 characters floating (one of them with its 。 left out), 18 on a
+    // help page, 14 beside its upright picture.
     std::vector<ScriptLint::Finding> errors;
     for (const auto& f : lint("widths")) {
         if (f.severity == ScriptLint::Severity::Error) errors.push_back(f);
     }
     for (const Expected& e : expected) {
         bool found = std::any_of(errors.begin(), errors.end(), [&](const ScriptLint::Finding& f) {
-            return f.file == "story/lines.tg" && f.line == e.line && f.message.find(e.phrase) != std::string::npos;
+            return f.file == e.file && f.line == e.line && f.message.find(e.phrase) != std::string::npos;
         });
-        EXPECT_TRUE(found) << e.line << " " << e.phrase;
+        EXPECT_TRUE(found) << e.file << ":" << e.line << " " << e.phrase;
     }
     EXPECT_EQ(errors.size(), std::size(expected));
-    for (const auto& f : errors) EXPECT_TRUE(f.file == "story/lines.tg") << ScriptLint::format(f);
+    for (const auto& f : errors) EXPECT_TRUE(f.file.rfind("story/", 0) == 0) << ScriptLint::format(f);
     std::string start;
     for (int i = 0; i < 40; ++i) start += "あ";
     EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const ScriptLint::Finding& f) {
-        return f.line == 18 && f.message.find("\"" + start + "…\" is") != std::string::npos;
+        return f.file == "story/lines.tg" && f.line == 18 && f.message.find("\"" + start + "…\" is") != std::string::npos;
     }));
 }
 
