@@ -12,8 +12,10 @@
 #include "engine/scene/GLView.hpp"
 #include "engine/scene/Scene.hpp"
 #include "shell/CharaInfoScene.hpp"
+#include "shell/ManualScene.hpp"
 #include "shell/ScenarioSelectScene.hpp"
 #include "shell/SettingScene.hpp"
+#include "shell/YougoScene.hpp"
 #include "story/player/EventScene.hpp"
 
 #include <string>
@@ -40,6 +42,8 @@ bool AppController::applicationDidFinishLaunching()
     }
     engine::FileUtils::shared().setSearchPaths(searchPaths);
     EventScene::setScreenMaker("settings", [] { return SettingScene::scene(); });
+    EventScene::setScreenMaker("glossary", [] { return YougoScene::scene(); });
+    EventScene::setScreenMaker("manual", [] { return ManualScene::scene(); });
     // Where a story's end leads: the scenario select after the prologue, and the character page
     // of the route being played after its first part.
     EventScene::setScreenMaker("scenario select", [] { return ScenarioSelectScene::sceneWithNextStory(); });
