@@ -16,7 +16,7 @@
 #include "engine/input/TouchDispatcher.hpp"
 #include "engine/render/HeadlessContext.hpp"
 #include "engine/render/Image.hpp"
-#include "engine/render/SdlWindowContext.hpp"
+#include "host/desktop/SdlWindowContext.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
@@ -272,10 +272,10 @@ int runProgram(const ProgramOptions& options)
 
     // A window when there is a display and it opens; the offscreen framebuffer otherwise.
     std::unique_ptr<engine::GLContext> context;
-    engine::SdlWindowContext* window = nullptr;
+    host::SdlWindowContext* window = nullptr;
     engine::HeadlessContext* offscreen = nullptr;
     if (!options.headless && hasDisplay) {
-        if (auto made = engine::SdlWindowContext::create("mirav", options.width, options.height)) {
+        if (auto made = host::SdlWindowContext::create("mirav", options.width, options.height)) {
             window = made.get();
             context = std::move(made);
         } else {

@@ -1,10 +1,12 @@
-#include "engine/render/SdlWindowContext.hpp"
+#include "host/desktop/SdlWindowContext.hpp"
 
 #include "engine/base/Log.hpp"
 
 #include <SDL2/SDL.h>
 
-namespace engine {
+namespace host {
+
+using engine::log;
 
 std::unique_ptr<SdlWindowContext> SdlWindowContext::create(const std::string& title, int width, int height,
                                                            bool resizable)
@@ -77,7 +79,7 @@ void SdlWindowContext::present()
     if (m_window && m_context) SDL_GL_SwapWindow(m_window);
 }
 
-Size SdlWindowContext::framebufferSize() const
+engine::Size SdlWindowContext::framebufferSize() const
 {
     int width = 0, height = 0;
     if (m_window) SDL_GL_GetDrawableSize(m_window, &width, &height);
@@ -125,4 +127,4 @@ bool SdlWindowContext::recreateContext()
     return createContext();
 }
 
-} // namespace engine
+} // namespace host

@@ -1,8 +1,8 @@
-#include "GLTestSupport.hpp"
+#include "tests/engine/render/GLTestSupport.hpp"
 
 #include "engine/render/ContextRecovery.hpp"
-#include "engine/render/SdlWindowContext.hpp"
 #include "engine/scene/GLView.hpp"
+#include "host/desktop/SdlWindowContext.hpp"
 
 #include <SDL2/SDL.h>
 
@@ -20,6 +20,7 @@
 
 using namespace engine;
 using namespace enginetest;
+using host::SdlWindowContext;
 
 namespace {
 // The same drawing code, on a real SDL window. Without a display SDL's offscreen driver still
