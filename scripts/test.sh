@@ -3,10 +3,12 @@
 # tree with the address and undefined-behaviour sanitizers and runs the suites again there
 # (about 18 minutes in all on two cores). MIRAV_SANITIZE_LABELS="engine data" runs only those
 # groups in the second tree, "none" skips it. Extra arguments go to both ctest runs.
+# Both trees are built as CI builds them: a machine without GL fails the GL suites.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
-scripts/build.sh
+ci="-DMIRAV_REQUIRE_GL=ON"
+MIRAV_CMAKE_ARGS="$ci ${MIRAV_CMAKE_ARGS:-}" scripts/build.sh
 build=${MIRAV_BUILD_DIR:-build}
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
 
@@ -16,7 +18,7 @@ sanitized=${build}-sanitize
 select=()
 [ "$labels" != all ] && select=(-L "^($(tr ' ' '|' <<<"$labels"))\$")
 # Unoptimised: with the sanitizers, -O2 compiles several times slower than -O0.
-MIRAV_BUILD_DIR=$sanitized MIRAV_CMAKE_ARGS="-DCMAKE_BUILD_TYPE=Debug -DMIRAV_SANITIZE=ON -DMIRAV_BUILD_BENCH=OFF" \
+MIRAV_BUILD_DIR=$sanitized MIRAV_CMAKE_ARGS="$ci -DCMAKE_BUILD_TYPE=Debug -DMIRAV_SANITIZE=ON -DMIRAV_BUILD_BENCH=OFF" \
   scripts/build.sh
 # Any finding fails its test: undefined behaviour stops the process, leaks fail it at exit.
 export ASAN_OPTIONS=strict_init_order=1:detect_stack_use_after_return=1

@@ -9,7 +9,7 @@
 #include "app/bridge/SoundEngineDelegate.hpp"
 #include "data/GameManager.hpp"
 #include "host/desktop/DesktopHost.hpp"
-#include "tests/host/support/TestAssets.hpp"
+#include "support/TestAssets.hpp"
 #include "tools/moviegen/MovieEncoder.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The navigation frame and the root scene's routing, played in the real program. The screens are
 // the stand-in destination screens (button layout in PlaceholderDestinationScreen.hpp).
-#include "../app/ProgramHarness.hpp"
+#include "support/ProgramHarness.hpp"
 
 #include "engine/render/Image.hpp"
 

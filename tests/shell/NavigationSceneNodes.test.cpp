@@ -8,7 +8,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/text/LabelBMFont.hpp"
 
-#include "../engine/scene/EngineTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
 
 #include <filesystem>
 

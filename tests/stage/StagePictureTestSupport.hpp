@@ -4,8 +4,8 @@
 // running scene whose frames step the director, the scheduler and the host's mixer together.
 #pragma once
 
-#include "../engine/render/GLTestSupport.hpp"
-#include "../host/support/TestAssets.hpp"
+#include "support/GLTestSupport.hpp"
+#include "support/TestAssets.hpp"
 
 #include "stage/CustomShaders.hpp"
 #include "app/bridge/HostEntryPoints.hpp"

@@ -1,7 +1,7 @@
 // The stage commands as a script runs them: pictures with their tags, z orders and effects, the
 // transitions that hold the story, figures and faces, effects, the shake and sepia, skipping, and
 // bad input. Pictures, figures and particles come from the built demo content.
-#include "StoryTestSupport.hpp"
+#include "support/StoryTestSupport.hpp"
 
 #include "stage/CustomShaders.hpp"
 #include "data/GameDataUtil.hpp"

@@ -1,7 +1,7 @@
 // The program itself plays the demo prologue to its end from a drive file, as a player tapping
 // through it would; its shots show a coloured glossary word with its reading and a ruby word above
 // the heroine's line, both inside the text window.
-#include "../app/ProgramHarness.hpp"
+#include "support/ProgramHarness.hpp"
 
 #include "engine/base/Geometry.hpp"
 #include "engine/render/Image.hpp"

@@ -3,7 +3,7 @@
 #include "engine/menu/MenuItemSprite.hpp"
 #include "engine/render/Sprite.hpp"
 
-#include "../render/GLTestSupport.hpp"
+#include "support/GLTestSupport.hpp"
 #include "../text/TextTestSupport.hpp"
 
 #include "engine/base/Log.hpp"

@@ -1,5 +1,4 @@
 list(APPEND ENGINE_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/GLTestSupport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Image.test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Renderer.test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GLProgram.test.cpp

@@ -3,7 +3,7 @@
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/Node.hpp"
 
-#include "EngineTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/TransitionFade.hpp"
 
-#include "EngineTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
 
 #include <functional>
 

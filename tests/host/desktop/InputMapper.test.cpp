@@ -9,7 +9,7 @@
 #include "host/desktop/DesktopHost.hpp"
 #include "host/desktop/InputMapper.hpp"
 #include "tests/host/support/RecordingListener.hpp"
-#include "tests/host/support/TestAssets.hpp"
+#include "support/TestAssets.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tests/engine/render/GLTestSupport.hpp"
+#include "support/GLTestSupport.hpp"
 
 #include "engine/render/ContextRecovery.hpp"
 #include "engine/scene/GLView.hpp"
@@ -34,7 +34,7 @@ protected:
         MIRAV_LEAK_CHECK_OFF();
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         m_window = SdlWindowContext::create("mirav test", 200, 100);
-        if (!m_window) GTEST_SKIP() << "no SDL video device";
+        if (!m_window) MIRAV_SKIP_WITHOUT_GL("no SDL video device with a GL context");
         GLView::shared().setContext(m_window.get());
         // Another context was current before: for the renderer this is a lost context.
         recoverLostContext();

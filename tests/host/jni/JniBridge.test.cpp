@@ -8,7 +8,7 @@
 #include "engine/scene/Node.hpp"
 #include "host/jni/JniHost.hpp"
 #include "tests/host/jni/JvmFixture.hpp"
-#include "tests/host/support/TestAssets.hpp"
+#include "support/TestAssets.hpp"
 
 #include <functional>
 #include <thread>

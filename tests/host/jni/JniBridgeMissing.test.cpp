@@ -5,7 +5,7 @@
 #include "app/bridge/SoundEngine.hpp"
 #include "host/Host.hpp"
 #include "tests/host/jni/JvmFixture.hpp"
-#include "tests/host/support/TestAssets.hpp"
+#include "support/TestAssets.hpp"
 
 using jvmtest::takeCalls;
 

@@ -1,4 +1,4 @@
-#include "ProgramHarness.hpp"
+#include "support/ProgramHarness.hpp"
 
 #include <spawn.h>
 #include <sys/wait.h>
