@@ -3,11 +3,12 @@
 # tree with the address and undefined-behaviour sanitizers and runs the suites again there
 # (about 18 minutes in all on two cores). MIRAV_SANITIZE_LABELS="engine data" runs only those
 # groups in the second tree, "none" skips it. Extra arguments go to both ctest runs.
-# Both trees are built as CI builds them: a machine without GL fails the GL suites.
+# Both trees are built as CI builds them (the "ci" and "sanitize" presets of CMakePresets.json):
+# a warning is an error, and a machine without GL fails the GL suites.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
-ci="-DMIRAV_REQUIRE_GL=ON"
+ci="-DMIRAV_REQUIRE_GL=ON -DMIRAV_WERROR=ON"
 MIRAV_CMAKE_ARGS="$ci ${MIRAV_CMAKE_ARGS:-}" scripts/build.sh
 build=${MIRAV_BUILD_DIR:-build}
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"

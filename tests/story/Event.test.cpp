@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "71:――そして物語が始まる ■", "19:画面をタップ", "19:スワイプで履歴 ■", "77:おはよう ■",
                   "16:さやねの箱 ■"}},
         WalkCase{"注釈", {"<話者>2", "27:こんにちは ■"}}),
-    [](const testing::TestParamInfo<WalkCase>& info) { return "case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<WalkCase>& test) { return "case" + std::to_string(test.index); });
 
 struct HeroineCase {
     const char* speaker;

@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScriptCase{"JumpToAnUndefinedSubevent",
                       R"(<サブイベント 名前="イベント・序章"><サブイベントジャンプ>テスト・幻</サブイベントジャンプ><話者>-1</話者>届かない■</サブイベント>)",
                       "[Error] -- subevent テスト・幻 is not in the subevent table", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(EventSceneLoop, TheScreenshotHoldsTheStoryAsDrawnUpright)
 {

@@ -64,7 +64,7 @@ TEST_P(EventSceneSkipSpeed, SetsHowManyFramesASkippedLineStays)
 // Speed 5: a step on every frame; speed 3: every 20th; speed 4: every 10th.
 INSTANTIATE_TEST_SUITE_P(EventSceneModes, EventSceneSkipSpeed,
                          ::testing::Values(SkipSpeedCase{"5", 3}, SkipSpeedCase{"3", 22}, SkipSpeedCase{"4", 12}),
-                         [](const auto& info) { return std::string("speed") + info.param.speed; });
+                         [](const auto& test) { return std::string("speed") + test.param.speed; });
 
 TEST_F(EventSceneModes, ReadSkipStopsAtUnreadTextAndPlaysItsVoice)
 {

@@ -96,7 +96,9 @@ TEST_P(EventSceneOneShot, AnEffectHoldsTheStoryUntilItEndsUnlessToldNotTo)
         ++waited;
     }
     EXPECT_LE(waited, c.framesBefore);
-    if (c.framesBefore > 1) EXPECT_GE(waited, 28) << "0.5 s of sound is 30 frames";
+    if (c.framesBefore > 1) {
+        EXPECT_GE(waited, 28) << "0.5 s of sound is 30 frames";
+    }
     EXPECT_TRUE(logged(c.logLine));
 }
 
@@ -108,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "SoundEngine::setDelegate : NULL 3"},
         OneShotCase{"MissingFile", "<単発音再生>SEEVT99</単発音再生>", 1,
                     "[Error] -- Single Sound Get From File Failed sound/seev/SEEVT99.sg"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(EventSceneSound, AMovieHoldsTheStoryUntilItEndsAndAMissingOneDoesNot)
 {

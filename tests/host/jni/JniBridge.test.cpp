@@ -13,8 +13,6 @@
 #include <functional>
 #include <thread>
 
-extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);
-
 using jvmtest::callStatic;
 using jvmtest::takeCalls;
 
