@@ -71,133 +71,124 @@ void DriveRunner::next()
     m_announced = false;
 }
 
-DriveStatus DriveRunner::fail(const DriveCommand& command, const std::string& what)
+void DriveRunner::fail(const DriveCommand& command, const std::string& what)
 {
     m_failure = m_script.sourceName + ":" + std::to_string(command.line) + ": " + what;
     m_status = DriveStatus::Failed;
-    return m_status;
+}
+
+bool DriveRunner::firstFrame()
+{
+    if (m_phase > 0) return false;
+    m_phase = 1;
+    return true;
 }
 
 DriveStatus DriveRunner::beginFrame(DriveActions& actions)
 {
-    if (m_status != DriveStatus::Running) return m_status;
-
-    while (m_index < m_script.commands.size()) {
+    while (m_status == DriveStatus::Running && m_index < m_script.commands.size()) {
         const DriveCommand& c = m_script.commands[m_index];
         if (!m_announced) {
             engine::log("%s%s:%d: %s", kDrivePrefix, m_script.sourceName.c_str(), c.line, describe(c).c_str());
             m_announced = true;
         }
-        switch (c.kind) {
-        case DriveCommandKind::Wait:
-            if (m_phase < c.frames) {
-                ++m_phase;
-                return m_status;
-            }
-            next();
-            break;
-
-        case DriveCommandKind::Tap:
-            if (m_phase == 0) {
-                actions.touchBegan({c.x, c.y});
-                m_phase = 1;
-                return m_status;
-            }
-            if (m_phase == 1) {
-                actions.touchEnded({c.x, c.y});
-                m_phase = 2;
-                return m_status;
-            }
-            next();
-            break;
-
-        case DriveCommandKind::Swipe: {
-            if (m_phase == 0) {
-                // Across 40% of the screen through its centre: long and fast enough for any
-                // sensible swipe threshold, and clear of the edge buttons.
-                engine::Size size = actions.visibleSize();
-                engine::Vec2 centre(size.width / 2, size.height / 2);
-                engine::Vec2 half;
-                switch (c.swipe) {
-                case DriveSwipe::Right: half = {size.width * 0.2f, 0}; break;
-                case DriveSwipe::Left: half = {-size.width * 0.2f, 0}; break;
-                case DriveSwipe::Up: half = {0, size.height * 0.2f}; break;
-                case DriveSwipe::Down: half = {0, -size.height * 0.2f}; break;
-                }
-                m_swipeFrom = centre - half;
-                m_swipeTo = centre + half;
-                actions.touchBegan(m_swipeFrom);
-                m_phase = 1;
-                return m_status;
-            }
-            if (m_phase < kSwipeFrames) {
-                float t = static_cast<float>(m_phase) / (kSwipeFrames - 1);
-                engine::Vec2 p = m_swipeFrom + (m_swipeTo - m_swipeFrom) * t;
-                if (m_phase == kSwipeFrames - 1) {
-                    actions.touchMoved(m_swipeTo);
-                    actions.touchEnded(m_swipeTo);
-                } else {
-                    actions.touchMoved(p);
-                }
-                ++m_phase;
-                return m_status;
-            }
-            next();
-            break;
-        }
-
-        case DriveCommandKind::Key:
-            if (m_phase == 0) {
-                actions.key(c.key);
-                m_phase = 1;
-                return m_status;
-            }
-            next();
-            break;
-
-        case DriveCommandKind::Background:
-        case DriveCommandKind::Foreground:
-            if (m_phase == 0) {
-                actions.background(c.kind == DriveCommandKind::Background);
-                m_phase = 1;
-                return m_status;
-            }
-            next();
-            break;
-
-        case DriveCommandKind::Type:
-            if (m_phase == 0) {
-                std::string whyNot;
-                if (!actions.typeText(c.text, whyNot)) return fail(c, "type: " + whyNot);
-                m_phase = 1;
-                return m_status;
-            }
-            next();
-            break;
-
-        case DriveCommandKind::Shot: {
-            std::string whyNot;
-            if (!actions.screenshot(c.text, whyNot)) return fail(c, "shot " + c.text + ": " + whyNot);
-            next();
-            break;
-        }
-
-        case DriveCommandKind::Until:
-            if (takeLineContaining(c.text)) {
-                next();
-                break;
-            }
-            if (m_phase >= c.frames)
-                return fail(c, "until \"" + c.text + "\": no log line contained it within " +
-                                   std::to_string(c.frames) + " frames");
-            ++m_phase;
-            return m_status;
-
-        case DriveCommandKind::Quit:
-            m_status = DriveStatus::Quit;
-            return m_status;
-        }
+        if (step(c, actions) == Step::Hold) return m_status;
+        next();
     }
-    m_status = DriveStatus::Finished;
+    if (m_status == DriveStatus::Running) m_status = DriveStatus::Finished;
     return m_status;
+}
+
+DriveRunner::Step DriveRunner::step(const DriveCommand& c, DriveActions& actions)
+{
+    switch (c.kind) {
+    case DriveCommandKind::Wait:
+        if (m_phase >= c.frames) return Step::Done;
+        ++m_phase;
+        return Step::Hold;
+
+    case DriveCommandKind::Tap: return tap(c, actions);
+    case DriveCommandKind::Swipe: return swipe(c, actions);
+
+    case DriveCommandKind::Key:
+        if (!firstFrame()) return Step::Done;
+        actions.key(c.key);
+        return Step::Hold;
+
+    case DriveCommandKind::Background:
+    case DriveCommandKind::Foreground:
+        if (!firstFrame()) return Step::Done;
+        actions.background(c.kind == DriveCommandKind::Background);
+        return Step::Hold;
+
+    case DriveCommandKind::Type: {
+        if (!firstFrame()) return Step::Done;
+        std::string whyNot;
+        if (!actions.typeText(c.text, whyNot)) fail(c, "type: " + whyNot);
+        return Step::Hold;
+    }
+
+    case DriveCommandKind::Shot: {
+        std::string whyNot;
+        if (actions.screenshot(c.text, whyNot)) return Step::Done;
+        fail(c, "shot " + c.text + ": " + whyNot);
+        return Step::Hold;
+    }
+
+    case DriveCommandKind::Until: return until(c);
+
+    case DriveCommandKind::Quit:
+        m_status = DriveStatus::Quit;
+        return Step::Hold;
+    }
+    return Step::Done;
+}
+
+DriveRunner::Step DriveRunner::tap(const DriveCommand& c, DriveActions& actions)
+{
+    if (m_phase == 0) actions.touchBegan({c.x, c.y});
+    else if (m_phase == 1) actions.touchEnded({c.x, c.y});
+    else return Step::Done;
+    ++m_phase;
+    return Step::Hold;
+}
+
+DriveRunner::Step DriveRunner::swipe(const DriveCommand& c, DriveActions& actions)
+{
+    if (m_phase >= kSwipeFrames) return Step::Done;
+    if (m_phase == 0) {
+        // Across 40% of the screen through its centre: long and fast enough for any sensible
+        // swipe threshold, and clear of the edge buttons.
+        engine::Size size = actions.visibleSize();
+        engine::Vec2 centre(size.width / 2, size.height / 2);
+        engine::Vec2 half;
+        switch (c.swipe) {
+        case DriveSwipe::Right: half = {size.width * 0.2f, 0}; break;
+        case DriveSwipe::Left: half = {-size.width * 0.2f, 0}; break;
+        case DriveSwipe::Up: half = {0, size.height * 0.2f}; break;
+        case DriveSwipe::Down: half = {0, -size.height * 0.2f}; break;
+        }
+        m_swipeFrom = centre - half;
+        m_swipeTo = centre + half;
+        actions.touchBegan(m_swipeFrom);
+    } else if (m_phase == kSwipeFrames - 1) {
+        actions.touchMoved(m_swipeTo);
+        actions.touchEnded(m_swipeTo);
+    } else {
+        float t = static_cast<float>(m_phase) / (kSwipeFrames - 1);
+        actions.touchMoved(m_swipeFrom + (m_swipeTo - m_swipeFrom) * t);
+    }
+    ++m_phase;
+    return Step::Hold;
+}
+
+DriveRunner::Step DriveRunner::until(const DriveCommand& c)
+{
+    if (takeLineContaining(c.text)) return Step::Done;
+    if (m_phase >= c.frames) {
+        fail(c, "until \"" + c.text + "\": no log line contained it within " + std::to_string(c.frames) + " frames");
+        return Step::Hold;
+    }
+    ++m_phase;
+    return Step::Hold;
 }

@@ -51,10 +51,20 @@ public:
     static constexpr int kSwipeFrames = 6;
 
 private:
+    // What a command did with this frame: used it (the runner stops here until the next frame),
+    // or finished without it (the next command starts at once).
+    enum class Step { Hold, Done };
+    Step step(const DriveCommand& command, DriveActions& actions);
+    Step tap(const DriveCommand& command, DriveActions& actions);
+    Step swipe(const DriveCommand& command, DriveActions& actions);
+    Step until(const DriveCommand& command);
+    // True on the command's first frame, which it then uses; a one-frame command is done after.
+    bool firstFrame();
+
     void onLogLine(const std::string& line);
     bool takeLineContaining(const std::string& text);
     void next();
-    DriveStatus fail(const DriveCommand& command, const std::string& what);
+    void fail(const DriveCommand& command, const std::string& what);
 
     DriveScript m_script;
     std::size_t m_index = 0;

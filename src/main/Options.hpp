@@ -16,7 +16,8 @@ struct ProgramOptions {
     std::string screenshotPath;        // the last frame as PNG
     std::string drivePath;             // the drive file played frame by frame
     std::optional<std::uint32_t> seed; // the random source
-    std::string logPath;               // the log also goes there
+    std::string logPath;               // the whole log also goes there
+    bool verbose = false;              // the whole log on stderr, not only its errors
     int width = 1280;                  // window or headless frame size in pixels
     int height = 720;
     std::optional<long> contextLossAt; // frame at which the GL context is recreated

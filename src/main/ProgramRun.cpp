@@ -212,24 +212,45 @@ private:
     AppVisibility& m_visibility;
 };
 
+// The program's own messages: stderr as "mirav: ...", and the log as an error line. The echo in
+// the log stays off the console, which already has the message.
+thread_local bool t_echoingMessage = false;
+
+void reportToLog(const char* tag, const std::string& message)
+{
+    t_echoingMessage = true;
+    engine::log("%s -- %s", tag, message.c_str());
+    t_echoingMessage = false;
+}
+
 int fail(const std::string& message)
 {
     std::fprintf(stderr, "mirav: %s\n", message.c_str());
-    engine::log("[Error] -- %s", message.c_str());
+    reportToLog("[Error]", message);
     return kExitCannotStart;
 }
 
-} // namespace
-
-int runProgram(const ProgramOptions& options)
+// A player's console shows the errors only; --verbose shows everything.
+void chooseConsole(bool verbose)
 {
-    FrameLogFile logFile;
+    if (verbose) {
+        engine::logging::setConsoleFilter([](const std::string&) { return !t_echoingMessage; });
+        return;
+    }
+    engine::logging::setConsoleFilter(
+        [](const std::string& line) { return !t_echoingMessage && line.rfind("[Error]", 0) == 0; });
+}
+
+// What comes from the command line before anything is created: the console, the log file, the
+// clock and the random seed. An exit status when one cannot be had.
+std::optional<int> applyRunSettings(const ProgramOptions& options, FrameLogFile& logFile)
+{
+    chooseConsole(options.verbose);
     if (!options.logPath.empty() && !logFile.open(options.logPath)) {
         std::fprintf(stderr, "mirav: cannot write the log file %s: %s\n", options.logPath.c_str(),
                      std::strerror(errno));
         return kExitUsage;
     }
-
     if (!options.clock.empty()) {
         auto fixed = engine::Clock::parse(options.clock);
         if (!fixed) {
@@ -240,65 +261,125 @@ int runProgram(const ProgramOptions& options)
         engine::Clock::shared().setFixed(*fixed);
     }
     if (options.seed) engine::Random::shared().seed(*options.seed);
+    return std::nullopt;
+}
 
-    std::optional<DriveScript> script;
-    if (!options.drivePath.empty()) {
-        std::ifstream in(options.drivePath, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "mirav: cannot read the drive file %s: %s\n", options.drivePath.c_str(),
-                         std::strerror(errno));
-            return kExitDriveFailed;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        auto parsed = parseDriveScript(text.str(), options.drivePath);
-        if (!parsed.script) {
-            std::fprintf(stderr, "mirav: %s\n", parsed.error.c_str());
-            return kExitDriveFailed;
-        }
-        script = std::move(parsed.script);
+// The whole drive file is read before the game starts, so a typo stops the program at once.
+std::optional<int> readDriveScript(const std::string& path, std::optional<DriveScript>& script)
+{
+    if (path.empty()) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "mirav: cannot read the drive file %s: %s\n", path.c_str(), std::strerror(errno));
+        return kExitDriveFailed;
     }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = parseDriveScript(text.str(), path);
+    if (!parsed.script) {
+        std::fprintf(stderr, "mirav: %s\n", parsed.error.c_str());
+        return kExitDriveFailed;
+    }
+    script = std::move(parsed.script);
+    return std::nullopt;
+}
 
+// The resource directory is complete and the writable one exists; else what is wrong.
+std::optional<std::string> prepareDirectories(const ProgramOptions& options)
+{
     std::string problem;
-    if (!checkResourceDirectory(options.contentDir, problem)) return fail(problem);
-
+    if (!checkResourceDirectory(options.contentDir, problem)) return problem;
     std::error_code ec;
     fs::create_directories(options.dataDir, ec);
     if (ec || !fs::is_directory(options.dataDir))
-        return fail("cannot create the writable directory " + options.dataDir + ": " + ec.message());
+        return "cannot create the writable directory " + options.dataDir + ": " + ec.message();
     engine::FileUtils::shared().setWritablePath(options.dataDir);
+    return std::nullopt;
+}
 
-    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-
-    // A window when there is a display and it opens; the offscreen framebuffer otherwise.
+// The GL context frames are drawn into: a window, or an offscreen framebuffer.
+struct Graphics {
     std::unique_ptr<engine::GLContext> context;
-    host::SdlWindowContext* window = nullptr;
-    engine::HeadlessContext* offscreen = nullptr;
+    host::SdlWindowContext* window = nullptr;      // borrowed from context; null when offscreen
+    engine::HeadlessContext* offscreen = nullptr;    // borrowed from context; null in a window
+
+    bool recreateContext() { return window ? window->recreateContext() : offscreen->recreateContext(); }
+};
+
+// A window when there is a display and it opens; the offscreen framebuffer otherwise.
+std::optional<Graphics> openGraphics(const ProgramOptions& options)
+{
+    Graphics graphics;
+    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!options.headless && hasDisplay) {
         if (auto made = host::SdlWindowContext::create("mirav", options.width, options.height)) {
-            window = made.get();
-            context = std::move(made);
+            graphics.window = made.get();
+            graphics.context = std::move(made);
         } else {
-            engine::log("[Host] no window could be opened: running headless");
+            std::fprintf(stderr, "mirav: no window could be opened: running headless\n");
+            reportToLog("[Host]", "no window could be opened: running headless");
         }
     }
-    if (!context) {
+    if (!graphics.context) {
         auto made = engine::HeadlessContext::create(options.width, options.height);
-        if (!made) return fail("no GL context could be created (EGL on Mesa's surfaceless platform)");
-        offscreen = made.get();
-        context = std::move(made);
+        if (!made) return std::nullopt;
+        graphics.offscreen = made.get();
+        graphics.context = std::move(made);
     }
+    return graphics;
+}
 
+// One run of the game on the desktop host: starts it through the phone host's entries, plays the
+// frames, and detaches the host from the game on every way out.
+class GameSession {
+public:
+    GameSession(const ProgramOptions& options, Graphics& graphics, std::optional<DriveScript> script);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // The frame loop; the exit status.
+    int run();
+
+private:
+    static host::DesktopHostConfig hostConfig(const ProgramOptions& options, const Graphics& graphics);
+    // Plays this frame's part of the drive file; false when the run stops here (status says why).
+    bool playDrive(int& status);
+    bool recoverContext(long frame);
+    void followFrameSize();
+    void waitForNextFrame();
+
+    const ProgramOptions& m_options;
+    Graphics& m_graphics;
+    host::DesktopHost m_desktop;
+    AppVisibility m_visibility;
+    ProgramDriveActions m_actions;
+    std::unique_ptr<DriveRunner> m_drive;
+
+    using FrameClock = std::chrono::steady_clock;
+    FrameClock::time_point m_nextFrameAt = FrameClock::now();
+};
+
+host::DesktopHostConfig GameSession::hostConfig(const ProgramOptions& options, const Graphics& graphics)
+{
     host::DesktopHostConfig config;
     config.resourceDirectory = withSlash(options.contentDir);
     config.writableDirectory = options.dataDir;
-    config.headless = window == nullptr;
-    host::DesktopHost desktop(config);
-    if (window) desktop.setWindow(window->window());
-    desktop.start();
-    HostEntryPoints::attach(&desktop);
+    config.headless = graphics.window == nullptr;
+    return config;
+}
+
+GameSession::GameSession(const ProgramOptions& options, Graphics& graphics, std::optional<DriveScript> script)
+    : m_options(options)
+    , m_graphics(graphics)
+    , m_desktop(hostConfig(options, graphics))
+    , m_actions(m_desktop, *graphics.context, m_visibility)
+{
+    if (graphics.window) m_desktop.setWindow(graphics.window->window());
+    m_desktop.start();
+    HostEntryPoints::attach(&m_desktop);
     // The host draws its movie and text box over the game's frame.
-    engine::GLView::shared().setContext(desktop.wrapContext(context.get()));
+    engine::GLView::shared().setContext(m_desktop.wrapContext(graphics.context.get()));
 
     if (options.loadNumber) RootScene::setStartRequest(*options.loadNumber, true);
     else if (options.voiceClock) RootScene::setStartRequest(-3, false);
@@ -307,78 +388,119 @@ int runProgram(const ProgramOptions& options)
     applicationDidLoadLibrary(nullptr);
     nativeInit(options.width, options.height);
 
-    engine::NotificationCenter::shared().addObserver(&desktop, "event_come_to_foreground",
+    engine::NotificationCenter::shared().addObserver(&m_desktop, "event_come_to_foreground",
                                                      [] { engine::log("[Host] event_come_to_foreground"); });
-
-    AppVisibility visibility;
-    desktop.setLifecycleHandler([&visibility](bool background) {
-        if (background) visibility.enterBackground();
-        else visibility.enterForeground();
+    m_desktop.setLifecycleHandler([this](bool background) {
+        if (background) m_visibility.enterBackground();
+        else m_visibility.enterForeground();
     });
-    ProgramDriveActions actions(desktop, *context, visibility);
-    std::unique_ptr<DriveRunner> drive;
-    if (script) drive = std::make_unique<DriveRunner>(std::move(*script));
+    if (script) m_drive = std::make_unique<DriveRunner>(std::move(*script));
+}
 
+GameSession::~GameSession()
+{
+    engine::NotificationCenter::shared().removeAllObservers(&m_desktop);
+    HostEntryPoints::attach(nullptr);
+}
+
+int GameSession::run()
+{
     // A window runs until it is closed; a headless run until its drive file ends.
-    std::optional<long> frameLimit = options.frames;
-    if (!frameLimit && !drive && !window) frameLimit = kDefaultHeadlessFrames;
+    std::optional<long> frameLimit = m_options.frames;
+    if (!frameLimit && !m_drive && !m_graphics.window) frameLimit = kDefaultHeadlessFrames;
 
     auto& director = engine::Director::shared();
     int status = kExitDone;
-    using FrameClock = std::chrono::steady_clock;
-    const auto frameTime = std::chrono::duration_cast<FrameClock::duration>(std::chrono::duration<double>(1.0 / 60.0));
-    auto nextFrameAt = FrameClock::now();
     for (long frame = 0;; ++frame) {
         if (frameLimit && frame >= *frameLimit) break;
-        if (!desktop.pumpEvents()) break;   // the player closed the window
-        if (drive) {
-            DriveStatus s = drive->beginFrame(actions);
-            if (s == DriveStatus::Failed) {
-                std::fprintf(stderr, "mirav: %s\n", drive->failure().c_str());
-                engine::log("[Error] -- drive file stopped: %s", drive->failure().c_str());
-                status = kExitDriveFailed;
-                break;
-            }
-            if (s == DriveStatus::Quit) break;
-            if (s == DriveStatus::Finished) {
-                if (!window) break;
-                drive.reset();   // the player takes over
-            }
-        }
-        if (options.contextLossAt && frame == *options.contextLossAt) {
-            engine::log("[Host] GL context lost at frame %ld", frame);
-            bool remade = window ? window->recreateContext() : offscreen->recreateContext();
-            if (!remade) return fail("the GL context could not be made again");
-            engine::GLView::shared().setContext(desktop.wrapContext(context.get()));
-            nativeInit(options.width, options.height);
-            nativeRefreshEventScene();
-        }
-        // The voice clock turns the frame to portrait and back: an offscreen framebuffer follows
-        // (a window follows by itself, through the host's orientation change).
-        engine::Size frameSize = engine::GLView::shared().getFrameSize();
-        if (offscreen && !(frameSize == offscreen->framebufferSize()))
-            offscreen->resize(static_cast<int>(frameSize.width), static_cast<int>(frameSize.height));
-        desktop.beginFrame();
+        if (!m_desktop.pumpEvents()) break;   // the player closed the window
+        if (m_drive && !playDrive(status)) break;
+        if (m_options.contextLossAt && frame == *m_options.contextLossAt && !recoverContext(frame))
+            return fail("the GL context could not be made again");
+        followFrameSize();
+        m_desktop.beginFrame();
         director.mainLoop();
         if (director.isQuitRequested()) break;
-        if (window) {
-            // Vsync paces most displays; this keeps 60 frames a second where it does not, and
-            // keeps a minimised window from spinning.
-            nextFrameAt += frameTime;
-            auto now = FrameClock::now();
-            if (nextFrameAt > now) std::this_thread::sleep_until(nextFrameAt);
-            else nextFrameAt = now;
-        }
+        if (m_graphics.window) waitForNextFrame();
     }
+    return status;
+}
 
-    if (!options.screenshotPath.empty()) {
-        std::string whyNot;
-        if (!writeScreenshot(*context, options.screenshotPath, whyNot))
-            std::fprintf(stderr, "mirav: screenshot %s: %s\n", options.screenshotPath.c_str(), whyNot.c_str());
-        else
-            std::printf("screenshot: %s\n", fs::absolute(options.screenshotPath).c_str());
+bool GameSession::playDrive(int& status)
+{
+    switch (m_drive->beginFrame(m_actions)) {
+    case DriveStatus::Running: return true;
+    case DriveStatus::Failed:
+        std::fprintf(stderr, "mirav: %s\n", m_drive->failure().c_str());
+        reportToLog("[Error]", "drive file stopped: " + m_drive->failure());
+        status = kExitDriveFailed;
+        return false;
+    case DriveStatus::Quit: return false;
+    case DriveStatus::Finished:
+        if (!m_graphics.window) return false;
+        m_drive.reset();   // the player takes over
+        return true;
     }
-    engine::NotificationCenter::shared().removeAllObservers(&desktop);
-    HostEntryPoints::attach(nullptr);
+    return true;
+}
+
+bool GameSession::recoverContext(long frame)
+{
+    engine::log("[Host] GL context lost at frame %ld", frame);
+    if (!m_graphics.recreateContext()) return false;
+    engine::GLView::shared().setContext(m_desktop.wrapContext(m_graphics.context.get()));
+    nativeInit(m_options.width, m_options.height);
+    nativeRefreshEventScene();
+    return true;
+}
+
+// The voice clock turns the frame to portrait and back: an offscreen framebuffer follows (a window
+// follows by itself, through the host's orientation change).
+void GameSession::followFrameSize()
+{
+    engine::HeadlessContext* offscreen = m_graphics.offscreen;
+    engine::Size frameSize = engine::GLView::shared().getFrameSize();
+    if (offscreen && !(frameSize == offscreen->framebufferSize()))
+        offscreen->resize(static_cast<int>(frameSize.width), static_cast<int>(frameSize.height));
+}
+
+// Vsync paces most displays; this keeps 60 frames a second where it does not, and keeps a
+// minimised window from spinning.
+void GameSession::waitForNextFrame()
+{
+    const auto frameTime =
+        std::chrono::duration_cast<FrameClock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+    m_nextFrameAt += frameTime;
+    auto now = FrameClock::now();
+    if (m_nextFrameAt > now) std::this_thread::sleep_until(m_nextFrameAt);
+    else m_nextFrameAt = now;
+}
+
+void writeFinalScreenshot(engine::GLContext& context, const std::string& path)
+{
+    std::string whyNot;
+    if (!writeScreenshot(context, path, whyNot))
+        std::fprintf(stderr, "mirav: screenshot %s: %s\n", path.c_str(), whyNot.c_str());
+    else
+        std::printf("screenshot: %s\n", fs::absolute(path).c_str());
+}
+
+} // namespace
+
+int runProgram(const ProgramOptions& options)
+{
+    FrameLogFile logFile;
+    if (auto status = applyRunSettings(options, logFile)) return *status;
+    std::optional<DriveScript> script;
+    if (auto status = readDriveScript(options.drivePath, script)) return *status;
+    if (auto problem = prepareDirectories(options)) return fail(*problem);
+    std::optional<Graphics> graphics = openGraphics(options);
+    if (!graphics) return fail("no GL context could be created (EGL on Mesa's surfaceless platform)");
+
+    GameSession session(options, *graphics, std::move(script));
+    int status = session.run();
+    // A context that could not be made again has no frame to read.
+    if (status != kExitCannotStart && !options.screenshotPath.empty())
+        writeFinalScreenshot(*graphics->context, options.screenshotPath);
     return status;
 }

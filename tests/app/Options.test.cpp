@@ -13,7 +13,7 @@ TEST(ProgramOptions, EveryOptionReachesItsField)
     auto r = parse({"--content", "/c", "--data-dir=/d", "--headless", "--frames", "120",
                     "--screenshot", "out.png", "--drive", "a.drive", "--seed", "4294967295",
                     "--log", "run.log", "--size", "640x360", "--context-loss-at", "30",
-                    "--load", "300", "--clock", "2026-04-01 07:30"});
+                    "--load", "300", "--clock", "2026-04-01 07:30", "--verbose"});
     ASSERT_TRUE(r.options) << r.error;
     const ProgramOptions& o = *r.options;
     EXPECT_EQ(o.contentDir, "/c");
@@ -29,7 +29,11 @@ TEST(ProgramOptions, EveryOptionReachesItsField)
     EXPECT_EQ(o.contextLossAt, 30);
     EXPECT_EQ(o.loadNumber, 300);
     EXPECT_EQ(o.clock, "2026-04-01 07:30");
+    EXPECT_TRUE(o.verbose);
     EXPECT_FALSE(o.voiceClock);
+    EXPECT_FALSE(o.showHelp);
+    EXPECT_TRUE(parse({"-h"}).options->showHelp);
+    EXPECT_TRUE(parse({"--help"}).options->showHelp);
 }
 
 TEST(ProgramOptions, DefaultsComeFromTheCallerAndTheEnvironment)
@@ -82,6 +86,7 @@ TEST(ProgramOptions, MalformedInputIsRefusedWithTheOptionNamed)
         {{"--context-loss-at", "0"}, "--context-loss-at"},
         {{"--content", ""}, "--content"},
         {{"--headless=yes"}, "--headless"},
+        {{"--verbose=1"}, "--verbose"},
         {{"--bogus"}, "--bogus"},
         {{"--load", "5", "--voice-clock"}, "--voice-clock"},
     };

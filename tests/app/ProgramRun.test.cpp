@@ -31,6 +31,18 @@ std::vector<std::string> errors(const ProgramRun& run)
     return ::testing::AssertionFailure() << png << " is one flat colour";
 }
 
+// The built content as links in `copy`, less some files.
+std::string contentWithout(const fs::path& copy, const std::vector<std::string>& missing)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(MIRAV_CONTENT_DIR)) {
+        fs::path target = copy / fs::relative(entry.path(), MIRAV_CONTENT_DIR);
+        if (entry.is_directory()) fs::create_directories(target);
+        else fs::create_symlink(entry.path(), target);
+    }
+    for (const std::string& m : missing) fs::remove(copy / m);
+    return copy.string();
+}
+
 std::string describe(const ProgramRun& run)
 {
     std::string text = "exit " + std::to_string(run.exitStatus) + "\nstderr: " + run.errorOutput + "\nlog tail:\n";
@@ -117,20 +129,9 @@ TEST(ProgramStart, BackgroundAndForegroundStopAndRestartTheLoop)
 TEST(ProgramStart, BadInputStopsWithAMessageAndAnExitStatusNeverACrash)
 {
     fs::path base = scratch("bad-input");
-    // The built content as links, less some files.
-    auto contentWithout = [&](const std::string& name, const std::vector<std::string>& missing) {
-        fs::path copy = base / name;
-        for (const auto& entry : fs::recursive_directory_iterator(MIRAV_CONTENT_DIR)) {
-            fs::path target = copy / fs::relative(entry.path(), MIRAV_CONTENT_DIR);
-            if (entry.is_directory()) fs::create_directories(target);
-            else fs::create_symlink(entry.path(), target);
-        }
-        for (const std::string& m : missing) fs::remove(copy / m);
-        return copy.string();
-    };
-    std::string noFont = contentWithout("no-font", {"testFont.fnt"});
-    std::string noShader = contentWithout("no-shader", {"shaders/sepia.fsh"});
-    std::string noFontPage = contentWithout("no-font-page", {"testFont.png"});
+    std::string noFont = contentWithout(base / "no-font", {"testFont.fnt"});
+    std::string noShader = contentWithout(base / "no-shader", {"shaders/sepia.fsh"});
+    std::string noFontPage = contentWithout(base / "no-font-page", {"testFont.png"});
     fs::create_directories(base / "drives");
     std::string malformed = writeDrive(base / "drives", "wait 3\ntapp 10 10\n");
     fs::rename(malformed, base / "drives/malformed.drive");
@@ -159,4 +160,34 @@ TEST(ProgramStart, BadInputStopsWithAMessageAndAnExitStatusNeverACrash)
         EXPECT_EQ(run.exitStatus, c.status) << c.message << "\n" << describe(run);
         EXPECT_NE(run.errorOutput.find(c.message), std::string::npos) << c.message << "\n" << run.errorOutput;
     }
+}
+
+TEST(ProgramStart, TheConsoleShowsOnlyErrorsUnlessVerboseWhileTheLogFileAndUntilSeeEveryLine)
+{
+    fs::path base = scratch("console");
+    // A missing loading background is an error the game goes on after.
+    std::string content = contentWithout(base / "content", {"bg/bg_pt00.pg"});
+    std::string drive = writeDrive(base, "until [Load] Start\nuntil [Load] End\nquit\n");
+    for (bool verbose : {false, true}) {
+        std::vector<std::string> args = {"--content", content, "--drive", drive};
+        if (verbose) args.push_back("--verbose");
+        ProgramRun run = runMirav(base, args);
+        ASSERT_EQ(run.exitStatus, 0) << describe(run);
+        EXPECT_TRUE(run.find("[Load] Start") && run.find("[Drive] ")) << describe(run);
+        EXPECT_NE(run.errorOutput.find("[Error] -- loading background not loaded"), std::string::npos)
+            << run.errorOutput;
+        EXPECT_EQ(run.errorOutput.find("[Load] Start") != std::string::npos, verbose) << run.errorOutput;
+        EXPECT_EQ(run.errorOutput.find("[Drive] ") != std::string::npos, verbose) << run.errorOutput;
+    }
+}
+
+TEST(ProgramStart, AProgramMessageReachesTheConsoleOnceAndTheLogAsAnError)
+{
+    fs::path dir = scratch("message-once");
+    std::string drive = writeDrive(dir, "until no such line 5\n");
+    ProgramRun run = runMirav(dir, {"--drive", drive});
+    ASSERT_EQ(run.exitStatus, 3) << describe(run);
+    const std::string message = drive + ":1: until \"no such line\": no log line contained it within 5 frames";
+    EXPECT_EQ(run.errorOutput, "mirav: " + message + "\n");
+    EXPECT_TRUE(run.find("[Error] -- drive file stopped: " + message)) << describe(run);
 }

@@ -11,6 +11,7 @@ struct LogState {
     std::mutex mutex;
     std::FILE* file = nullptr;
     bool quiet = false;
+    logging::ConsoleFilter consoleFilter;
     int nextListenerId = 1;
     std::map<int, logging::Listener> listeners;
 };
@@ -28,7 +29,7 @@ void emit(std::string line)
     std::vector<logging::Listener> listeners;
     {
         std::lock_guard lock(s.mutex);
-        if (!s.quiet) std::fprintf(stderr, "%s\n", line.c_str());
+        if (!s.quiet && (!s.consoleFilter || s.consoleFilter(line))) std::fprintf(stderr, "%s\n", line.c_str());
         if (s.file) {
             std::fprintf(s.file, "%s\n", line.c_str());
             std::fflush(s.file);
@@ -88,6 +89,12 @@ void setQuiet(bool quiet)
 {
     std::lock_guard lock(state().mutex);
     state().quiet = quiet;
+}
+
+void setConsoleFilter(ConsoleFilter shows)
+{
+    std::lock_guard lock(state().mutex);
+    state().consoleFilter = std::move(shows);
 }
 
 int addListener(Listener listener)

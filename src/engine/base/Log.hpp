@@ -1,5 +1,6 @@
-// Log: the one printf-style log call of the program. Every line goes to stderr, to the log file
-// when one is set, and to the listeners (the drive file waits on log lines through them).
+// Log: the one printf-style log call of the program. Every line goes to stderr (unless quiet, or
+// kept off it by the console filter), to the log file when one is set, and to the listeners (the
+// drive file waits on log lines through them): what the console shows never narrows what they see.
 #pragma once
 
 #include <cstdarg>
@@ -18,6 +19,10 @@ namespace logging {
 bool setLogFile(const std::string& path);
 // Silence stderr (tests that produce many lines); listeners and the file still get every line.
 void setQuiet(bool quiet);
+// Which lines reach stderr; empty (the default): every line. Called under the log's lock, from
+// the thread that logs: it must not log.
+using ConsoleFilter = std::function<bool(const std::string& line)>;
+void setConsoleFilter(ConsoleFilter shows);
 using Listener = std::function<void(const std::string& line)>;
 int addListener(Listener listener);
 void removeListener(int id);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 namespace engine {
@@ -20,6 +21,9 @@ public:
     void release();
     // Gives one reference to the frame's autorelease pool; returns this for chaining.
     Ref* autorelease();
+    // Keeps this object alive to the end of the frame, for code that is about to drop what may be
+    // the last owning reference (removing itself from its parent) while it still runs.
+    void keepUntilFrameEnd() { retain(); autorelease(); }
     std::uint32_t referenceCount() const { return m_referenceCount; }
 
 private:
@@ -67,6 +71,19 @@ RefPtr<T> makeRef(Args&&... args)
 {
     auto object = RefPtr<T>::adopt(new T());
     if (!object->init(std::forward<Args>(args)...)) return nullptr;
+    return object;
+}
+
+// Two-phase creation with a named initialiser, for classes whose constructor only their own
+// create() may call: adopts the freshly made object, runs init on it (a member function pointer,
+// or a callable taking T&) with args, and returns it, or null (freeing it) when init fails.
+//     return adoptIfInit(new Texture2D(), &Texture2D::initWithImage, image);
+// An overloaded initialiser has no single address: pass a lambda that calls the one meant.
+template <typename T, typename Init, typename... Args>
+RefPtr<T> adoptIfInit(T* fresh, Init&& init, Args&&... args)
+{
+    auto object = RefPtr<T>::adopt(fresh);
+    if (!std::invoke(std::forward<Init>(init), *object, std::forward<Args>(args)...)) return nullptr;
     return object;
 }
 
