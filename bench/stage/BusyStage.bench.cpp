@@ -10,7 +10,6 @@
 // most of any frame. On llvmpipe most of the main thread's time per frame is the driver's own
 // setup of each batch, so the count of batches is what moves the time.
 #include "../support/HeadlessStage.hpp"
-#include "stage/CustomShaders.hpp"
 #include "app/bridge/HostEntryPoints.hpp"
 #include "data/GameDataUtil.hpp"
 #include "engine/base/Log.hpp"
@@ -21,6 +20,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
 #include "host/desktop/DesktopHost.hpp"
+#include "stage/CustomShaders.hpp"
 #include "story/player/EventScene.hpp"
 
 #include <GLES2/gl2.h>

@@ -4,9 +4,9 @@
 // which is how the tests see that things happen in separate frames.
 #include "main/ProgramRun.hpp"
 
+#include "app/bridge/HostEntryPoints.hpp"
 #include "app/frame/AppController.hpp"
 #include "app/frame/AppEntries.hpp"
-#include "app/bridge/HostEntryPoints.hpp"
 #include "app/frame/RootScene.hpp"
 #include "engine/base/Clock.hpp"
 #include "engine/base/Log.hpp"
@@ -16,11 +16,11 @@
 #include "engine/input/TouchDispatcher.hpp"
 #include "engine/render/HeadlessContext.hpp"
 #include "engine/render/Image.hpp"
-#include "host/desktop/SdlWindowContext.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
 #include "host/desktop/DesktopHost.hpp"
+#include "host/desktop/SdlWindowContext.hpp"
 #include "main/DriveRunner.hpp"
 
 #include <cerrno>

@@ -3,11 +3,11 @@
 // bad input. Pictures, figures and particles come from the built demo content.
 #include "support/StoryTestSupport.hpp"
 
-#include "stage/CustomShaders.hpp"
 #include "data/GameDataUtil.hpp"
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/resources/TextureCache.hpp"
 #include "engine/scene/LayerColor.hpp"
+#include "stage/CustomShaders.hpp"
 #include "stage/EventBackgroundNode.hpp"
 #include "stage/EventCharacterNode.hpp"
 #include "stage/EventEffectNode.hpp"

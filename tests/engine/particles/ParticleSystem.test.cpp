@@ -1,5 +1,5 @@
-#include "support/GLTestSupport.hpp"
 #include "support/EngineTestSupport.hpp"
+#include "support/GLTestSupport.hpp"
 
 #include "engine/base/PropertyList.hpp"
 #include "engine/base/Random.hpp"

@@ -8,8 +8,8 @@
 #include "engine/scene/Scene.hpp"
 #include "host/desktop/DesktopHost.hpp"
 #include "host/desktop/InputMapper.hpp"
-#include "tests/host/support/RecordingListener.hpp"
 #include "support/TestAssets.hpp"
+#include "tests/host/support/RecordingListener.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "app/bridge/SoundEngineDelegate.hpp"
 #include "engine/scene/Node.hpp"
 #include "host/jni/JniHost.hpp"
-#include "tests/host/jni/JvmFixture.hpp"
 #include "support/TestAssets.hpp"
+#include "tests/host/jni/JvmFixture.hpp"
 
 #include <functional>
 #include <thread>
