@@ -21,7 +21,7 @@ protected:
         EXPECT_TRUE(node);
         return node;
     }
-    const std::vector<RefPtr<EventWord>> noWords;
+    const std::vector<RefPtr<EventWord>> noWords{};
 };
 
 } // namespace

@@ -30,7 +30,7 @@ std::vector<std::string> walkAll(Event& event)
 }
 
 engine::RefPtr<Event> load(FixtureEventContext& context, const std::string& file, const std::string& name,
-                           std::optional<std::string> arg1 = {}, std::optional<std::string> arg2 = {})
+                           const std::optional<std::string>& arg1 = {}, const std::optional<std::string>& arg2 = {})
 {
     auto event = Event::create(context);
     if (!event->parse("story/" + file, name, arg1, arg2)) return nullptr;

@@ -21,7 +21,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // A description with nothing random in it: every variance 0 unless a test sets one.
-Value description(std::map<std::string, std::string> overrides = {})
+Value description(const std::map<std::string, std::string>& overrides = {})
 {
     std::map<std::string, std::string> fields = {
         {"maxParticles", "100"}, {"duration", "-1"}, {"emitterType", "0"}, {"particleLifespan", "2"},
