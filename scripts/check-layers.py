@@ -36,7 +36,7 @@ LAYERS = [
     ("phone program", ["phone"], ["frame", "phone host"]),
 ]
 
-SOURCE_SUFFIXES = (".cpp", ".hpp", ".h", ".hpp.in")
+SOURCE_SUFFIXES = (".cpp", ".hpp", ".h", ".def", ".hpp.in")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))

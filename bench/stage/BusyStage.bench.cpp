@@ -118,8 +118,8 @@ void BM_BusyStageFrame(benchmark::State& state)
     auto* story = static_cast<EventScene*>(scene->getChildByTag(EventScene::kLayerTag));
     engine::Director& director = engine::Director::shared();
     director.runWithScene(scene.get());
-    for (int i = 0; i < 200 && story->getFunctionId() != 27; ++i) director.mainLoop();
-    if (story->getFunctionId() != 27) {
+    for (int i = 0; i < 200 && story->getFunctionId() != kEventFunctionID::OutputDaihon; ++i) director.mainLoop();
+    if (story->getFunctionId() != kEventFunctionID::OutputDaihon) {
         state.SkipWithError("the line did not come up: build the content first");
         return;
     }

@@ -6,6 +6,7 @@
 #include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"
+#include "story/script/StoryAssets.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -78,7 +79,7 @@ void GameManager::playBackgroundMusic(int id, float volume, float fadeSeconds)
         loopStart = loopField(*row, "ループ開始サンプル数", name);
         loopEnd = loopField(*row, "ループ終了サンプル数", name);
     }
-    playMusic(0, std::string("sound/bgm/") + name + ".sg", volume, fadeSeconds, loopStart, loopEnd, true, false);
+    playMusic(0, StoryAssets::kMusic.path(id), volume, fadeSeconds, loopStart, loopEnd, true, false);
 }
 
 void GameManager::stopBackgroundMusic(float fadeSeconds)
@@ -96,7 +97,7 @@ void GameManager::resumeSoundMusic(int channel) { getSoundEngine()->resume(chann
 
 void GameManager::playSystemMusic(int number)
 {
-    char path[48];
-    std::snprintf(path, sizeof path, "sound/sesy/SESY%03d.sg", number);
-    SimpleAudioEngine::sharedEngine()->playEffect(path, getMusicVolume(1));
+    char name[16];
+    std::snprintf(name, sizeof name, "SESY%03d", number);
+    SimpleAudioEngine::sharedEngine()->playEffect(StoryAssets::kSoundEffect.path(name), getMusicVolume(1));
 }

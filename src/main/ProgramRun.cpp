@@ -212,12 +212,13 @@ private:
     AppVisibility& m_visibility;
 };
 
-// The program's own messages: stderr as "mirav: ...", and the log as an error line. The echo in
-// the log stays off the console, which already has the message.
+// The program's own messages: on stderr as "mirav: <message>", and in the log (the --log file, the
+// drive file's until) as "<tag> -- <message>", which the console then leaves out.
 thread_local bool t_echoingMessage = false;
 
-void reportToLog(const char* tag, const std::string& message)
+void report(const char* tag, const std::string& message)
 {
+    std::fprintf(stderr, "mirav: %s\n", message.c_str());
     t_echoingMessage = true;
     engine::log("%s -- %s", tag, message.c_str());
     t_echoingMessage = false;
@@ -225,8 +226,7 @@ void reportToLog(const char* tag, const std::string& message)
 
 int fail(const std::string& message)
 {
-    std::fprintf(stderr, "mirav: %s\n", message.c_str());
-    reportToLog("[Error]", message);
+    report("[Error]", message);
     return kExitCannotStart;
 }
 
@@ -316,8 +316,7 @@ std::optional<Graphics> openGraphics(const ProgramOptions& options)
             graphics.window = made.get();
             graphics.context = std::move(made);
         } else {
-            std::fprintf(stderr, "mirav: no window could be opened: running headless\n");
-            reportToLog("[Host]", "no window could be opened: running headless");
+            report("[Host]", "no window could be opened: running headless");
         }
     }
     if (!graphics.context) {
@@ -343,8 +342,8 @@ public:
 
 private:
     static host::DesktopHostConfig hostConfig(const ProgramOptions& options, const Graphics& graphics);
-    // Plays this frame's part of the drive file; false when the run stops here (status says why).
-    bool playDrive(int& status);
+    // Plays this frame's part of the drive file; the exit status when the run stops here.
+    std::optional<int> playDrive();
     bool recoverContext(long frame);
     void followFrameSize();
     void waitForNextFrame();
@@ -410,11 +409,12 @@ int GameSession::run()
     if (!frameLimit && !m_drive && !m_graphics.window) frameLimit = kDefaultHeadlessFrames;
 
     auto& director = engine::Director::shared();
-    int status = kExitDone;
     for (long frame = 0;; ++frame) {
         if (frameLimit && frame >= *frameLimit) break;
         if (!m_desktop.pumpEvents()) break;   // the player closed the window
-        if (m_drive && !playDrive(status)) break;
+        if (m_drive) {
+            if (std::optional<int> stop = playDrive()) return *stop;
+        }
         if (m_options.contextLossAt && frame == *m_options.contextLossAt && !recoverContext(frame))
             return fail("the GL context could not be made again");
         followFrameSize();
@@ -423,25 +423,23 @@ int GameSession::run()
         if (director.isQuitRequested()) break;
         if (m_graphics.window) waitForNextFrame();
     }
-    return status;
+    return kExitDone;
 }
 
-bool GameSession::playDrive(int& status)
+std::optional<int> GameSession::playDrive()
 {
     switch (m_drive->beginFrame(m_actions)) {
-    case DriveStatus::Running: return true;
+    case DriveStatus::Running: return std::nullopt;
     case DriveStatus::Failed:
-        std::fprintf(stderr, "mirav: %s\n", m_drive->failure().c_str());
-        reportToLog("[Error]", "drive file stopped: " + m_drive->failure());
-        status = kExitDriveFailed;
-        return false;
-    case DriveStatus::Quit: return false;
+        report("[Error]", "drive file stopped: " + m_drive->failure());
+        return kExitDriveFailed;
+    case DriveStatus::Quit: return kExitDone;
     case DriveStatus::Finished:
-        if (!m_graphics.window) return false;
+        if (!m_graphics.window) return kExitDone;
         m_drive.reset();   // the player takes over
-        return true;
+        return std::nullopt;
     }
-    return true;
+    return std::nullopt;
 }
 
 bool GameSession::recoverContext(long frame)

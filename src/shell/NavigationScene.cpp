@@ -68,9 +68,7 @@ engine::RefPtr<engine::MenuItemSprite> imageButton(const std::string& normal, co
 
 engine::RefPtr<NavigationScene> NavigationScene::create()
 {
-    auto layer = engine::RefPtr<NavigationScene>::adopt(new NavigationScene());
-    if (!layer->init()) return nullptr;
-    return layer;
+    return engine::adoptIfInit(new NavigationScene(), &NavigationScene::init);
 }
 
 bool NavigationScene::init()

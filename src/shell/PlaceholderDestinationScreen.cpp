@@ -37,9 +37,7 @@ engine::RefPtr<engine::Scene> PlaceholderDestinationScreen::scene(Kind kind, int
 
 engine::RefPtr<PlaceholderDestinationScreen> PlaceholderDestinationScreen::create(Kind kind, int number)
 {
-    auto layer = engine::RefPtr<PlaceholderDestinationScreen>::adopt(new PlaceholderDestinationScreen());
-    if (!layer->init(kind, number)) return nullptr;
-    return layer;
+    return engine::adoptIfInit(new PlaceholderDestinationScreen(), &PlaceholderDestinationScreen::init, kind, number);
 }
 
 std::string PlaceholderDestinationScreen::describe() const

@@ -23,9 +23,7 @@ constexpr float kCoverSeconds = 0.3f;
 
 RefPtr<AnimationSprite> AnimationSprite::createWithPath(const std::string& path, int alignment, float scale)
 {
-    auto sprite = RefPtr<AnimationSprite>::adopt(new AnimationSprite());
-    if (!sprite->initWithPath(path, alignment, scale)) return nullptr;
-    return sprite;
+    return adoptIfInit(new AnimationSprite(), &AnimationSprite::initWithPath, path, alignment, scale);
 }
 
 AnimationSprite::~AnimationSprite() { StagePicture::dropTexture(m_imagePath); }
@@ -234,8 +232,7 @@ void AnimationSprite::dismissWithReoder(int type, Callback callback)
 void AnimationSprite::endDismissAnimation()
 {
     // The parent may hold the last reference: stay alive to the end of the frame.
-    retain();
-    autorelease();
+    keepUntilFrameEnd();
     auto children = getChildren();
     for (const auto& child : children)
         if (auto* anime = dynamic_cast<EventAnimeSprite*>(child.get())) anime->dismiss();

@@ -14,9 +14,7 @@ using namespace engine;
 
 RefPtr<EventAnimeSprite> EventAnimeSprite::createWithEffectId(int animationId)
 {
-    auto sprite = RefPtr<EventAnimeSprite>::adopt(new EventAnimeSprite());
-    if (!sprite->initWithEffectId(animationId)) return nullptr;
-    return sprite;
+    return adoptIfInit(new EventAnimeSprite(), &EventAnimeSprite::initWithEffectId, animationId);
 }
 
 EventAnimeSprite::~EventAnimeSprite()
@@ -96,8 +94,7 @@ void EventAnimeSprite::show(bool removeAtEnd)
 void EventAnimeSprite::dismiss()
 {
     // Called from its own last step: the parent may hold the last reference.
-    retain();
-    autorelease();
+    keepUntilFrameEnd();
     stopAllActions();
     for (const std::string& path : m_framePaths) StagePicture::dropTexture(path);
     removeFromParent(true);

@@ -12,6 +12,7 @@
 #include "engine/particles/ParticleSystem.hpp"
 #include "stage/EventAnimeSprite.hpp"
 #include "stage/StagePicture.hpp"
+#include "story/script/StoryAssets.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,9 +42,7 @@ std::string format(const char* pattern, int a, int b = 0, int c = 0)
 
 RefPtr<EventBackgroundNode> EventBackgroundNode::createWithBgId(int bgId)
 {
-    auto node = RefPtr<EventBackgroundNode>::adopt(new EventBackgroundNode());
-    if (!node->initWithBgId(bgId)) return nullptr;
-    return node;
+    return adoptIfInit(new EventBackgroundNode(), &EventBackgroundNode::initWithBgId, bgId);
 }
 
 EventBackgroundNode::~EventBackgroundNode()
@@ -58,7 +57,7 @@ bool EventBackgroundNode::initWithBgId(int bgId)
     const Value* row = GameDataUtil::getBackgroundData(bgId);
     if (!row) return false;
     m_bgId = bgId;
-    const std::string picture = format("bg/bg_talk_%03d.pg", row->get("表示CG").asInt());
+    const std::string picture = StoryAssets::kBackground.path(row->get("表示CG").asInt());
     const Value& layers = row->get("レイヤーCG");
     std::vector<std::string> paths{picture};
     for (int i = 0; i < 3; ++i) {
@@ -279,8 +278,7 @@ void EventBackgroundNode::forgetCloud(Sprite* cloud)
 {
     m_clouds.erase(std::remove(m_clouds.begin(), m_clouds.end(), cloud), m_clouds.end());
     // Called from the cloud's own last step: keep it to the end of the frame.
-    cloud->retain();
-    cloud->autorelease();
+    cloud->keepUntilFrameEnd();
     cloud->removeFromParent(true);
 }
 
@@ -338,8 +336,7 @@ void EventBackgroundNode::startFlight()
 void EventBackgroundNode::birdFinished(Sprite* bird)
 {
     m_birds.erase(std::remove(m_birds.begin(), m_birds.end(), bird), m_birds.end());
-    bird->retain();
-    bird->autorelease();
+    bird->keepUntilFrameEnd();
     bird->removeFromParent(true);
     if (++m_birdsDone == m_birdCount)
         scheduleOnce("nextFlight", [this](float) { startFlight(); }, kNextFlightSeconds);

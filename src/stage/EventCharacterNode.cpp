@@ -11,6 +11,7 @@
 #include "engine/render/RenderTexture.hpp"
 #include "engine/scene/GLView.hpp"
 #include "stage/StagePicture.hpp"
+#include "story/script/StoryAssets.hpp"
 
 #include <cstdio>
 
@@ -27,9 +28,7 @@ int EventCharacterNode::mouthFrameOfMode(int mode) { return mode >= 0 && mode < 
 
 RefPtr<EventCharacterNode> EventCharacterNode::createWithWuId(int wuId)
 {
-    auto node = RefPtr<EventCharacterNode>::adopt(new EventCharacterNode());
-    if (!node->initWithWuId(wuId)) return nullptr;
-    return node;
+    return adoptIfInit(new EventCharacterNode(), &EventCharacterNode::initWithWuId, wuId);
 }
 
 EventCharacterNode::~EventCharacterNode()
@@ -56,9 +55,7 @@ bool EventCharacterNode::initWithWuId(int wuId)
     if (!Layer::init()) return false;
     ignoreAnchorPointForPosition(false);
     m_wuId = wuId;
-    char body[64];
-    std::snprintf(body, sizeof body, "wu/wu_%08d.pg", wuId);
-    m_bodyPath = body;
+    m_bodyPath = StoryAssets::kFigure.path(wuId);
     if (!StagePicture::exists(m_bodyPath)) return false;
     std::vector<std::string> paths{m_bodyPath};
     for (int i = 0; i < kFramesPerPart; ++i) paths.push_back(eyePathFor(i));
@@ -247,8 +244,7 @@ void EventCharacterNode::dismissWithReoder(int type)
 
 void EventCharacterNode::leave()
 {
-    retain();
-    autorelease();
+    keepUntilFrameEnd();
     unscheduleUpdate();
     if (m_sheet) StagePicture::dropTexture(m_sheet->getKey());
     removeFromParent(true);

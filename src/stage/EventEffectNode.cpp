@@ -26,9 +26,7 @@ bool isDeferredEntry(int effectId, std::size_t entry)
 
 RefPtr<EventEffectNode> EventEffectNode::createWithEffectId(int effectId)
 {
-    auto node = RefPtr<EventEffectNode>::adopt(new EventEffectNode());
-    if (!node->initWithEffectId(effectId)) return nullptr;
-    return node;
+    return adoptIfInit(new EventEffectNode(), &EventEffectNode::initWithEffectId, effectId);
 }
 
 bool EventEffectNode::initWithEffectId(int effectId)
@@ -121,8 +119,7 @@ void EventEffectNode::update(float)
     if (getChildrenCount() > 0 || partsPending) return;
     unscheduleUpdate();
     // The call may replace this effect; keep the layer to the end of the frame.
-    retain();
-    autorelease();
+    keepUntilFrameEnd();
     Callback callback = std::move(m_callback);
     m_callback = nullptr;
     if (m_isSingle) removeFromParent(true);
@@ -131,8 +128,7 @@ void EventEffectNode::update(float)
 
 void EventEffectNode::dismiss()
 {
-    retain();
-    autorelease();
+    keepUntilFrameEnd();
     unscheduleUpdate();
     m_callback = nullptr;
     auto children = getChildren();

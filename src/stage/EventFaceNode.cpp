@@ -9,9 +9,7 @@ using namespace engine;
 
 RefPtr<EventFaceNode> EventFaceNode::createWithSize(const Size& size)
 {
-    auto node = RefPtr<EventFaceNode>::adopt(new EventFaceNode());
-    if (!node->initWithSize(size)) return nullptr;
-    return node;
+    return adoptIfInit(new EventFaceNode(), &EventFaceNode::initWithSize, size);
 }
 
 bool EventFaceNode::initWithSize(const Size& size)

@@ -2,14 +2,11 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/scene/Director.hpp"
-
-#include <cstdio>
+#include "story/script/StoryAssets.hpp"
 
 engine::RefPtr<EventMovieNode> EventMovieNode::createWithMovieId(int movieId)
 {
-    auto node = engine::RefPtr<EventMovieNode>::adopt(new EventMovieNode);
-    if (!node->initWithMovieId(movieId)) return nullptr;
-    return node;
+    return engine::adoptIfInit(new EventMovieNode(), &EventMovieNode::initWithMovieId, movieId);
 }
 
 bool EventMovieNode::initWithMovieId(int movieId)
@@ -33,9 +30,7 @@ EventMovieNode::~EventMovieNode()
 
 std::string EventMovieNode::moviePath(int movieId)
 {
-    char path[32];
-    std::snprintf(path, sizeof path, "movie/movie_%03d.mg", movieId);
-    return path;
+    return StoryAssets::kMovie.path(movieId);
 }
 
 void EventMovieNode::show()

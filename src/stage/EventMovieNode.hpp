@@ -23,7 +23,7 @@ public:
     bool initWithMovieId(int movieId);
     ~EventMovieNode() override;
 
-    // "movie/movie_%03d.mg" of a movie number.
+    // The movie file of a movie number (StoryAssets::kMovie).
     static std::string moviePath(int movieId);
 
     void setDelegate(EventMovieNodeDelegate* delegate) { m_delegate = delegate; }   // borrowed

@@ -41,9 +41,7 @@ void startPulse(engine::Sprite& marker)
 
 engine::RefPtr<EventNovelNode> EventNovelNode::createWithSize(const engine::Size& size)
 {
-    auto node = engine::RefPtr<EventNovelNode>::adopt(new EventNovelNode);
-    if (!node->initWithSize(size)) return nullptr;
-    return node;
+    return engine::adoptIfInit(new EventNovelNode(), &EventNovelNode::initWithSize, size);
 }
 
 bool EventNovelNode::initWithSize(const engine::Size& size)

@@ -17,9 +17,7 @@ bool isNone(const Value& v) { return v.asString().empty() || v.asString() == "„Å
 
 RefPtr<EventStillNode> EventStillNode::createWithStillId(int stillId)
 {
-    auto node = RefPtr<EventStillNode>::adopt(new EventStillNode());
-    if (!node->initWithStillId(stillId)) return nullptr;
-    return node;
+    return adoptIfInit(new EventStillNode(), &EventStillNode::initWithStillId, stillId);
 }
 
 bool EventStillNode::initWithStillId(int stillId)

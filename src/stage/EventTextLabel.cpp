@@ -4,9 +4,8 @@
 
 engine::RefPtr<EventTextLabel> EventTextLabel::createWithFont(const char* fontFile)
 {
-    auto label = engine::RefPtr<EventTextLabel>::adopt(new EventTextLabel);
-    if (!label->init("", fontFile ? fontFile : "", Alignment::Left)) return nullptr;
-    return label;
+    return engine::adoptIfInit(new EventTextLabel(), &EventTextLabel::init,
+                               "", fontFile ? fontFile : "", Alignment::Left);
 }
 
 void EventTextLabel::reset()

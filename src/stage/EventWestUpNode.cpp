@@ -17,9 +17,7 @@ bool isNone(const Value& v) { return v.asString().empty() || v.asString() == "„Å
 
 RefPtr<EventWestUpNode> EventWestUpNode::createWithSize(const Size& size)
 {
-    auto node = RefPtr<EventWestUpNode>::adopt(new EventWestUpNode());
-    if (!node->initWithSize(size)) return nullptr;
-    return node;
+    return adoptIfInit(new EventWestUpNode(), &EventWestUpNode::initWithSize, size);
 }
 
 bool EventWestUpNode::initWithSize(const Size& size)

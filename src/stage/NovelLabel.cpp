@@ -33,9 +33,7 @@ std::string stripLineEnd(std::string line)
 
 engine::RefPtr<NovelLabel> NovelLabel::create(float fontScale, int lineCapacity, const engine::Size& size)
 {
-    auto label = engine::RefPtr<NovelLabel>::adopt(new NovelLabel);
-    if (!label->init(fontScale, lineCapacity, size)) return nullptr;
-    return label;
+    return engine::adoptIfInit(new NovelLabel(), &NovelLabel::init, fontScale, lineCapacity, size);
 }
 
 bool NovelLabel::init(float fontScale, int lineCapacity, const engine::Size& size)

@@ -7,9 +7,7 @@
 
 engine::RefPtr<OverlayNode> OverlayNode::create()
 {
-    auto overlay = engine::RefPtr<OverlayNode>::adopt(new OverlayNode());
-    if (!overlay->init()) return nullptr;
-    return overlay;
+    return engine::adoptIfInit(new OverlayNode(), &OverlayNode::init);
 }
 
 bool OverlayNode::init()

@@ -55,9 +55,7 @@ void trim(Piece& piece)
 
 RefPtr<PictureSheet> PictureSheet::create(const std::string& key, const std::vector<std::string>& paths)
 {
-    auto sheet = RefPtr<PictureSheet>::adopt(new PictureSheet());
-    if (!sheet->init(key, paths)) return nullptr;
-    return sheet;
+    return adoptIfInit(new PictureSheet(), &PictureSheet::init, key, paths);
 }
 
 bool PictureSheet::init(const std::string& key, const std::vector<std::string>& paths)

@@ -30,9 +30,7 @@ float glyphLeft(const engine::Sprite& glyph)
 
 engine::RefPtr<RubyLabel> RubyLabel::createWithFontScale(float fontScale)
 {
-    auto label = engine::RefPtr<RubyLabel>::adopt(new RubyLabel);
-    if (!label->initWithFontScale(fontScale)) return nullptr;
-    return label;
+    return engine::adoptIfInit(new RubyLabel(), &RubyLabel::initWithFontScale, fontScale);
 }
 
 bool RubyLabel::initWithFontScale(float fontScale)

@@ -9,9 +9,7 @@ using namespace engine;
 
 RefPtr<VNShakeNode> VNShakeNode::createWithDuration(float seconds, const std::vector<Node*>& nodes)
 {
-    auto node = RefPtr<VNShakeNode>::adopt(new VNShakeNode());
-    if (!node->initWithDuration(seconds, nodes)) return nullptr;
-    return node;
+    return adoptIfInit(new VNShakeNode(), &VNShakeNode::initWithDuration, seconds, nodes);
 }
 
 bool VNShakeNode::initWithDuration(float seconds, const std::vector<Node*>& nodes)
@@ -61,7 +59,6 @@ void VNShakeNode::stop()
 {
     unscheduleUpdate();
     for (std::size_t i = 0; i < m_targets.size(); ++i) m_targets[i]->setPosition(m_restPositions[i]);
-    retain();
-    autorelease();
+    keepUntilFrameEnd();
     removeFromParent(true);
 }

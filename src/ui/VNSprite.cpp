@@ -4,8 +4,7 @@
 
 engine::RefPtr<VNSprite> VNSprite::create()
 {
-    auto sprite = engine::RefPtr<VNSprite>::adopt(new VNSprite());
-    return sprite->init() ? sprite : nullptr;
+    return engine::adoptIfInit(new VNSprite(), &VNSprite::init);
 }
 
 engine::RefPtr<VNSprite> VNSprite::create(const std::string& path)
@@ -29,6 +28,5 @@ engine::RefPtr<VNSprite> VNSprite::createWithTexture(engine::Texture2D* texture)
 engine::RefPtr<VNSprite> VNSprite::createWithTexture(engine::Texture2D* texture, const engine::Rect& rect)
 {
     if (!texture) return nullptr;
-    auto sprite = engine::RefPtr<VNSprite>::adopt(new VNSprite());
-    return sprite->initWithTexture(texture, rect) ? sprite : nullptr;
+    return engine::adoptIfInit(new VNSprite(), [&](VNSprite& sprite) { return sprite.initWithTexture(texture, rect); });
 }

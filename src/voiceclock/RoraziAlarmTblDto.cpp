@@ -6,11 +6,8 @@ engine::RefPtr<RoraziAlarmTblDto> RoraziAlarmTblDto::createWithCopy(int alarmId,
                                                                     const std::string& soundFileName,
                                                                     const std::string& alertMessage)
 {
-    auto record = engine::RefPtr<RoraziAlarmTblDto>::adopt(new RoraziAlarmTblDto());
-    if (!record->initWithCopy(alarmId, enabled, hour, minutes, snooze, daysOfWeek, alertId, vibrate, soundFileName,
-                              alertMessage))
-        return nullptr;
-    return record;
+    return engine::adoptIfInit(new RoraziAlarmTblDto(), &RoraziAlarmTblDto::initWithCopy, alarmId, enabled, hour,
+                               minutes, snooze, daysOfWeek, alertId, vibrate, soundFileName, alertMessage);
 }
 
 bool RoraziAlarmTblDto::initWithCopy(int alarmId, int enabled, int hour, int minutes, int snooze,

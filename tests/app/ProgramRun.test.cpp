@@ -188,6 +188,6 @@ TEST(ProgramStart, AProgramMessageReachesTheConsoleOnceAndTheLogAsAnError)
     ProgramRun run = runMirav(dir, {"--drive", drive});
     ASSERT_EQ(run.exitStatus, 3) << describe(run);
     const std::string message = drive + ":1: until \"no such line\": no log line contained it within 5 frames";
-    EXPECT_EQ(run.errorOutput, "mirav: " + message + "\n");
+    EXPECT_EQ(run.errorOutput, "mirav: drive file stopped: " + message + "\n");
     EXPECT_TRUE(run.find("[Error] -- drive file stopped: " + message)) << describe(run);
 }

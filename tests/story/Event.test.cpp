@@ -16,7 +16,7 @@ std::string describe(const Event& event)
 {
     const EventElement& e = *event.getNowEventElement();
     if (!event.isEnableNovel()) return "<" + e.getName() + ">" + e.getValue();
-    std::string line = std::to_string(e.getFunctionID()) + ":" + e.getValue();
+    std::string line = std::to_string(static_cast<int>(e.getFunctionID())) + ":" + e.getValue();
     if (e.getInvisible() != e.getValue()) line += "|" + e.getInvisible();
     if (e.isPageEnd()) line += " ■";
     return line;
@@ -164,7 +164,7 @@ TEST(EventLoad, ArgumentsBecomeParametersThatShadowTheStore)
     EXPECT_EQ(event->getParameter("対象"), "人物・朱雀");
     EXPECT_EQ(event->getEventValue("量"), "5");
     EXPECT_EQ(event->getEventValue("主人公.姓"), "沢霧");
-    EXPECT_EQ(event->getNowEventElement()->getFunctionID(), kFunctionSubEvent);
+    EXPECT_EQ(event->getNowEventElement()->getFunctionID(), kEventFunctionID::SubEvent);
 
     auto withoutArguments = load(context, "blocks.tg", "ブロック");
     ASSERT_TRUE(withoutArguments);
@@ -287,7 +287,7 @@ TEST_F(EventBlocks, BackKeepEventReturnsToTheKeptBlockAndDropsText)
     EXPECT_TRUE(event->isEnableNovel());
     event->backKeepEvent();
     EXPECT_FALSE(event->isEnableNovel());
-    EXPECT_EQ(event->getNowEventElement()->getFunctionID(), kFunctionConditionExe);
+    EXPECT_EQ(event->getNowEventElement()->getFunctionID(), kEventFunctionID::ConditionExe);
     EXPECT_NE(event->getKeepNode(), nullptr);
     EXPECT_EQ(nextName(), "条件");
 }

@@ -175,18 +175,18 @@ TEST_F(EventSceneFlow, WaitsAreInTenthsOfASecondAndEndEarlyOnATapOrASkip)
 {
     writePack(R"(<サブイベント 名前="イベント・序章"><時間待ち>15</時間待ち><話者>-1</話者>一■<時間待ち>15</時間待ち><話者>-1</話者>二■<時間待ち>15</時間待ち><話者>-1</話者>三■<時間待ち>15</時間待ち><話者>-1</話者>四■</サブイベント>)");
     EventScene& s = start();
-    EXPECT_EQ(s.getFunctionId(), 23);
+    EXPECT_EQ(s.getFunctionId(), kEventFunctionID::Wait);
     EXPECT_TRUE(logged("[Function] -- Wait : 1.500000s"));
     EXPECT_FALSE(runUntil([&] { return shownText() == "一"; }, 85));
     EXPECT_TRUE(runUntil([&] { return shownText() == "一"; }, 10)) << "1.5 s is 90 frames";
 
     advanceLine();
-    ASSERT_EQ(s.getFunctionId(), 23);
+    ASSERT_EQ(s.getFunctionId(), kEventFunctionID::Wait);
     tap();
     EXPECT_TRUE(runUntil([&] { return shownText() == "二"; }, 4)) << "a tap ends the wait";
 
     advanceLine();
-    ASSERT_EQ(s.getFunctionId(), 23);
+    ASSERT_EQ(s.getFunctionId(), kEventFunctionID::Wait);
     s.eventMenuDidChangeSkipMode(nullptr, kEventSkipModeAll);
     EXPECT_TRUE(runUntil([&] { return shownText() == "三" || shownText() == "四"; }, 10)) << "so does a skip";
     EXPECT_TRUE(runUntil([&] { return shownText() == "四"; }, 60)) << "and no wait holds while skipping";

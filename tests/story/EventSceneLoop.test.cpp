@@ -6,7 +6,9 @@
 #include "data/GameDataUtil.hpp"
 #include "engine/scene/Director.hpp"
 #include "stage/EventNovelNode.hpp"
+#include "story/script/EventCommand.hpp"
 
+#include <algorithm>
 #include <array>
 
 using storytest::Mark;
@@ -30,7 +32,7 @@ TEST_F(EventSceneLoop, DispatchRunsCommandsUntilALineWaits)
 {
     writePack(kTwoLines, {{"イベント・序章", "あいうかきくけこ", 1}, {"イベント・序章", "さしすせそ", 2}});
     EventScene& s = start();
-    EXPECT_EQ(s.getFunctionId(), 27);
+    EXPECT_EQ(s.getFunctionId(), kEventFunctionID::OutputDaihon);
     EXPECT_EQ(var("進行状況.イベント見出し"), "第一話") << "commands before the line ran";
     EXPECT_EQ(shownText(), "あいうかきくけこ");
     frames(5);
@@ -207,7 +209,7 @@ TEST_P(EventSceneBadScript, IsLoggedAndTheStoryGoesOnOrEnds)
     EXPECT_TRUE(logged(c.logLine));
     EXPECT_EQ(shownText(), c.shown);
     if (!*c.shown) {
-        EXPECT_EQ(s.getFunctionId(), 1);
+        EXPECT_EQ(s.getFunctionId(), kEventFunctionID::EventStackEnd);
         EXPECT_TRUE(logged("story progression after the last subevent : not yet built"));
     }
 }
@@ -284,4 +286,37 @@ TEST_F(EventSceneLoop, BackFromAPushedScreenTheWindowTakesTheNewSettings)
     const auto& glyph = s.getNovelNode()->getNovelLabel()->getLine(0)->getBaseLabel()->getGlyphs().front();
     EXPECT_EQ(glyph->getColor(), engine::Color3B::white()) << "the read colour follows the changed setting at once";
     EXPECT_TRUE(s.getNovelNode()->getNovelLabel()->isEndText()) << "shown again without a reveal";
+}
+
+TEST_F(EventSceneLoop, EveryCommandOfTheTableReachesItsHandlerOrSaysItIsNotYetBuilt)
+{
+    // Every command once, without operands, then a last line: nothing stops the walk or crashes,
+    // and exactly the commands whose handler is not built say so. Text pieces never reach the
+    // dispatch themselves; a call that leaves the subevent would end the walk early.
+    std::string script = "<サブイベント 名前=\"イベント・序章\">";
+    std::vector<const EventCommand*> written;
+    for (const EventCommand& command : EventCommand::all()) {
+        const std::string name(command.name);
+        if (command.id == kEventFunctionID::JumpSubEvent || command.id == kEventFunctionID::EndSubEvent) continue;
+        if (command.kind == EventCommand::Kind::Plain) script += "<" + name + "/>";
+        else if (command.namesItsBlock()) script += "<" + name + ">" + name + "■</" + name + ">";
+        else continue;
+        written.push_back(&command);
+    }
+    writePack(script + "<話者>-1</話者>終わり■</サブイベント>");
+    start();
+    ASSERT_TRUE(runUntil([&] { return shownText() == "終わり"; }, 60));
+    EXPECT_FALSE(logged("unknown command"));
+    const std::vector<std::string> lines = logLines();
+    auto dispatched = [&](const std::string& name) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.ends_with("] " + name) || line.ends_with("next  -- " + name);
+        });
+    };
+    for (const EventCommand* command : written) {
+        const std::string name(command->name);
+        EXPECT_TRUE(dispatched(name)) << name;
+        const bool built = EventScene::handlerNameOf(command->id) != "functionNotYetBuilt";
+        EXPECT_NE(built, logged("-- " + name + " : not yet built")) << name;
+    }
 }

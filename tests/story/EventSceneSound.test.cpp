@@ -116,16 +116,16 @@ TEST_F(EventSceneSound, AMovieHoldsTheStoryUntilItEndsAndAMissingOneDoesNot)
 {
     writePack(R"(<サブイベント 名前="イベント・序章"><ムービー再生>1</ムービー再生><話者>-1</話者>後■<ムービー再生>99</ムービー再生><話者>-1</話者>最後■</サブイベント>)");
     EventScene& s = start();
-    EXPECT_EQ(s.getSceneMode(), EventScene::kSceneModeMovie);
+    EXPECT_EQ(s.getSceneMode(), EventScene::SceneMode::Movie);
     EXPECT_TRUE(s.isOverlayScene());
     EXPECT_TRUE(desktop().isMoviePlaying());
     frames(30);
     EXPECT_EQ(shownText(), "");
-    EXPECT_EQ(s.getState(), EventScene::kStateHold);
+    EXPECT_EQ(s.getState(), EventScene::State::Hold);
     tap();   // the desktop host ends a movie on a tap
     frames(2);
     EXPECT_EQ(shownText(), "後");
-    EXPECT_EQ(s.getSceneMode(), EventScene::kSceneModeNormal);
+    EXPECT_EQ(s.getSceneMode(), EventScene::SceneMode::Normal);
     EXPECT_FALSE(s.getChildByTag(EventScene::kMovieTag)) << "the movie layer left the stage";
     advanceLine();
     EXPECT_TRUE(logged("[Error] -- movie file missing: movie/movie_099.mg"));

@@ -1,38 +1,9 @@
-// The command table and the route characters' names.
+// The route characters' names and the share text.
 #include "story/script/EventUtil.hpp"
-
-#include "story/script/EventFunctionID.hpp"
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 namespace {
-
-TEST(EventUtil, CommandNamesCompareExactly)
-{
-    EXPECT_EQ(EventUtil::getFunctionNameToID("台本出力"), kFunctionOutputDaihon);
-    EXPECT_EQ(EventUtil::getFunctionNameToID("場合"), kFunctionCase);
-    EXPECT_EQ(EventUtil::getFunctionNameToID("場合外"), kFunctionCaseDefault);
-    EXPECT_EQ(EventUtil::getFunctionNameToID("セピアＯＮ"), kFunctionSepiaOn);
-    for (const char* unknown : {"", "セピアON", "場合 ", "サブイベント終わり", "春の朝。"})
-        EXPECT_EQ(EventUtil::getFunctionNameToID(unknown), kFunctionUnknown) << unknown;
-}
-
-TEST(EventUtil, EveryCommandHasItsOwnIdAndNoneUsesTheReservedOnes)
-{
-    std::set<int> ids;
-    std::set<std::string_view> names;
-    for (const auto& [name, id] : EventUtil::getFunctionTable()) {
-        EXPECT_TRUE(ids.insert(id).second) << name;
-        EXPECT_TRUE(names.insert(name).second) << name;
-        EXPECT_EQ(EventUtil::getFunctionNameToID(name), id);
-        for (int reserved : {0, 1, 2, 8}) EXPECT_NE(id, reserved) << name;
-    }
-    EXPECT_EQ(ids.size(), 84u);
-    EXPECT_EQ(*ids.begin(), 3);
-    EXPECT_EQ(*ids.rbegin(), 87);
-}
 
 TEST(EventUtil, CharacterNamesByType)
 {

@@ -39,26 +39,28 @@ protected:
         for (event->nextEvent(); !event->isEndEvent(); event->nextEvent()) {
             EventElement& e = *event->getNowEventElement();
             if (!event->isEnableNovel()) {
-                if (e.getFunctionID() == kFunctionSpeakPerson)
+                if (e.getFunctionID() == kEventFunctionID::SpeakPerson)
                     GameDataUtil::setSubstituteGameData(engine::Value(event->getEventValue(e.getValue()).value_or("なし")),
                                                         "進行状況.話者");
                 continue;
             }
-            const int id = e.getFunctionID();
-            if (id == kFunctionVoiceRecording) recording = EventElement::createWithCopy(e);
-            if (id != kFunctionOutputDaihon && id != kFunctionFudo && id != kFunctionQuestion && id != kFunctionSelection)
+            const kEventFunctionID id = e.getFunctionID();
+            if (id == kEventFunctionID::VoiceRecording) recording = EventElement::createWithCopy(e);
+            if (id != kEventFunctionID::OutputDaihon && id != kEventFunctionID::Fudo &&
+                id != kEventFunctionID::Question && id != kEventFunctionID::Selection)
                 continue;
             if (!GameDataUtil::getReadmarkNumber(name, e.getInvisible())) missing.push_back(name + ": " + e.getInvisible());
             const std::string speaker = GameDataUtil::getNowWashaId();
-            if (id == kFunctionOutputDaihon && isVoiced(recording ? recording->getAttribute("話者").value_or(speaker) : speaker)) {
+            if (id == kEventFunctionID::OutputDaihon &&
+                isVoiced(recording ? recording->getAttribute("話者").value_or(speaker) : speaker)) {
                 std::string key = recording ? recording->getInvisible() : e.getInvisible();
                 std::string keyEvent = recording ? recording->getAttribute("イベント名").value_or(name) : name;
                 std::string voiceSpeaker = recording ? recording->getAttribute("話者").value_or(speaker) : speaker;
                 if (!GameDataUtil::getVoicemarkNumber(keyEvent, key, StringUtil::intValue(voiceSpeaker)))
                     missing.push_back(name + " voice " + voiceSpeaker + ": " + key);
             }
-            if (id == kFunctionOutputDaihon || id == kFunctionQuestion) recording.reset();
-            if (id == kFunctionFudo) GameDataUtil::setSubstituteGameData(engine::Value("なし"), "進行状況.話者");
+            if (id == kEventFunctionID::OutputDaihon || id == kEventFunctionID::Question) recording.reset();
+            if (id == kEventFunctionID::Fudo) GameDataUtil::setSubstituteGameData(engine::Value("なし"), "進行状況.話者");
         }
         return missing;
     }

@@ -148,7 +148,7 @@ EventScene& StoryTest::start(int loadNumber)
     m_scene = EventScene::sceneWithLoadNumber(loadNumber);
     m_story = static_cast<EventScene*>(m_scene->getChildByTag(EventScene::kLayerTag));
     engine::Director::shared().runWithScene(m_scene.get());
-    runUntil([this] { return m_story->getFunctionId() != 0; }, 200);
+    runUntil([this] { return m_story->getFunctionId() != kEventFunctionID::Unknown; }, 200);
     return *m_story;
 }
 
@@ -184,7 +184,7 @@ void StoryTest::advanceLine()
     const std::string before = shownText();
     if (!m_story->getNovelNode()->getNovelLabel()->isEndText()) tap();
     tap();
-    runUntil([&] { return m_story->getState() == EventScene::kStateRun && m_story->getFrameCount() > 0; }, 10);
+    runUntil([&] { return m_story->getState() == EventScene::State::Run && m_story->getFrameCount() > 0; }, 10);
     (void)before;
 }
 

@@ -103,6 +103,7 @@ protected:
     std::string shownText() const;
     int logCount(const std::string& part) const { return m_log.count(part); }
     bool logged(const std::string& part) const { return m_log.has(part); }
+    std::vector<std::string> logLines() const { return m_log.lines(); }
     void clearLog() { m_log.clear(); }
 
     EventScene& story() { return *m_story; }

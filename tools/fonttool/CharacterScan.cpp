@@ -1,7 +1,7 @@
 // CharacterScan: the base set and the scan of content files.
 #include "CharacterScan.hpp"
 
-#include "engine/text/Utf8.hpp"
+#include "engine/base/Utf8.hpp"
 
 #include <algorithm>
 #include <fstream>

@@ -18,7 +18,7 @@
 #include "../common/FontFace.hpp"
 #include "../common/PngWriter.hpp"
 
-#include "engine/text/Utf8.hpp"
+#include "engine/base/Utf8.hpp"
 
 #include <cstdio>
 #include <cstdlib>

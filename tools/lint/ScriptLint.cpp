@@ -5,7 +5,7 @@
 #include "TextLineSource.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "story/script/Event.hpp"
-#include "story/script/EventFunctionID.hpp"
+#include "story/script/EventCommand.hpp"
 #include "story/script/EventUtil.hpp"
 #include "story/script/StringUtil.hpp"
 #include "story/script/MultiString.hpp"
@@ -38,35 +38,6 @@ std::string ownText(const tinyxml2::XMLElement& element)
 {
     const char* text = element.GetText();
     return StringUtil::stringByTrimmingCharacters(text ? text : "");
-}
-
-std::string format3(const char* pattern, int number)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, number);
-    return buffer;
-}
-
-bool takesExpressionText(int id)
-{
-    switch (id) {
-    case kFunctionSpeakPerson: case kFunctionBackground: case kFunctionDispStill: case kFunctionDispFace:
-    case kFunctionPlayBgm: case kFunctionPlayLoopSE: case kFunctionPlaySE: case kFunctionMovie:
-    case kFunctionDispLoopEffect: case kFunctionDispSingleEffect: case kFunctionSubstitute:
-    case kFunctionSubtraction: case kFunctionWait: case kFunctionDispFrame: case kFunctionErasePerson:
-    case kFunctionAddTransformation: case kFunctionYougo: case kFunctionRuby: case kFunctionValue:
-    case kFunctionEyeBlink: case kFunctionEyeClose: case kFunctionEyeHalfOpen: case kFunctionEyeOpen:
-    case kFunctionMouthMove: case kFunctionMouthClose: case kFunctionMouthDefault: case kFunctionMouthA:
-    case kFunctionMouthI: case kFunctionMouthU:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isSoundCommand(int id)
-{
-    return id == kFunctionPlayLoopSE || id == kFunctionPlaySE;
 }
 
 // The story text window: three lines, 340 points wide, drawn at 0.49 of the font's size.
@@ -201,27 +172,21 @@ void ScriptLint::lintFile(const std::string& relativePath)
 void ScriptLint::lintElement(const tinyxml2::XMLElement& element, const Scope& scope)
 {
     const std::string name = element.Name();
-    const int id = EventUtil::getFunctionNameToID(name);
+    const kEventFunctionID id = EventUtil::getFunctionNameToID(name);
     const int line = element.GetLineNum();
-    if (id == kFunctionUnknown) {
+    if (id == kEventFunctionID::Unknown) {
         add(scope.file, line, Severity::Error, "unknown command <" + name + ">");
-    } else if (id == kFunctionSubEvent) {
+    } else if (id == kEventFunctionID::SubEvent) {
         add(scope.file, line, Severity::Error, "a サブイベント inside a subevent ends the walk there");
     }
     const std::string value = ownText(element);
-
-    if (id == kFunctionCallSubEvent || id == kFunctionJumpSubEvent) {
-        const PackTables::SubEventRow* row = m_tables.findSubEvent(value);
-        if (!row) add(scope.file, line, Severity::Error, "calls subevent " + value + ", which is not in other/eventlist.tg");
-        for (const char* attribute : {"引数1", "引数2"}) {
-            if (const char* argument = element.Attribute(attribute)) checkExpression(argument, element, scope, false);
-        }
+    if (const EventCommand* command = EventCommand::find(id)) {
+        checkOperand(element, *command, value, scope);
+        checkAssets(element, *command, value, scope);
     }
-    if (id == kFunctionCheck) checkCheck(element, scope);
-    if (takesExpressionText(id) && !value.empty()) checkExpression(value, element, scope, false);
     if (const char* target = element.Attribute("変数名")) {
         checkExpression(target, element, scope, true);
-        if (id == kFunctionSubtraction) {
+        if (id == kEventFunctionID::Subtraction) {
             for (const std::string& parameter : scope.parameters) {
                 if (StringUtil::isFindString(target, "[" + parameter + "]"))
                     add(scope.file, line, Severity::Error,
@@ -232,16 +197,7 @@ void ScriptLint::lintElement(const tinyxml2::XMLElement& element, const Scope& s
     for (const char* attribute : kExpressionAttributes) {
         if (const char* expression = element.Attribute(attribute)) checkExpression(expression, element, scope, false);
     }
-    if ((id == kFunctionYougo || id == kFunctionRuby) && !value.empty()) {
-        if (std::optional<int> wordId = staticNumber(value, scope)) {
-            std::optional<std::string> word = id == kFunctionYougo ? m_tables.yougoName(*wordId) : m_tables.rubyName(*wordId);
-            if (!word || word->empty() || *word == "なし")
-                add(scope.file, line, Severity::Error,
-                    std::string(id == kFunctionYougo ? "glossary word " : "ruby word ") + std::to_string(*wordId) +
-                        " has no row with a 名前, so the text would show a placeholder or nothing");
-        }
-    }
-    if (id == kFunctionSelectionExe) {
+    if (id == kEventFunctionID::SelectionExe) {
         const tinyxml2::XMLNode* last = element.LastChild();
         while (last && !last->ToElement() && !last->ToText()) last = last->PreviousSibling();
         const tinyxml2::XMLElement* lastElement = last ? last->ToElement() : nullptr;
@@ -251,10 +207,56 @@ void ScriptLint::lintElement(const tinyxml2::XMLElement& element, const Scope& s
         for (const tinyxml2::XMLElement* c = element.FirstChildElement("場合"); c; c = c->NextSiblingElement("場合")) ++choices;
         if (choices > 4) add(scope.file, line, Severity::Warning, "more than 4 choices; only 4 can be shown");
     }
-    checkAssets(element, id, value, scope);
 
     for (const tinyxml2::XMLElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
         lintElement(*child, scope);
+}
+
+void ScriptLint::checkOperand(const tinyxml2::XMLElement& element, const EventCommand& command,
+                              const std::string& value, const Scope& scope)
+{
+    using Operand = EventCommand::Operand;
+    const int line = element.GetLineNum();
+    switch (command.operand) {
+    case Operand::None:
+    case Operand::Literal:
+    case Operand::Path:   // checked as an asset
+        return;
+    case Operand::SubEvent:
+        if (!m_tables.findSubEvent(value))
+            add(scope.file, line, Severity::Error, "calls subevent " + value + ", which is not in other/eventlist.tg");
+        for (const char* attribute : {"引数1", "引数2"}) {
+            if (const char* argument = element.Attribute(attribute)) checkExpression(argument, element, scope, false);
+        }
+        return;
+    case Operand::Check:
+        checkCheck(element, scope);
+        return;
+    case Operand::Expression:
+    case Operand::GlossaryWord:
+    case Operand::RubyWord:
+    case Operand::Effect:
+    case Operand::Background:
+    case Operand::SoundName:
+        break;
+    }
+    if (value.empty()) return;
+    checkExpression(value, element, scope, false);
+    const bool glossary = command.operand == Operand::GlossaryWord;
+    if (glossary || command.operand == Operand::RubyWord) {
+        if (std::optional<int> wordId = staticNumber(value, scope)) {
+            std::optional<std::string> word = glossary ? m_tables.yougoName(*wordId) : m_tables.rubyName(*wordId);
+            if (!word || word->empty() || *word == "なし")
+                add(scope.file, line, Severity::Error,
+                    std::string(glossary ? "glossary word " : "ruby word ") + std::to_string(*wordId) +
+                        " has no row with a 名前, so the text would show a placeholder or nothing");
+        }
+    }
+    if (command.operand == Operand::Effect) {
+        if (auto n = staticNumber(value, scope); n && !m_tables.effectRow(*n))
+            add(scope.file, line, Severity::Error,
+                "effect " + std::to_string(*n) + " has no row in other/effectdata.tg");
+    }
 }
 
 void ScriptLint::checkCheck(const tinyxml2::XMLElement& element, const Scope& scope)
@@ -365,65 +367,44 @@ void ScriptLint::requireAsset(const std::string& path, const std::string& kindPr
         add(file, line, Severity::Error, "the pack has no " + path);
 }
 
-void ScriptLint::checkAssets(const tinyxml2::XMLElement& element, int id, const std::string& value, const Scope& scope)
+void ScriptLint::checkAssets(const tinyxml2::XMLElement& element, const EventCommand& command,
+                             const std::string& value, const Scope& scope)
 {
+    using Operand = EventCommand::Operand;
     const int line = element.GetLineNum();
-    auto number = [&]() { return value.empty() ? std::nullopt : staticNumber(value, scope); };
-    switch (id) {
-    case kFunctionBackground:
-        if (auto n = number()) {
-            const PackTables::Row* row = m_tables.backgroundRow(*n);
-            auto picture = row ? row->find("表示CG") : PackTables::Row::const_iterator();
-            if (!row || picture == row->end() || !StringUtil::isIntegerString(picture->second)) {
-                add(scope.file, line, Severity::Error, "background " + std::to_string(*n) + " has no 表示CG picture number");
-                break;
-            }
-            requireAsset(format3("bg/bg_talk_%03d.pg", StringUtil::intValue(picture->second)), "bg/bg_talk_", scope.file, line);
-        }
-        break;
-    case kFunctionDispStill:
-        if (auto n = number()) requireAsset(format3("still/bg_ev_%03d.pg", *n), "still/bg_ev_", scope.file, line);
-        break;
-    case kFunctionDispFrame:
-        if (auto n = number()) requireAsset(format3("ui/ui_talk_frame_%02d.pg", *n), "ui/ui_talk_frame_", scope.file, line);
-        break;
-    case kFunctionDispFace:
-        if (auto n = number()) requireAsset(format3("wu/wu_%08d.pg", *n), "wu/wu_", scope.file, line);
-        break;
-    case kFunctionPlayBgm:
-        if (auto n = number()) requireAsset(format3("sound/bgm/bgm%02d.sg", *n), "sound/bgm/bgm", scope.file, line);
-        break;
-    case kFunctionMovie:
-        if (auto n = number()) requireAsset(format3("movie/movie_%03d.mg", *n), "movie/movie_", scope.file, line);
-        break;
-    case kFunctionDispLoopEffect:
-    case kFunctionDispSingleEffect:
-        if (auto n = number(); n && !m_tables.effectRow(*n))
-            add(scope.file, line, Severity::Error, "effect " + std::to_string(*n) + " has no row in other/effectdata.tg");
-        break;
-    case kFunctionDispMiniStill:
+    if (command.operand == Operand::Path) {
         if (!value.empty() && StringUtil::isFindString(value, "/"))
             requireAsset(value, value.substr(0, value.find('/') + 1), scope.file, line);
-        break;
-    default:
-        break;
+        return;
     }
-    if (isSoundCommand(id) && !value.empty() && !StringUtil::isFindString(value, "背景依存") && !scope.parameters.count(value)) {
-        std::string name = value;
-        if (auto definition = m_tables.findDefinition(name)) name = *definition;
-        bool system = StringUtil::isHasPrefix(name, "SESY");
-        requireAsset((system ? "sound/sesy/" : "sound/seev/") + name + ".sg", system ? "sound/sesy/" : "sound/seev/",
-                     scope.file, line);
+    if (!command.asset) return;
+    const AssetPattern& pattern = *command.asset;
+    if (!command.assetAttribute.empty()) {
+        const char* attribute = element.Attribute(std::string(command.assetAttribute).c_str());
+        if (auto n = attribute ? staticNumber(attribute, scope) : std::nullopt)
+            requireAsset(pattern.path(*n), std::string(pattern.kindPrefix()), scope.file, line);
+        return;
     }
-    if (const char* face = element.Attribute("表情")) {
-        if (auto n = staticNumber(face, scope)) requireAsset(format3("wu/wu_%08d.pg", *n), "wu/wu_", scope.file, line);
+    if (value.empty()) return;
+    if (command.operand == Operand::SoundName) {
+        // Footsteps that follow the background, or a name passed in, are only known in the game.
+        if (StringUtil::isFindString(value, "背景依存") || scope.parameters.count(value)) return;
+        const std::string name = m_tables.findDefinition(value).value_or(value);
+        requireAsset(pattern.path(name), std::string(pattern.kindPrefix(name)), scope.file, line);
+        return;
     }
-    if (id == kFunctionHelp) {
-        if (const char* picture = element.Attribute("画像")) {
-            if (auto n = staticNumber(picture, scope))
-                requireAsset(format3("ms_help/ms_help_%06d.pg", *n), "ms_help/ms_help_", scope.file, line);
+    std::optional<int> n = staticNumber(value, scope);
+    if (!n) return;
+    if (command.operand == Operand::Background) {
+        const PackTables::Row* row = m_tables.backgroundRow(*n);
+        auto picture = row ? row->find("表示CG") : PackTables::Row::const_iterator();
+        if (!row || picture == row->end() || !StringUtil::isIntegerString(picture->second)) {
+            add(scope.file, line, Severity::Error, "background " + std::to_string(*n) + " has no 表示CG picture number");
+            return;
         }
+        n = StringUtil::intValue(picture->second);
     }
+    requireAsset(pattern.path(*n), std::string(pattern.kindPrefix()), scope.file, line);
 }
 
 void ScriptLint::lintRuns(const std::string& relativePath, const std::string& eventName)
@@ -451,7 +432,7 @@ void ScriptLint::lintRuns(const std::string& relativePath, const std::string& ev
         if (event->isEndEvent()) break;
         const EventElement& element = *event->getNowEventElement();
         if (!event->isEnableNovel()) {
-            if (element.getFunctionID() == kFunctionSpeakPerson) {
+            if (element.getFunctionID() == kEventFunctionID::SpeakPerson) {
                 const std::string& value = element.getValue();
                 context.setSpeaker(parameterNames.count(value) ? "?" : event->getEventValue(value).value_or("なし"));
             }
@@ -466,7 +447,7 @@ void ScriptLint::lintRuns(const std::string& relativePath, const std::string& ev
         }
         checkWindowLines(relativePath, element, page < pages.size() ? pages[page] : std::vector<int>(), blockLine);
         ++page;
-        if (element.getFunctionID() == kFunctionFudo) context.setSpeaker("なし");
+        if (element.getFunctionID() == kEventFunctionID::Fudo) context.setSpeaker("なし");
     }
 }
 
@@ -474,7 +455,8 @@ void ScriptLint::checkWindowLines(const std::string& file, const EventElement& r
                                   int blockLine)
 {
     if (!m_font || m_font->glyphCount() == 0) return;
-    if (record.getFunctionID() != kFunctionOutputDaihon && record.getFunctionID() != kFunctionQuestion) return;
+    const kEventFunctionID id = record.getFunctionID();
+    if (id != kEventFunctionID::OutputDaihon && id != kEventFunctionID::Question) return;
     const std::vector<std::string> lines = StringUtil::componentsSeparatedByString(record.getValue(), "\n");
     auto lineOf = [&](std::size_t i) { return starts.size() == lines.size() ? starts[i] : blockLine; };
     if (lines.size() > kWindowLines) {
@@ -525,5 +507,6 @@ void ScriptLint::lintVoices()
     MarkTables marks(m_tables);
     for (const std::string& file : m_files) marks.addStoryFile(file);
     for (const MarkTables::Voice& voice : marks.voices())
-        requireAsset(format3("voice/%07d.sg", voice.speaker * 10000 + voice.number), "voice/", voice.file, voice.line);
+        requireAsset(StoryAssets::kVoice.path(voice.speaker * 10000 + voice.number),
+                     std::string(StoryAssets::kVoice.kindPrefix()), voice.file, voice.line);
 }

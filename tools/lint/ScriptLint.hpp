@@ -4,6 +4,8 @@
 // a 選択肢実行 that does not end with a 場合, story lines wider than the text window or pages with
 // more lines than it shows (measured with the pack's font). Asset kinds the pack does not hold at all (not
 // generated yet) are not reported one by one: a note says how many references went unchecked.
+// What a command's own text is and which file it names come from its row of the command table
+// (EventCommand), with the same path patterns the game opens (StoryAssets).
 #pragma once
 
 #include "PackTables.hpp"
@@ -18,6 +20,7 @@ namespace tinyxml2 {
 class XMLElement;
 }
 class EventElement;
+struct EventCommand;
 
 class ScriptLint {
 public:
@@ -57,7 +60,12 @@ private:
                          bool isTarget);
     void checkIndexes(const std::string& path, const tinyxml2::XMLElement& element, const Scope& scope);
     void checkCheck(const tinyxml2::XMLElement& element, const Scope& scope);
-    void checkAssets(const tinyxml2::XMLElement& element, int id, const std::string& value, const Scope& scope);
+    // What the command's row says its own text is (EventCommand::Operand).
+    void checkOperand(const tinyxml2::XMLElement& element, const EventCommand& command, const std::string& value,
+                      const Scope& scope);
+    // The file the command's row says it names, from its operand or its asset attribute.
+    void checkAssets(const tinyxml2::XMLElement& element, const EventCommand& command, const std::string& value,
+                     const Scope& scope);
     // Requires `path` in the pack when its kind is there at all: some file whose path starts with
     // `kindPrefix` ("bg/bg_talk_"). A kind not generated yet is only counted for the closing note.
     void requireAsset(const std::string& path, const std::string& kindPrefix, const std::string& file, int line);

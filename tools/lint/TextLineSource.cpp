@@ -42,14 +42,14 @@ void addElement(const tinyxml2::XMLElement& element, bool isStart, std::vector<T
 {
     const int line = element.GetLineNum();
     switch (EventUtil::getFunctionNameToID(element.Name())) {
-    case kFunctionLineBreak:
+    case kEventFunctionID::LineBreak:
         tokens.push_back({Kind::Break, line});
         break;
-    case kFunctionInvisible:
+    case kEventFunctionID::Invisible:
         break;
-    case kFunctionYougo:
-    case kFunctionRuby:
-    case kFunctionValue:
+    case kEventFunctionID::Yougo:
+    case kEventFunctionID::Ruby:
+    case kEventFunctionID::Value:
         tokens.push_back({Kind::Shown, line});
         break;
     default:

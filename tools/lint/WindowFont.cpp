@@ -1,7 +1,7 @@
 #include "WindowFont.hpp"
 
+#include "engine/base/Utf8.hpp"
 #include "engine/resources/FileUtils.hpp"
-#include "engine/text/Utf8.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 // Painter: coverage-based drawing with the "over" operator on straight-alpha pixels.
 #include "Painter.hpp"
 
-#include "engine/text/Utf8.hpp"
+#include "engine/base/Utf8.hpp"
 
 #include <algorithm>
 #include <cmath>

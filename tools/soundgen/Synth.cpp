@@ -1,6 +1,6 @@
 #include "tools/soundgen/Synth.hpp"
 
-#include "engine/text/Utf8.hpp"
+#include "engine/base/Utf8.hpp"
 
 #include <sndfile.h>
 

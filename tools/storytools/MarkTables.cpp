@@ -14,7 +14,7 @@
 #include <set>
 
 struct MarkTables::Step {
-    int id = 0;
+    kEventFunctionID id = kEventFunctionID::Unknown;
     std::string key;
     EventElement::Attributes attributes;
     std::string speaker;          // 話者 as it stands when the record is shown
@@ -172,7 +172,7 @@ std::vector<MarkTables::Step> MarkTables::walk(const std::string& relativePath, 
         const EventElement& element = *event->getNowEventElement();
         const int line = event->getCurrentNode()->GetLineNum();
         if (!event->isEnableNovel()) {
-            if (element.getFunctionID() == kFunctionSpeakPerson) {
+            if (element.getFunctionID() == kEventFunctionID::SpeakPerson) {
                 const std::string& value = element.getValue();
                 // A speaker passed in by the caller is not known here.
                 context.setSpeaker(parameterNames.count(value) ? "?" : event->getEventValue(value).value_or("なし"));
@@ -180,11 +180,11 @@ std::vector<MarkTables::Step> MarkTables::walk(const std::string& relativePath, 
             continue;
         }
         Step step{element.getFunctionID(), element.getInvisible(), element.getAttributes(), context.speaker(), "", line};
-        if (step.id == kFunctionVoiceRecording) {
+        if (step.id == kEventFunctionID::VoiceRecording) {
             if (auto speaker = element.getAttribute("話者")) step.recordingSpeaker = event->getEventValue(*speaker).value_or("なし");
         }
         steps.push_back(std::move(step));
-        if (element.getFunctionID() == kFunctionFudo) context.setSpeaker("なし");
+        if (element.getFunctionID() == kEventFunctionID::Fudo) context.setSpeaker("なし");
     }
     return steps;
 }
@@ -209,21 +209,21 @@ void MarkTables::addSubEvent(const std::string& relativePath, const std::string&
         std::vector<std::string> keys = {step.key};
         if (paused[i].key != step.key) keys.push_back(paused[i].key);
         switch (step.id) {
-        case kFunctionVoiceRecording:
+        case kEventFunctionID::VoiceRecording:
             pendingRecording = &step;
             continue;
-        case kFunctionOutputDaihon:
-        case kFunctionFudo:
-        case kFunctionQuestion:
-        case kFunctionSelection:
+        case kEventFunctionID::OutputDaihon:
+        case kEventFunctionID::Fudo:
+        case kEventFunctionID::Question:
+        case kEventFunctionID::Selection:
             break;
         default:
             continue;
         }
         if (step.key.empty()) continue;
         readMarkNumber(eventName, keys);
-        if (step.id == kFunctionQuestion) pendingRecording = nullptr;
-        if (step.id != kFunctionOutputDaihon) continue;
+        if (step.id == kEventFunctionID::Question) pendingRecording = nullptr;
+        if (step.id != kEventFunctionID::OutputDaihon) continue;
 
         std::string speaker = step.speaker;
         std::string voiceEvent = eventName;

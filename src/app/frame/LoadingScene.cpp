@@ -38,9 +38,7 @@ engine::RefPtr<engine::Scene> LoadingScene::scene()
 
 engine::RefPtr<LoadingScene> LoadingScene::create()
 {
-    auto layer = engine::RefPtr<LoadingScene>::adopt(new LoadingScene());
-    if (!layer->init()) return nullptr;
-    return layer;
+    return engine::adoptIfInit(new LoadingScene(), &LoadingScene::init);
 }
 
 bool LoadingScene::init()

@@ -45,9 +45,7 @@ engine::RefPtr<engine::Scene> RootScene::scene()
 
 engine::RefPtr<RootScene> RootScene::create()
 {
-    auto layer = engine::RefPtr<RootScene>::adopt(new RootScene());
-    if (!layer->init()) return nullptr;
-    return layer;
+    return engine::adoptIfInit(new RootScene(), &RootScene::init);
 }
 
 bool RootScene::init()

@@ -10,9 +10,7 @@ namespace engine {
 
 RefPtr<Animate> Animate::create(Animation* animation)
 {
-    auto action = RefPtr<Animate>::adopt(new Animate());
-    if (!action->initWithAnimation(animation)) return nullptr;
-    return action;
+    return adoptIfInit(new Animate(), &Animate::initWithAnimation, animation);
 }
 
 bool Animate::initWithAnimation(Animation* animation)

@@ -10,9 +10,7 @@ namespace engine {
 template <typename T>
 RefPtr<T> ActionEase::make(ActionInterval* action)
 {
-    auto ease = RefPtr<T>::adopt(new T());
-    if (!ease->initWithAction(action)) return nullptr;
-    return ease;
+    return adoptIfInit(new T(), &T::initWithAction, action);
 }
 
 bool ActionEase::initWithAction(ActionInterval* action)

@@ -1,8 +1,8 @@
 #include "engine/base/PropertyList.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/base/Utf8.hpp"
 
-#include <cstdint>
 #include <cstring>
 #include <tinyxml2.h>
 
@@ -78,21 +78,12 @@ struct Reader {
 // Length of the UTF-8 sequence starting at text[i] when it is a character XML 1.0 allows, else 0.
 std::size_t allowedCharLength(std::string_view text, std::size_t i)
 {
-    auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
-    std::uint8_t lead = byte(i);
-    if (lead < 0x80) return (lead >= 0x20 || lead == '\t' || lead == '\n' || lead == '\r') ? 1 : 0;
-    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || i + length > text.size()) return 0;
-    std::uint32_t code = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (byte(i + k) & 0x3F);
-    }
-    static const std::uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < minimum[length] || code > 0x10FFFF) return 0;
-    if (code >= 0xD800 && code <= 0xDFFF) return 0;
-    if (code == 0xFFFE || code == 0xFFFF) return 0;
-    return length;
+    std::size_t next = i;
+    bool malformed = false;
+    const char32_t c = utf8::decodeOne(text, next, &malformed);
+    if (malformed) return 0;
+    const bool allowed = c < 0x20 ? (c == '\t' || c == '\n' || c == '\r') : (c != 0xFFFE && c != 0xFFFF);
+    return allowed ? next - i : 0;
 }
 
 void appendEscaped(std::string& out, std::string_view text)

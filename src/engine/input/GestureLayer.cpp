@@ -13,9 +13,7 @@ const char* const kLongTapTimer = "GestureLayer.longTap";
 
 RefPtr<GestureLayer> GestureLayer::create()
 {
-    auto layer = RefPtr<GestureLayer>::adopt(new GestureLayer());
-    if (!layer->init()) return nullptr;
-    return layer;
+    return adoptIfInit(new GestureLayer(), &GestureLayer::init);
 }
 
 bool GestureLayer::init()

@@ -8,9 +8,7 @@ RefPtr<Menu> Menu::create() { return create(std::vector<MenuItem*>{}); }
 
 RefPtr<Menu> Menu::create(const std::vector<MenuItem*>& items)
 {
-    auto menu = RefPtr<Menu>::adopt(new Menu());
-    if (!menu->initWithItems(items)) return nullptr;
-    return menu;
+    return adoptIfInit(new Menu(), &Menu::initWithItems, items);
 }
 
 bool Menu::initWithItems(const std::vector<MenuItem*>& items)

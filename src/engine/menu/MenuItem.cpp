@@ -4,9 +4,7 @@ namespace engine {
 
 RefPtr<MenuItem> MenuItem::create(Callback callback)
 {
-    auto item = RefPtr<MenuItem>::adopt(new MenuItem());
-    if (!item->init(std::move(callback))) return nullptr;
-    return item;
+    return adoptIfInit(new MenuItem(), &MenuItem::init, std::move(callback));
 }
 
 bool MenuItem::init(Callback callback)

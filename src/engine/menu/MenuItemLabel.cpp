@@ -6,9 +6,7 @@ namespace engine {
 
 RefPtr<MenuItemLabel> MenuItemLabel::create(Node* label, Callback callback)
 {
-    auto item = RefPtr<MenuItemLabel>::adopt(new MenuItemLabel());
-    if (!item->initWithLabel(label, std::move(callback))) return nullptr;
-    return item;
+    return adoptIfInit(new MenuItemLabel(), &MenuItemLabel::initWithLabel, label, std::move(callback));
 }
 
 bool MenuItemLabel::initWithLabel(Node* label, Callback callback)

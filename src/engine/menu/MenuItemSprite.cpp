@@ -6,9 +6,8 @@ namespace engine {
 
 RefPtr<MenuItemSprite> MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Callback callback)
 {
-    auto item = RefPtr<MenuItemSprite>::adopt(new MenuItemSprite());
-    if (!item->initWithImages(normal, selected, disabled, std::move(callback))) return nullptr;
-    return item;
+    return adoptIfInit(new MenuItemSprite(), &MenuItemSprite::initWithImages,
+                       normal, selected, disabled, std::move(callback));
 }
 
 bool MenuItemSprite::initWithImages(Node* normal, Node* selected, Node* disabled, Callback callback)
@@ -82,9 +81,8 @@ RefPtr<MenuItemImage> MenuItemImage::create(const std::string& normalImage, cons
 {
     auto load = [](const std::string& path) { return path.empty() ? nullptr : Sprite::create(path); };
     RefPtr<Sprite> normal = load(normalImage), selected = load(selectedImage), disabled = load(disabledImage);
-    auto item = RefPtr<MenuItemImage>::adopt(new MenuItemImage());
-    if (!item->initWithImages(normal.get(), selected.get(), disabled.get(), std::move(callback))) return nullptr;
-    return item;
+    return adoptIfInit(new MenuItemImage(), &MenuItemImage::initWithImages,
+                       normal.get(), selected.get(), disabled.get(), std::move(callback));
 }
 
 } // namespace engine

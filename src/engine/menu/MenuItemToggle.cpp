@@ -6,9 +6,7 @@ namespace engine {
 
 RefPtr<MenuItemToggle> MenuItemToggle::create(const std::vector<MenuItem*>& subItems, Callback callback)
 {
-    auto toggle = RefPtr<MenuItemToggle>::adopt(new MenuItemToggle());
-    if (!toggle->initWithItems(subItems, std::move(callback))) return nullptr;
-    return toggle;
+    return adoptIfInit(new MenuItemToggle(), &MenuItemToggle::initWithItems, subItems, std::move(callback));
 }
 
 bool MenuItemToggle::initWithItems(const std::vector<MenuItem*>& subItems, Callback callback)

@@ -34,16 +34,12 @@ Vec2 applyLinear(const AffineTransform& t, Vec2 v) { return {t.a * v.x + t.c * v
 
 RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistFile)
 {
-    auto system = RefPtr<ParticleSystem>::adopt(new ParticleSystem());
-    if (!system->initWithFile(plistFile)) return nullptr;
-    return system;
+    return adoptIfInit(new ParticleSystem(), &ParticleSystem::initWithFile, plistFile);
 }
 
 RefPtr<ParticleSystem> ParticleSystem::createWithTotalParticles(unsigned count)
 {
-    auto system = RefPtr<ParticleSystem>::adopt(new ParticleSystem());
-    if (!system->initWithTotalParticles(count)) return nullptr;
-    return system;
+    return adoptIfInit(new ParticleSystem(), &ParticleSystem::initWithTotalParticles, count);
 }
 
 bool ParticleSystem::initWithTotalParticles(unsigned count)
@@ -196,8 +192,7 @@ void ParticleSystem::finishIfDone()
     unscheduleUpdate();
     // The parent may hold the last reference; keep this system alive until the frame ends, since
     // the scheduler is still inside its update.
-    retain();
-    autorelease();
+    keepUntilFrameEnd();
     removeFromParent(true);
 }
 

@@ -80,22 +80,26 @@ GLuint compile(GLenum type, const std::string& source)
     return shader;
 }
 
+// Links a compiled program and looks its uniforms up, ready to draw with.
+bool linkForUse(GLProgram& program)
+{
+    if (!program.link()) return false;
+    program.updateUniforms();
+    return true;
+}
+
 } // namespace
 
 RefPtr<GLProgram> GLProgram::createWithSources(const std::string& vertexSource, const std::string& fragmentSource)
 {
-    auto program = RefPtr<GLProgram>::adopt(new GLProgram());
-    if (!program->initWithSources(vertexSource, fragmentSource) || !program->link()) return nullptr;
-    program->updateUniforms();
-    return program;
+    return adoptIfInit(new GLProgram(),
+                       [&](GLProgram& p) { return p.initWithSources(vertexSource, fragmentSource) && linkForUse(p); });
 }
 
 RefPtr<GLProgram> GLProgram::createWithFiles(const std::string& vertexFile, const std::string& fragmentFile)
 {
-    auto program = RefPtr<GLProgram>::adopt(new GLProgram());
-    if (!program->initWithFiles(vertexFile, fragmentFile) || !program->link()) return nullptr;
-    program->updateUniforms();
-    return program;
+    return adoptIfInit(new GLProgram(),
+                       [&](GLProgram& p) { return p.initWithFiles(vertexFile, fragmentFile) && linkForUse(p); });
 }
 
 GLProgram::GLProgram() { livePrograms().insert(this); }

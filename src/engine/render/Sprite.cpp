@@ -7,29 +7,19 @@
 #include <utility>
 
 namespace engine {
-namespace {
-template <typename Init>
-RefPtr<Sprite> build(Sprite* raw, Init&& init)
-{
-    auto sprite = RefPtr<Sprite>::adopt(raw);
-    if (!init(*sprite)) return nullptr;
-    return sprite;
-}
-} // namespace
-
 RefPtr<Sprite> Sprite::create()
 {
-    return build(new Sprite(), [](Sprite& s) { return s.init(); });
+    return adoptIfInit(new Sprite(), [](Sprite& s) { return s.init(); });
 }
 
 RefPtr<Sprite> Sprite::create(const std::string& filename)
 {
-    return build(new Sprite(), [&](Sprite& s) { return s.initWithFile(filename); });
+    return adoptIfInit(new Sprite(), [&](Sprite& s) { return s.initWithFile(filename); });
 }
 
 RefPtr<Sprite> Sprite::create(const std::string& filename, const Rect& rect)
 {
-    return build(new Sprite(), [&](Sprite& s) {
+    return adoptIfInit(new Sprite(), [&](Sprite& s) {
         if (!s.initWithFile(filename)) return false;
         if (s.getTexture()) s.setTextureRect(rect);
         return true;
@@ -38,7 +28,7 @@ RefPtr<Sprite> Sprite::create(const std::string& filename, const Rect& rect)
 
 RefPtr<Sprite> Sprite::createWithTexture(Texture2D* texture)
 {
-    return build(new Sprite(), [&](Sprite& s) {
+    return adoptIfInit(new Sprite(), [&](Sprite& s) {
         if (!texture) return s.init();
         return s.initWithTexture(texture, Rect(Vec2(), texture->getContentSize()));
     });
@@ -46,17 +36,17 @@ RefPtr<Sprite> Sprite::createWithTexture(Texture2D* texture)
 
 RefPtr<Sprite> Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 {
-    return build(new Sprite(), [&](Sprite& s) { return s.initWithTexture(texture, rect, rotated); });
+    return adoptIfInit(new Sprite(), [&](Sprite& s) { return s.initWithTexture(texture, rect, rotated); });
 }
 
 RefPtr<Sprite> Sprite::createWithSpriteFrame(SpriteFrame* frame)
 {
-    return build(new Sprite(), [&](Sprite& s) { return s.initWithSpriteFrame(frame); });
+    return adoptIfInit(new Sprite(), [&](Sprite& s) { return s.initWithSpriteFrame(frame); });
 }
 
 RefPtr<Sprite> Sprite::createWithSpriteFrameName(const std::string& frameName)
 {
-    return build(new Sprite(), [&](Sprite& s) {
+    return adoptIfInit(new Sprite(), [&](Sprite& s) {
         SpriteFrame* frame = SpriteFrameCache::shared().spriteFrameByName(frameName);
         if (!frame) {
             log("[Error] -- sprite frame not found: \"%s\", empty sprite", frameName.c_str());

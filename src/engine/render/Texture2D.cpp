@@ -25,23 +25,17 @@ Image prepared(const Image& image)
 
 RefPtr<Texture2D> Texture2D::createWithImage(const Image& image)
 {
-    auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
-    if (!texture->initWithImage(image)) return nullptr;
-    return texture;
+    return adoptIfInit(new Texture2D(), &Texture2D::initWithImage, image);
 }
 
 RefPtr<Texture2D> Texture2D::createWithFile(const std::string& filename)
 {
-    auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
-    if (!texture->initWithFile(filename)) return nullptr;
-    return texture;
+    return adoptIfInit(new Texture2D(), &Texture2D::initWithFile, filename);
 }
 
 RefPtr<Texture2D> Texture2D::createEmpty(int pixelsWide, int pixelsHigh)
 {
-    auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
-    if (!texture->initEmpty(pixelsWide, pixelsHigh)) return nullptr;
-    return texture;
+    return adoptIfInit(new Texture2D(), &Texture2D::initEmpty, pixelsWide, pixelsHigh);
 }
 
 Texture2D::Texture2D() { liveTextures().insert(this); }

@@ -7,9 +7,7 @@ namespace engine {
 
 RefPtr<Layer> Layer::create()
 {
-    auto layer = RefPtr<Layer>::adopt(new Layer());
-    if (!layer->init()) return nullptr;
-    return layer;
+    return adoptIfInit(new Layer(), &Layer::init);
 }
 
 bool Layer::init()

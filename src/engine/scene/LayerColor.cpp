@@ -8,16 +8,12 @@ RefPtr<LayerColor> LayerColor::create() { return create(Color4B(0, 0, 0, 0)); }
 
 RefPtr<LayerColor> LayerColor::create(const Color4B& color)
 {
-    auto layer = RefPtr<LayerColor>::adopt(new LayerColor());
-    if (!layer->initWithColor(color)) return nullptr;
-    return layer;
+    return adoptIfInit(new LayerColor(), [&](LayerColor& layer) { return layer.initWithColor(color); });
 }
 
 RefPtr<LayerColor> LayerColor::create(const Color4B& color, float width, float height)
 {
-    auto layer = RefPtr<LayerColor>::adopt(new LayerColor());
-    if (!layer->initWithColor(color, width, height)) return nullptr;
-    return layer;
+    return adoptIfInit(new LayerColor(), [&](LayerColor& layer) { return layer.initWithColor(color, width, height); });
 }
 
 bool LayerColor::initWithColor(const Color4B& color)

@@ -4,9 +4,7 @@ namespace engine {
 
 RefPtr<LayerRGBA> LayerRGBA::create()
 {
-    auto layer = RefPtr<LayerRGBA>::adopt(new LayerRGBA());
-    if (!layer->init()) return nullptr;
-    return layer;
+    return adoptIfInit(new LayerRGBA(), &LayerRGBA::init);
 }
 
 } // namespace engine

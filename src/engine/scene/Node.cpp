@@ -9,13 +9,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
 #include <numbers>
+#include <typeinfo>
 
 namespace engine {
 namespace {
 // Order of arrival across the whole tree: a later add or reorder draws above its z peers.
 std::uint64_t g_nextArrival = 1;
 constexpr int kMaxAncestorWalk = 100;
+
+std::string demangledTypeName(const Node& node)
+{
+    const char* mangled = typeid(node).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && plain ? plain.get() : mangled;
+    // Engine classes read better without their namespace.
+    if (name.rfind("engine::", 0) == 0) name.erase(0, 8);
+    return name;
+}
 } // namespace
 
 RefPtr<Node> Node::create() { return RefPtr<Node>::adopt(new Node()); }
@@ -44,8 +59,18 @@ void Node::addChild(Node* child, int zOrder, int tag)
         log("[Error] -- add child: null child (tag %d), nothing added", tag);
         return;
     }
-    if (child->m_parent || child == this) {
-        log("[Error] -- add child: node (tag %d) already has a parent, not added again", child->m_tag);
+    if (child == this) {
+        log("[Error] -- add child: %s cannot be a child of itself, not added", logLabel().c_str());
+        return;
+    }
+    if (isDescendantOf(child)) {
+        log("[Error] -- add child: %s is an ancestor of %s, not added: the tree would loop", child->logLabel().c_str(),
+            logLabel().c_str());
+        return;
+    }
+    if (child->m_parent) {
+        log("[Error] -- add child: %s already has a parent (%s), not added to %s", child->logLabel().c_str(),
+            child->m_parent->logLabel().c_str(), logLabel().c_str());
         return;
     }
     m_children.emplace_back(child);
@@ -63,7 +88,15 @@ void Node::addChild(Node* child, int zOrder, int tag)
 
 void Node::removeChild(Node* child, bool cleanup)
 {
-    if (!child || child->m_parent != this) return;
+    if (!child) {
+        log("[Error] -- remove child: null child of %s, nothing removed", logLabel().c_str());
+        return;
+    }
+    if (child->m_parent != this) {
+        log("[Error] -- remove child: %s is not a child of %s, nothing removed", child->logLabel().c_str(),
+            logLabel().c_str());
+        return;
+    }
     RefPtr<Node> keep(child);   // the erase below may drop the last reference
     if (child->m_running) {
         child->onExitTransitionDidStart();
@@ -83,9 +116,10 @@ void Node::removeChildByTag(int tag, bool cleanup)
 
 void Node::removeAllChildren(bool cleanup)
 {
-    // Walk a copy: exit handlers may remove others.
+    // Walk a copy: exit handlers may remove others, which are then no longer children.
     auto children = m_children;
-    for (auto& child : children) removeChild(child.get(), cleanup);
+    for (auto& child : children)
+        if (child->m_parent == this) removeChild(child.get(), cleanup);
 }
 
 void Node::removeFromParent(bool cleanup)
@@ -122,6 +156,21 @@ const std::vector<RefPtr<Node>>& Node::getChildren() const
 {
     sortChildrenIfNeeded();
     return m_children;
+}
+
+bool Node::isDescendantOf(const Node* node) const
+{
+    for (const Node* walk = this; walk; walk = walk->m_parent)
+        if (walk == node) return true;
+    return false;
+}
+
+std::string Node::logLabel() const
+{
+    std::string text = demangledTypeName(*this);
+    if (!m_name.empty()) text += " \"" + m_name + "\"";
+    if (m_tag != kInvalidTag) text += " (tag " + std::to_string(m_tag) + ")";
+    return text;
 }
 
 Scene* Node::getScene() const

@@ -40,10 +40,13 @@ public:
     ~Node() override;
 
     // --- tree ---------------------------------------------------------------
+    // A child that already has a parent, or is this node or one of its ancestors, is refused
+    // with a log line naming both nodes; the tree stays as it was.
     void addChild(Node* child);
     void addChild(Node* child, int zOrder);
     void addChild(Node* child, int zOrder, int tag);
-    // cleanup: stop the child's actions and timers (and its subtree's).
+    // cleanup: stop the child's actions and timers (and its subtree's). A node that is not a
+    // child of this one is refused with a log line.
     void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
@@ -56,6 +59,10 @@ public:
     std::size_t getChildrenCount() const { return m_children.size(); }
     Node* getParent() const { return m_parent; }   // borrowed: the parent owns this node
     bool hasParent() const { return m_parent != nullptr; }
+    // True when `node` is this node or one of its ancestors.
+    bool isDescendantOf(const Node* node) const;
+    // For log lines: the class, then the name and the tag when set ('Sprite "cloud" (tag 3)').
+    std::string logLabel() const;
     // The scene this node is in (walks at most 100 ancestors), or null.
     Scene* getScene() const;
 

@@ -6,9 +6,7 @@ namespace engine {
 
 RefPtr<Scene> Scene::create()
 {
-    auto scene = RefPtr<Scene>::adopt(new Scene());
-    if (!scene->init()) return nullptr;
-    return scene;
+    return adoptIfInit(new Scene(), &Scene::init);
 }
 
 bool Scene::init()

@@ -8,9 +8,7 @@ namespace engine {
 
 RefPtr<TransitionFade> TransitionFade::create(float durationSeconds, Scene* incoming, const Color3B& color)
 {
-    auto transition = RefPtr<TransitionFade>::adopt(new TransitionFade());
-    if (!transition->initWithColor(durationSeconds, incoming, color)) return nullptr;
-    return transition;
+    return adoptIfInit(new TransitionFade(), &TransitionFade::initWithColor, durationSeconds, incoming, color);
 }
 
 Director::TransitionMaker TransitionFade::maker(float durationSeconds, const Color3B& color)

@@ -3,7 +3,7 @@
 #include "engine/text/LabelBMFont.hpp"
 
 #include "engine/base/Log.hpp"
-#include "engine/text/Utf8.hpp"
+#include "engine/base/Utf8.hpp"
 
 #include <algorithm>
 
@@ -11,9 +11,7 @@ namespace engine {
 
 RefPtr<LabelBMFont> LabelBMFont::create(const std::string& text, const std::string& fntFile, Alignment alignment)
 {
-    auto label = RefPtr<LabelBMFont>::adopt(new LabelBMFont());
-    if (!label->init(text, fntFile, alignment)) return nullptr;
-    return label;
+    return adoptIfInit(new LabelBMFont(), &LabelBMFont::init, text, fntFile, alignment);
 }
 
 bool LabelBMFont::init(const std::string& text, const std::string& fntFile, Alignment alignment)

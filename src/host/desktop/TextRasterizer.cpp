@@ -1,6 +1,7 @@
 #include "host/desktop/TextRasterizer.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/base/Utf8.hpp"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -17,20 +18,6 @@ const char* const kFontCandidates[] = {
     "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
-
-std::vector<std::uint32_t> codepoints(const std::string& s)
-{
-    std::vector<std::uint32_t> out;
-    for (std::size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        std::uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        for (std::size_t k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(len == 1 && c >= 0x80 ? 0xFFFD : cp);
-        i += len;
-    }
-    return out;
-}
 
 } // namespace
 
@@ -72,7 +59,7 @@ std::optional<engine::Image> TextRasterizer::render(const std::string& utf8, int
     };
     std::vector<Glyph> glyphs;
     int width = 0;
-    for (std::uint32_t cp : codepoints(utf8)) {
+    for (char32_t cp : engine::utf8::decode(utf8)) {
         if (FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0) continue;
         const FT_Bitmap& b = face->glyph->bitmap;
         Glyph g{{}, static_cast<int>(b.width), static_cast<int>(b.rows), face->glyph->bitmap_left,

@@ -1,10 +1,10 @@
 #include "host/jni/JniSupport.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/base/Utf8.hpp"
 #include "host/jni/HostPackage.hpp"
 
 #include <atomic>
-#include <cstdint>
 
 namespace host::jni {
 namespace {
@@ -56,63 +56,6 @@ JNIEnv* environment(EnvFailure& failure)
 void dropLookupException(JNIEnv* env)
 {
     if (env->ExceptionCheck()) env->ExceptionClear();
-}
-
-void appendUtf8(std::string& out, std::uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-std::u16string toUtf16(const std::string& in)
-{
-    std::u16string out;
-    std::size_t i = 0;
-    while (i < in.size()) {
-        auto c = static_cast<unsigned char>(in[i]);
-        std::uint32_t cp = 0xFFFD;
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        bool valid = len > 0 && i + len <= in.size();
-        if (valid) {
-            cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-            for (std::size_t k = 1; k < len; ++k) {
-                auto cc = static_cast<unsigned char>(in[i + k]);
-                if ((cc & 0xC0) != 0x80) {
-                    valid = false;
-                    break;
-                }
-                cp = (cp << 6) | (cc & 0x3F);
-            }
-            const std::uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-            if (valid && (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) valid = false;
-        }
-        if (!valid) {
-            cp = 0xFFFD;
-            len = 1;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
-        i += len;
-    }
-    return out;
 }
 
 } // namespace
@@ -204,7 +147,7 @@ bool clearException(JNIEnv* env)
 
 jstring newHostString(JNIEnv* env, const std::string& utf8)
 {
-    std::u16string units = toUtf16(utf8);
+    std::u16string units = engine::utf8::toUtf16(utf8);
     return env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
 }
 
@@ -217,17 +160,8 @@ std::optional<std::string> fromHostString(JNIEnv* env, jstring value)
         clearException(env);
         return std::nullopt;
     }
-    std::string out;
-    for (jsize i = 0; i < length; ++i) {
-        std::uint32_t cp = chars[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < length && chars[i + 1] >= 0xDC00 && chars[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (chars[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
-        }
-        appendUtf8(out, cp);
-    }
+    std::string out =
+        engine::utf8::fromUtf16({reinterpret_cast<const char16_t*>(chars), static_cast<std::size_t>(length)});
     env->ReleaseStringChars(value, chars);
     return out;
 }

@@ -32,7 +32,8 @@ std::string routeEventName(int type, bool secondHalf)
 
 bool isSaveSlot(int loadNumber)
 {
-    return (loadNumber >= 0 && loadNumber <= 49) || loadNumber == 98 || loadNumber == 99;
+    return (loadNumber >= 0 && loadNumber <= 49) || loadNumber == EventScene::kContinueSlot ||
+           loadNumber == EventScene::kPreviousChoiceSlot;
 }
 
 int settingInt(std::string_view key, int fallback)
@@ -62,9 +63,7 @@ engine::RefPtr<engine::Scene> EventScene::sceneWithLoadNumber(int loadNumber)
 
 engine::RefPtr<EventScene> EventScene::createWithLoadNumber(int loadNumber)
 {
-    auto layer = engine::RefPtr<EventScene>::adopt(new EventScene);
-    if (!layer->initWithLoadNumber(loadNumber)) return nullptr;
-    return layer;
+    return engine::adoptIfInit(new EventScene(), &EventScene::initWithLoadNumber, loadNumber);
 }
 
 bool EventScene::initWithLoadNumber(int loadNumber)
@@ -125,7 +124,7 @@ void EventScene::onReenter()
     if (m_novelNode && element && m_novelNode->getNovelLabel()->isVisible()) {
         // Shown again without a reveal, so a changed read-colour setting shows at once.
         static const std::vector<engine::RefPtr<EventWord>> kNoWords;
-        const auto& words = m_functionId == 15 ? kNoWords : element->getWordList();
+        const auto& words = m_functionId == kEventFunctionID::Question ? kNoWords : element->getWordList();
         m_novelNode->setNovelTextAndWordList(element->getValue().c_str(), words, m_novelNode->isKidoku());
     }
     m_menuEnabled = true;
@@ -161,11 +160,11 @@ void EventScene::initEvent()
     engine::GLProgramCache::shared().reloadDefaultPrograms();
 
     m_frameCount = 0;
-    m_state = kStateRun;
-    m_nextState = kStateRun;
+    m_state = State::Run;
+    m_nextState = State::Run;
     m_skipMode = kEventSkipModeNone;
-    m_touchAction = kTouchActionNone;
-    m_sceneMode = kSceneModeNormal;
+    m_touchAction = TouchAction::None;
+    m_sceneMode = SceneMode::Normal;
     m_eyeCommand = 0;
     m_mouthCommand = 0;
     reloadSettings();
@@ -173,7 +172,7 @@ void EventScene::initEvent()
     m_eventStack.clear();
     m_history.clear();
     m_swipeHandled = false;
-    m_skipCallOnce = false;
+    m_run = CommandRun();
     m_refreshFigurePosition = false;
     m_lastPageEnd = false;
     m_storyTouchEnabled = true;
@@ -266,12 +265,12 @@ void EventScene::touchUnLockAndNextEvent()
 {
     engine::log("[Function] -- Touch Un Lock And Next Event");
     m_storyTouchEnabled = true;
-    m_nextState = kStateAdvance;
+    m_nextState = State::Advance;
 }
 
 void EventScene::endWait()
 {
-    m_nextState = kStateAdvance;
+    m_nextState = State::Advance;
 }
 
 void EventScene::endRemoveNode(engine::Node* node)
@@ -292,7 +291,7 @@ bool EventScene::isOverlayScene() const
     if (transition.isString() && (transition.asString() == "ブラックアウト" || transition.asString() == "ホワイトアウト"))
         return true;
     if (engine::Node* layer = getChildByTag(kTransitionLayerTag); layer && layer->getActionByTag(1)) return true;
-    return m_sceneMode == kSceneModeTransformation || m_sceneMode == kSceneModeMovie;
+    return m_sceneMode == SceneMode::Transformation || m_sceneMode == SceneMode::Movie;
 }
 
 void EventScene::saveMemoryData()
@@ -321,27 +320,27 @@ engine::RefPtr<engine::RenderTexture> EventScene::getScreenshot()
 void EventScene::soundEngineDidStarted(SoundEngine* engine, int channel)
 {
     (void)engine;
-    if (channel == 2) soundStartFigure(true);
+    if (channel == kSoundPlayerTypeVoice) soundStartFigure(true);
 }
 
 void EventScene::soundEngineDidStoped(SoundEngine* engine, int channel)
 {
     (void)engine;
-    if (channel == 3) {
+    if (channel == kSoundPlayerTypeEffect) {
         touchUnLockAndNextEvent();
         return;
     }
-    if (channel == 2) soundStartFigure(false);
+    if (channel == kSoundPlayerTypeVoice) soundStartFigure(false);
 }
 
 void EventScene::soundEngineInToSound(SoundEngine* engine, int channel)
 {
     (void)engine;
-    if (channel == 2) voiceLevelFigure(true);
+    if (channel == kSoundPlayerTypeVoice) voiceLevelFigure(true);
 }
 
 void EventScene::soundEngineOutOfSound(SoundEngine* engine, int channel)
 {
     (void)engine;
-    if (channel == 2) voiceLevelFigure(false);
+    if (channel == kSoundPlayerTypeVoice) voiceLevelFigure(false);
 }

@@ -5,13 +5,13 @@
 // and movie reports, panels), never by polling elsewhere.
 // The parts of the class live in separate files:
 //   EventScene.cpp         creation, entry, start-up, stage layout, scene changes, sound delegate
-//   EventSceneLoop.cpp     the frame, dispatch, the command table, showing a text line
+//   EventSceneLoop.cpp     the frame, dispatch through the command table, showing a text line
 //   EventSceneInput.cpp    taps, swipes, skip and auto modes, menu requests
 //   EventSceneFlow.cpp     conditions, cases, variables, waits, subevent calls and markers
 //   EventSceneSound.cpp    music, looping and one-shot effects, movies
 //   EventSceneSpeaker.cpp  the speaker's name and ruby on the name plate
 //   EventSceneBackup.cpp   the snapshot written to the automatic slots
-//   EventSceneStage.cpp    the stage: its pieces, dispatch of the stage commands, figure hooks
+//   EventSceneStage.cpp    the stage: its pieces and the figure hooks of the loop
 //   EventScenePictures.cpp backgrounds, frames, stills, mini-stills and screen transitions
 //   EventSceneFigures.cpp  waist-up figures, the face, eyes and mouths
 //   EventSceneEffects.cpp  looping and one-shot effects, the shake and the sepia look
@@ -28,10 +28,12 @@
 #include "stage/EventMenuNodeDelegate.hpp"
 #include "stage/EventMovieNode.hpp"
 #include "stage/EventWestUpNode.hpp"
+#include "story/player/CommandRun.hpp"
 #include "story/script/Event.hpp"
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class EventNovelNode;
@@ -42,22 +44,21 @@ class EventScene : public engine::GestureLayer,
                    public EventMenuNodeDelegate,
                    public EventMovieNodeDelegate {
 public:
-    // Interpreter states.
-    static constexpr int kStateRun = 0;
-    static constexpr int kStateAdvance = 1;
-    static constexpr int kStateEnd = 3;
-    static constexpr int kStateHold = 4;
-    // What input asks the frame to do.
-    static constexpr int kTouchActionNone = 0;
-    static constexpr int kTouchActionFinishReveal = 1;
-    static constexpr int kTouchActionAdvance = 2;
-    static constexpr int kTouchActionOpenWord = 3;
-    // Scene modes (stored in snapshots).
-    static constexpr int kSceneModeNormal = 0;
-    static constexpr int kSceneModeTransformation = 1;
-    static constexpr int kSceneModeSelection = 2;
-    static constexpr int kSceneModeMovie = 3;
+    // The interpreter's state; a frame works in it, and a state's first frame has frameCount 0.
+    enum class State : int {
+        Run = 0,       // the first frame dispatches; later frames reveal text, skip and take input
+        Advance = 1,   // the walk moves on (a tap, a skip step, a timer or a callback asked for it)
+        End = 3,       // the event stack is exhausted: the story progression decides what follows
+        Hold = 4,      // a panel, a movie or a callback holds the story; the callback moves on
+    };
+    // What input asks the frame to do; applied and cleared at the frame's end.
+    enum class TouchAction : int { None = 0, FinishReveal = 1, Advance = 2, OpenWord = 3 };
+    // What covers the story; stored in snapshots as its number.
+    enum class SceneMode : int { Normal = 0, Transformation = 1, Selection = 2, Movie = 3 };
     static constexpr int kHistoryLimit = 30;
+    // The automatic save slots: the continue slot and the one before the last choice.
+    static constexpr int kContinueSlot = 98;
+    static constexpr int kPreviousChoiceSlot = 99;
     static constexpr float kStartDelaySeconds = 1.0f;
 
     // Tags and z orders of the stage.
@@ -119,13 +120,33 @@ public:
     std::optional<engine::Value> getBackupData() const;
 
     // ---- commands ------------------------------------------------------------------------------
+    // The handlers the command table (EventCommands.def) names; runFunction calls them. A handler
+    // whose row says WaitsWhenTrue or RestartsWhenTrue tells the run so by returning true.
+
+    // The handler the table names for an id ("functionNotYetBuilt" for a command not built yet);
+    // empty for an id without a command.
+    static std::string_view handlerNameOf(kEventFunctionID id);
+    // Names that run nothing (the subevent itself, operand names, pieces the text takes in).
+    void functionNothing() {}
+    // A command whose part of the game is not built yet: logged and passed over.
+    void functionNotYetBuilt(const EventElement& element);
+    // A story line: true (wait) when it has text; it is shown once the run ends.
+    bool functionStoryLine(const EventElement& element);
     void functionOutputDaihon(const EventElement& element);
     bool functionCheck(const EventElement& element);
     bool functionCheckAnd();
     bool functionCheckOr();
     void functionTerm(bool useKeep);
+    // 条件 in a 条件実行: a false condition passes over the kept block.
+    void functionCondition() { functionTerm(true); }
+    void functionConditionExe();
+    void functionElseConditionExe();
     void functionCaseExe(const EventElement& element);
     void functionCase(const EventElement& element);
+    void functionCaseDefault();
+    // イベント回想時, 非イベント回想時, 単体テスト時: the block runs only where it applies.
+    void functionRecollectionBlock(const EventElement& element);
+    void functionVoiceRecording(const EventElement& element);
     void functionSubstitute(const EventElement& element);
     void functionSubtraction(const EventElement& element);
     void functionMidashi(const EventElement& element);
@@ -176,8 +197,8 @@ public:
     bool functionFaceEye(const EventElement& element);
     bool functionFaceMouth(const EventElement& element);
     bool setEventDispFace(int code, const EventElement::Attributes& attributes);
-    void setEventFaceEye(int person, int functionId);
-    void setEventFaceMouth(int person, int functionId);
+    void setEventFaceEye(int person, kEventFunctionID command);
+    void setEventFaceMouth(int person, kEventFunctionID command);
     // Effects, shake and sepia.
     bool functionDispLoopEffect(const EventElement& element);
     bool functionStopLoopEffect(const EventElement& element);
@@ -219,12 +240,12 @@ public:
     void replaceScene(engine::Scene* scene);
 
     // ---- state, for the stage and for tests ---------------------------------------------------
-    int getState() const { return m_state; }
-    int getNextState() const { return m_nextState; }
+    State getState() const { return m_state; }
+    State getNextState() const { return m_nextState; }
     int getFrameCount() const { return m_frameCount; }
-    int getFunctionId() const { return m_functionId; }
-    int getSceneMode() const { return m_sceneMode; }
-    void setSceneMode(int mode) { m_sceneMode = mode; }
+    kEventFunctionID getFunctionId() const { return m_functionId; }
+    SceneMode getSceneMode() const { return m_sceneMode; }
+    void setSceneMode(SceneMode mode) { m_sceneMode = mode; }
     kEventSkipMode getSkipMode() const { return m_skipMode; }
     int getTextSpeed() const { return m_textSpeed; }
     int getSkipInterval() const { return m_skipInterval; }
@@ -239,8 +260,11 @@ public:
     const std::vector<engine::RefPtr<EventHistory>>& getHistory() const { return m_history; }
     EventNovelNode* getNovelNode() const { return m_novelNode.get(); }
     int getLastVoiceNumber() const { return m_lastVoiceNumber; }
-    // How many snapshots went to each automatic slot (98, 99) since the start.
-    int getAutoSaveCount(int slot) const { return slot == 99 ? m_previousChoiceSaves : m_continueSaves; }
+    // How many snapshots went to each automatic slot since the start.
+    int getAutoSaveCount(int slot) const
+    {
+        return slot == kPreviousChoiceSlot ? m_previousChoiceSaves : m_continueSaves;
+    }
 
 protected:
     EventScene() = default;
@@ -254,21 +278,17 @@ private:
     void runFunction(EventElement& element);
     void checkTouchAction();
     void onMaskEvent();
+    // At a text the window shows and read-marks: a story line, a floating text or a question.
     bool isTextFunction() const;
     bool isShownTextUnread() const;
     void writeAutomaticSaves(bool memoryWritten);
     int playLineVoice(const EventElement& element, const std::string& speaker);
     void addHistory(const std::string& speaker, const EventElement& element, int voiceNumber);
     // EventSceneFlow.cpp
-    bool evaluateGroup(int groupId);
-    void functionRecollectionBlock(int functionId);
+    bool evaluateGroup(kEventFunctionID groupId);
     // EventSceneSound.cpp
-    std::string soundEffectPath(const std::string& name) const;
     float settingVolume(int channel) const;
     // EventSceneStage.cpp
-    void functionNotYetBuilt(const EventElement& element);
-    // Runs a command of the stage; false when the command is not one of them.
-    bool runStageFunction(EventElement& element);
     void createStagePieces();
     // The speaker changes (話者): the face goes unless it is the new speaker's own.
     void speakerChangedFace(int person);
@@ -298,11 +318,11 @@ private:
 
     // Interpreter state.
     int m_frameCount = 0;
-    int m_state = kStateRun;
-    int m_nextState = kStateRun;
-    int m_touchAction = kTouchActionNone;
-    int m_sceneMode = kSceneModeNormal;
-    int m_functionId = 0;
+    State m_state = State::Run;
+    State m_nextState = State::Run;
+    TouchAction m_touchAction = TouchAction::None;
+    SceneMode m_sceneMode = SceneMode::Normal;
+    kEventFunctionID m_functionId = kEventFunctionID::Unknown;
     int m_eyeCommand = 0;
     int m_mouthCommand = 0;
     kEventSkipMode m_skipMode = kEventSkipModeNone;
@@ -310,17 +330,15 @@ private:
     int m_skipInterval = 20;
     int m_loadNumber = -1;
     int m_maskIndex = -1;
+    CommandRun m_run;   // the run of commands a dispatch makes
     std::vector<engine::RefPtr<Event>> m_eventStack;
     std::vector<engine::RefPtr<EventHistory>> m_history;
     engine::RefPtr<EventNovelNode> m_novelNode;
     bool m_restoring = false;
     bool m_initialised = false;
     bool m_storyTouchEnabled = false;   // taps and swipes reach the story (not the layer's registration)
-    bool m_continueDispatch = false;
-    bool m_restartDispatch = false;
     bool m_recollection = false;
     bool m_swipeHandled = false;
-    bool m_skipCallOnce = false;
     bool m_refreshFigurePosition = false;
     bool m_lastPageEnd = false;
     bool m_sceneChanging = false;

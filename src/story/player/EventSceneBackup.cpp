@@ -13,7 +13,6 @@
 
 #include "data/GameDataUtil.hpp"
 #include "engine/base/Log.hpp"
-#include "story/script/EventFunctionID.hpp"
 #include "story/player/GameEventContext.hpp"
 
 std::optional<engine::Value> EventScene::getBackupData() const
@@ -38,9 +37,7 @@ std::optional<engine::Value> EventScene::getBackupData() const
     }
 
     std::string readMark = "なし";
-    const bool atText = m_functionId == kFunctionOutputDaihon || m_functionId == kFunctionFudo ||
-                        m_functionId == kFunctionQuestion;
-    if (atText) {
+    if (isTextFunction()) {
         const EventElement* line = top->getNowEventElement();
         auto number = line ? GameDataUtil::getReadmarkNumber(top->getEventName(), line->getInvisible()) : std::nullopt;
         if (!number) return std::nullopt;
@@ -53,7 +50,7 @@ std::optional<engine::Value> EventScene::getBackupData() const
     engine::Value snapshot = engine::Value::makeDictionary();
     snapshot.set("過去サブイベント", std::move(lower));
     snapshot.set("サブイベント", engine::Value(top->getEventName()));
-    snapshot.set("シーン", engine::Value::fromInt(m_sceneMode));
+    snapshot.set("シーン", engine::Value::fromInt(static_cast<int>(m_sceneMode)));
     snapshot.set("イベント引数", parametersToValue(top->getParameters()));
     snapshot.set("リードマーク", engine::Value(readMark));
     snapshot.set("履歴", std::move(history));

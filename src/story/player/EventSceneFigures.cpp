@@ -10,22 +10,15 @@
 #include "stage/StagePicture.hpp"
 #include "stage/StageState.hpp"
 #include "story/script/EventFunctionID.hpp"
+#include "story/script/StoryAssets.hpp"
 #include "story/script/StringUtil.hpp"
 
-#include <cstdio>
 
 using engine::Value;
 
 namespace {
 
 using Attributes = EventElement::Attributes;
-
-std::string bodyPath(int code)
-{
-    char path[64];
-    std::snprintf(path, sizeof path, "wu/wu_%08d.pg", code);
-    return path;
-}
 
 engine::Color3B tintOf(const Attributes& attributes)
 {
@@ -49,7 +42,8 @@ bool isFaceCode(int code) { return code / 10000000 == 5; }
 bool EventScene::setEventDispFace(int code, const Attributes& attributes)
 {
     if (!m_faceNode) return false;
-    return m_faceNode->setFaceWithContentFile(bodyPath(code), EventWestUpNode::personOfCode(code), tintOf(attributes));
+    return m_faceNode->setFaceWithContentFile(StoryAssets::kFigure.path(code), EventWestUpNode::personOfCode(code),
+                                              tintOf(attributes));
 }
 
 bool EventScene::functionDispFace(const EventElement& element)
@@ -61,7 +55,7 @@ bool EventScene::functionDispFace(const EventElement& element)
     }
     const int code = StringUtil::intValue(*value);
     if (code < 0) return false;
-    const std::string path = bodyPath(code);
+    const std::string path = StoryAssets::kFigure.path(code);
     if (!StagePicture::exists(path)) {
         engine::log("[Error] -- Face Get From File Failed %s", path.c_str());
         return false;
@@ -126,28 +120,28 @@ std::optional<int> commandPerson(const EventScene& scene, const EventElement& el
 }
 } // namespace
 
-void EventScene::setEventFaceEye(int person, int functionId)
+void EventScene::setEventFaceEye(int person, kEventFunctionID command)
 {
     if (!m_westUpNode) return;
-    switch (functionId) {
-    case kFunctionEyeBlink: m_westUpNode->playEye(person); break;
-    case kFunctionEyeClose: m_westUpNode->setStopEye(person, 2); break;
-    case kFunctionEyeHalfOpen: m_westUpNode->setStopEye(person, 1); break;
-    case kFunctionEyeOpen: m_westUpNode->setStopEye(person, 5); break;
+    switch (command) {
+    case kEventFunctionID::EyeBlink: m_westUpNode->playEye(person); break;
+    case kEventFunctionID::EyeClose: m_westUpNode->setStopEye(person, 2); break;
+    case kEventFunctionID::EyeHalfOpen: m_westUpNode->setStopEye(person, 1); break;
+    case kEventFunctionID::EyeOpen: m_westUpNode->setStopEye(person, 5); break;
     default: break;
     }
 }
 
-void EventScene::setEventFaceMouth(int person, int functionId)
+void EventScene::setEventFaceMouth(int person, kEventFunctionID command)
 {
     if (!m_westUpNode) return;
-    switch (functionId) {
-    case kFunctionMouthMove: m_westUpNode->playMouth(person); break;
-    case kFunctionMouthClose: m_westUpNode->setStopMouth(person, 4); break;
-    case kFunctionMouthDefault: m_westUpNode->setStopMouth(person, 5); break;
-    case kFunctionMouthA: m_westUpNode->setStopMouth(person, 1); break;
-    case kFunctionMouthI: m_westUpNode->setStopMouth(person, 2); break;
-    case kFunctionMouthU: m_westUpNode->setStopMouth(person, 3); break;
+    switch (command) {
+    case kEventFunctionID::MouthMove: m_westUpNode->playMouth(person); break;
+    case kEventFunctionID::MouthClose: m_westUpNode->setStopMouth(person, 4); break;
+    case kEventFunctionID::MouthDefault: m_westUpNode->setStopMouth(person, 5); break;
+    case kEventFunctionID::MouthA: m_westUpNode->setStopMouth(person, 1); break;
+    case kEventFunctionID::MouthI: m_westUpNode->setStopMouth(person, 2); break;
+    case kEventFunctionID::MouthU: m_westUpNode->setStopMouth(person, 3); break;
     default: break;
     }
 }

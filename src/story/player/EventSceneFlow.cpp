@@ -51,8 +51,8 @@ bool EventScene::functionCheck(const EventElement& element)
     return compareValues(parts[1], *a, *b);
 }
 
-// Evaluates the element children of the group under the cursor (条件 83, 論理積 86, 論理和 87).
-bool EventScene::evaluateGroup(int groupId)
+// Evaluates the element children of the group under the cursor (条件, 論理積 or 論理和).
+bool EventScene::evaluateGroup(kEventFunctionID groupId)
 {
     Event* event = getNowEvent();
     if (!event) return false;
@@ -67,42 +67,59 @@ bool EventScene::evaluateGroup(int groupId)
             const bool last = event->isPerentLastEvent();
             if (node->ToElement()) {
                 engine::RefPtr<EventElement> child(event->getNowEventElement());
-                const int id = child ? child->getFunctionID() : kFunctionUnknown;
+                const kEventFunctionID id = child ? child->getFunctionID() : kEventFunctionID::Unknown;
                 std::optional<bool> result;
-                if (id == kFunctionCheck) {
+                if (id == kEventFunctionID::Check) {
                     result = functionCheck(*child);
-                } else if (id == kFunctionCheckAnd && groupId != kFunctionCheckAnd) {
+                } else if (id == kEventFunctionID::CheckAnd && groupId != kEventFunctionID::CheckAnd) {
                     result = functionCheckAnd();
-                } else if (id == kFunctionCheckOr && groupId != kFunctionCheckOr) {
+                } else if (id == kEventFunctionID::CheckOr && groupId != kEventFunctionID::CheckOr) {
                     result = functionCheckOr();
                 } else {
                     // Not evaluated: its own children are passed over as well.
                     if (node->FirstChildElement()) event->skipEvent();
-                    if (groupId == kFunctionCheckOr) result = false;
+                    if (groupId == kEventFunctionID::CheckOr) result = false;
                 }
                 if (result) (*result ? anyTrue : anyFalse) = true;
             }
             if (last) break;
         }
     }
-    return groupId == kFunctionCheckOr ? anyTrue : !anyFalse;
+    return groupId == kEventFunctionID::CheckOr ? anyTrue : !anyFalse;
 }
 
 bool EventScene::functionCheckAnd()
 {
-    return evaluateGroup(kFunctionCheckAnd);
+    return evaluateGroup(kEventFunctionID::CheckAnd);
 }
 
 bool EventScene::functionCheckOr()
 {
-    return evaluateGroup(kFunctionCheckOr);
+    return evaluateGroup(kEventFunctionID::CheckOr);
+}
+
+void EventScene::functionConditionExe()
+{
+    Event* event = getNowEvent();
+    if (!event) return;
+    event->setConditionMet(false);
+    event->keepEvent();
+}
+
+void EventScene::functionElseConditionExe()
+{
+    Event* event = getNowEvent();
+    if (!event) return;
+    // After a branch that ran, every further one is passed over.
+    if (event->isConditionMet()) event->skipEvent();
+    else event->keepEvent();
 }
 
 void EventScene::functionTerm(bool useKeep)
 {
     Event* event = getNowEvent();
     if (!event) return;
-    const bool result = evaluateGroup(kFunctionTerm);
+    const bool result = evaluateGroup(kEventFunctionID::Term);
     event->setConditionMet(result);
     if (result) return;
     if (useKeep) event->skipKeepEvent();
@@ -127,6 +144,11 @@ void EventScene::functionCase(const EventElement& element)
 {
     Event* event = getNowEvent();
     if (!event) return;
+    // Once a case matched, the cases after it are passed over.
+    if (event->isCaseMatched()) {
+        event->skipEvent();
+        return;
+    }
     auto expression = element.getAttribute("値");
     if (!expression) {
         // A choice branch: the choices command finds it again through the sub-kept block.
@@ -142,6 +164,12 @@ void EventScene::functionCase(const EventElement& element)
         event->setCaseMatched(false);
         event->skipEvent();
     }
+}
+
+void EventScene::functionCaseDefault()
+{
+    Event* event = getNowEvent();
+    if (event && event->isCaseMatched()) event->skipEvent();
 }
 
 // ---- variables ---------------------------------------------------------------------------------
@@ -227,12 +255,19 @@ void EventScene::functionEndSubEvent()
 
 // ---- markers -----------------------------------------------------------------------------------
 
-void EventScene::functionRecollectionBlock(int functionId)
+void EventScene::functionRecollectionBlock(const EventElement& element)
 {
     Event* event = getNowEvent();
     if (!event) return;
-    const bool run = functionId == kFunctionRecollection      ? m_recollection
-                     : functionId == kFunctionNonRecollection ? !m_recollection
-                                                              : false;
+    const kEventFunctionID block = element.getFunctionID();
+    const bool run = block == kEventFunctionID::Recollection      ? m_recollection
+                     : block == kEventFunctionID::NonRecollection ? !m_recollection
+                                                                  : false;
     if (!run) event->skipEvent();
+}
+
+void EventScene::functionVoiceRecording(const EventElement& element)
+{
+    // The next line takes this element's key, event and speaker for its voice.
+    if (Event* event = getNowEvent()) event->setVoiceRecording(element);
 }

@@ -40,7 +40,7 @@ void EventScene::cancelWait()
 void EventScene::endAutoNovelTimer()
 {
     if (m_novelNode) m_novelNode->stopAutoTimer();
-    m_touchAction = kTouchActionAdvance;
+    m_touchAction = TouchAction::Advance;
 }
 
 void EventScene::restoreHiddenWindows()
@@ -71,41 +71,41 @@ void EventScene::xtTouchesEnded(const engine::Vec2& point)
     if (isMenuOpen()) return;
 
     switch (m_functionId) {
-    case kFunctionHelp:
-    case kFunctionBox:
-    case kFunctionEventStackEnd:
-        m_touchAction = kTouchActionAdvance;
+    case kEventFunctionID::Help:
+    case kEventFunctionID::Box:
+    case kEventFunctionID::EventStackEnd:
+        m_touchAction = TouchAction::Advance;
         break;
-    case kFunctionAfterEnding:
+    case kEventFunctionID::AfterEnding:
         notYetBuilt("ending the after-ending wait by a tap");
         break;
-    case kFunctionWait:
+    case kEventFunctionID::Wait:
         cancelWait();
-        m_touchAction = kTouchActionAdvance;
+        m_touchAction = TouchAction::Advance;
         break;
-    case kFunctionOutputDaihon: {
+    case kEventFunctionID::OutputDaihon: {
         if (!m_novelNode) {
-            m_touchAction = kTouchActionAdvance;
+            m_touchAction = TouchAction::Advance;
             break;
         }
         NovelLabel* label = m_novelNode->getNovelLabel();
         if (!label->isEndText()) {
-            m_touchAction = kTouchActionFinishReveal;
+            m_touchAction = TouchAction::FinishReveal;
             break;
         }
         int word = label->getTouchMaskIndex(m_novelNode->convertToNodeSpace(point));
         if (word >= 0) {
             m_maskIndex = word;
-            m_touchAction = kTouchActionOpenWord;
+            m_touchAction = TouchAction::OpenWord;
             engine::log("mask num : %d", word);
         } else {
-            m_touchAction = kTouchActionAdvance;
+            m_touchAction = TouchAction::Advance;
         }
         break;
     }
-    case kFunctionFudo:
+    case kEventFunctionID::Fudo:
         // The floating panel's own label answers the word test once it is on the stage.
-        m_touchAction = kTouchActionAdvance;
+        m_touchAction = TouchAction::Advance;
         break;
     default:
         break;
@@ -136,7 +136,7 @@ void EventScene::xtSwipeGesture(int direction, float distance, float speed)
         m_novelNode->setVisible(false);
         m_menuShown = false;
         if (engine::Node* face = getChildByTag(kFaceTag)) face->setVisible(false);
-        if (m_sceneMode == kSceneModeSelection) {
+        if (m_sceneMode == SceneMode::Selection) {
             if (engine::Node* selection = getChildByTag(kSelectionTag)) selection->setVisible(false);
         }
         break;
@@ -162,17 +162,18 @@ void EventScene::eventMenuDidChangeSkipMode(EventMenuNode* menu, kEventSkipMode 
     }
     if (mode == m_skipMode) return;
     m_skipMode = mode;
-    const bool isText = m_functionId == kFunctionOutputDaihon || m_functionId == kFunctionFudo;
-    const bool atChoice = m_functionId == kFunctionQuestion || m_functionId == kFunctionSelectTransformation;
+    const bool isText = m_functionId == kEventFunctionID::OutputDaihon || m_functionId == kEventFunctionID::Fudo;
+    const bool atChoice =
+        m_functionId == kEventFunctionID::Question || m_functionId == kEventFunctionID::SelectTransformation;
     switch (mode) {
     case kEventSkipModeAll:
         if (!atChoice) {
-            if (m_functionId == kFunctionWait) cancelWait();
-            m_touchAction = kTouchActionAdvance;
+            if (m_functionId == kEventFunctionID::Wait) cancelWait();
+            m_touchAction = TouchAction::Advance;
         }
         break;
     case kEventSkipModeAuto:
-        if ((isText || m_functionId == kFunctionBox || m_functionId == kFunctionHelp) &&
+        if ((isText || m_functionId == kEventFunctionID::Box || m_functionId == kEventFunctionID::Help) &&
             !manager.isMusicPlaying(kSoundPlayerTypeVoice) && m_novelNode)
             m_novelNode->setAutoTimer([this] { endAutoNovelTimer(); }, kAutoStartSeconds);
         if (m_novelNode) m_novelNode->setShowAuto(true);
@@ -181,8 +182,8 @@ void EventScene::eventMenuDidChangeSkipMode(EventMenuNode* menu, kEventSkipMode 
         if (isText && isShownTextUnread()) {
             stopSkip();
         } else if (!atChoice) {
-            if (m_functionId == kFunctionWait) cancelWait();
-            m_touchAction = kTouchActionAdvance;
+            if (m_functionId == kEventFunctionID::Wait) cancelWait();
+            m_touchAction = TouchAction::Advance;
         }
         break;
     default:

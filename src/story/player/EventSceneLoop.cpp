@@ -9,9 +9,13 @@
 #include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"
 #include "stage/EventNovelNode.hpp"
-#include "story/script/EventFunctionID.hpp"
 #include "story/player/GameEventContext.hpp"
+#include "story/script/EventCommand.hpp"
+#include "story/script/StoryAssets.hpp"
 #include "story/script/StringUtil.hpp"
+
+#include <functional>
+#include <type_traits>
 
 namespace {
 
@@ -47,11 +51,6 @@ int personOf(const std::string& speaker)
     return StringUtil::intValue(speaker);
 }
 
-std::string voicePath(const std::string& number)
-{
-    return "voice/" + number + ".sg";
-}
-
 const std::vector<engine::RefPtr<EventWord>> kNoWords;
 
 } // namespace
@@ -62,14 +61,14 @@ void EventScene::update(float deltaSeconds)
 {
     (void)deltaSeconds;
     switch (m_state) {
-    case kStateRun:
+    case State::Run:
         if (m_frameCount == 0) updateRunFirstFrame();
         else updateRunLaterFrame();
         break;
-    case kStateAdvance:
+    case State::Advance:
         if (m_frameCount == 0) updateAdvance();
         break;
-    case kStateEnd:
+    case State::End:
         if (m_frameCount == 0) updateEnd();
         break;
     default:
@@ -81,13 +80,13 @@ void EventScene::update(float deltaSeconds)
         m_state = m_nextState;
         m_frameCount = 0;
     }
-    m_touchAction = kTouchActionNone;
+    m_touchAction = TouchAction::None;
 }
 
 bool EventScene::isTextFunction() const
 {
-    return m_functionId == kFunctionOutputDaihon || m_functionId == kFunctionFudo ||
-           m_functionId == kFunctionQuestion;
+    return m_functionId == kEventFunctionID::OutputDaihon || m_functionId == kEventFunctionID::Fudo ||
+           m_functionId == kEventFunctionID::Question;
 }
 
 bool EventScene::isShownTextUnread() const
@@ -97,8 +96,7 @@ bool EventScene::isShownTextUnread() const
 
 void EventScene::updateRunFirstFrame()
 {
-    if (!m_skipCallOnce) onCallEvent();
-    m_skipCallOnce = false;
+    if (!m_run.consumeRanAhead()) onCallEvent();
 
     const bool savable = isEnableSaveScene();
     bool memoryWritten = false;
@@ -114,11 +112,11 @@ void EventScene::updateRunFirstFrame()
 void EventScene::writeAutomaticSaves(bool memoryWritten)
 {
     if (m_recollection) return;
-    if (m_functionId == kFunctionSelectTransformation || m_functionId == kFunctionQuestion) {
+    if (m_functionId == kEventFunctionID::SelectTransformation || m_functionId == kEventFunctionID::Question) {
         auto snapshot = getBackupData();
         if (!snapshot) return;
-        GameDataUtil::saveEventData(*snapshot, 99);
-        GameDataUtil::saveEventData(*snapshot, 98);
+        GameDataUtil::saveEventData(*snapshot, kPreviousChoiceSlot);
+        GameDataUtil::saveEventData(*snapshot, kContinueSlot);
         ++m_previousChoiceSaves;
         ++m_continueSaves;
         if (!memoryWritten) saveMemoryData();
@@ -127,7 +125,7 @@ void EventScene::writeAutomaticSaves(bool memoryWritten)
     if (isEnableSaveScene() && isEventAnimation()) {
         auto snapshot = getBackupData();
         if (!snapshot) return;
-        GameDataUtil::saveEventData(*snapshot, 98);
+        GameDataUtil::saveEventData(*snapshot, kContinueSlot);
         ++m_continueSaves;
     }
 }
@@ -138,10 +136,9 @@ void EventScene::updateRunLaterFrame()
     if (skipping && (m_skipInterval == 0 || m_frameCount % m_skipInterval == 0)) {
         if (m_skipMode == kEventSkipModeKidoku && isTextFunction() && isShownTextUnread()) {
             // Read skip stops at new text; the voice recorded while skipping is heard now.
-            if (m_functionId == kFunctionOutputDaihon && !m_history.empty() && m_history.back()->getVoiceId() != -1) {
-                char number[16];
-                std::snprintf(number, sizeof number, "%07d", m_history.back()->getVoiceId());
-                const std::string path = voicePath(number);
+            if (m_functionId == kEventFunctionID::OutputDaihon && !m_history.empty() &&
+                m_history.back()->getVoiceId() != -1) {
+                const std::string path = StoryAssets::kVoice.path(m_history.back()->getVoiceId());
                 GameManager& manager = GameManager::sharedGameManager();
                 if (manager.isFileExist(path)) {
                     manager.setMusicDelegate(kSoundPlayerTypeVoice, this);
@@ -153,18 +150,18 @@ void EventScene::updateRunLaterFrame()
             stopSkip();
             return;
         }
-        if (m_functionId == kFunctionOutputDaihon || m_functionId == kFunctionQuestion) {
+        if (m_functionId == kEventFunctionID::OutputDaihon || m_functionId == kEventFunctionID::Question) {
             if (m_novelNode) m_novelNode->moveNovelEndText();
         }
-        if (m_functionId != kFunctionSelectTransformation && m_functionId != kFunctionQuestion && m_functionId != 2 &&
-            m_functionId != kFunctionMovie)
-            m_nextState = kStateAdvance;
+        if (m_functionId != kEventFunctionID::SelectTransformation && m_functionId != kEventFunctionID::Question &&
+            m_functionId != kEventFunctionID::Movie)
+            m_nextState = State::Advance;
         return;
     }
 
     if (m_novelNode && m_novelNode->getNovelLabel()->isEndText()) {
         m_novelNode->moveNovelEndText();
-        if (m_skipMode == kEventSkipModeAuto && m_functionId == kFunctionOutputDaihon &&
+        if (m_skipMode == kEventSkipModeAuto && m_functionId == kEventFunctionID::OutputDaihon &&
             !GameManager::sharedGameManager().isMusicPlaying(kSoundPlayerTypeVoice) && m_novelNode->getSpeakerId() > 0)
             endAutoNovelTimer();
     }
@@ -175,13 +172,13 @@ void EventScene::checkTouchAction()
 {
     if (!m_storyTouchEnabled) return;
     switch (m_touchAction) {
-    case kTouchActionFinishReveal:
+    case TouchAction::FinishReveal:
         if (m_novelNode) m_novelNode->moveNovelEndText();
         break;
-    case kTouchActionAdvance:
-        m_nextState = kStateAdvance;
+    case TouchAction::Advance:
+        m_nextState = State::Advance;
         break;
-    case kTouchActionOpenWord:
+    case TouchAction::OpenWord:
         onMaskEvent();
         break;
     default:
@@ -202,7 +199,7 @@ void EventScene::updateAdvance()
             soundAllEnd();
         }
     }
-    m_nextState = nextEvent() ? kStateRun : kStateEnd;
+    m_nextState = nextEvent() ? State::Run : State::End;
 }
 
 void EventScene::updateEnd()
@@ -213,7 +210,7 @@ void EventScene::updateEnd()
     // What follows the last subevent (next story, endings, the title) is decided by the story
     // progression; until it is built the scene holds here.
     notYetBuilt("story progression after the last subevent");
-    m_nextState = kStateHold;
+    m_nextState = State::Hold;
 }
 
 // ---- the event stack ---------------------------------------------------------------------------
@@ -272,36 +269,29 @@ void EventScene::onCallEvent()
         engine::RefPtr<Event> event(getNowEvent());
         engine::RefPtr<EventElement> element(event ? event->getNowEventElement() : nullptr);
         if (!element) {
-            m_functionId = kFunctionEventStackEnd;
-            m_nextState = kStateEnd;
+            m_functionId = kEventFunctionID::EventStackEnd;
+            m_nextState = State::End;
             break;
         }
         m_functionId = element->getFunctionID();
-        m_continueDispatch = true;
-        m_restartDispatch = false;
-        while (m_continueDispatch) {
+        m_run.begin();
+        while (m_run.goesOn()) {
             engine::log("[Function] -- [%s - %s] %s", event->getEventName().c_str(), event->getFilePath().c_str(),
                         element->getName().c_str());
             runFunction(*element);
-            if (m_restartDispatch || !m_continueDispatch) break;
+            if (!m_run.goesOn()) break;
             event = nextEvent();
-            if (!event) {
-                m_functionId = kFunctionEventStackEnd;
-                m_nextState = kStateEnd;
-                m_continueDispatch = false;
-                break;
-            }
-            element = event->getNowEventElement();
+            element = event ? event->getNowEventElement() : nullptr;
             if (!element) {
-                m_functionId = kFunctionEventStackEnd;
-                m_nextState = kStateEnd;
-                m_continueDispatch = false;
+                m_functionId = kEventFunctionID::EventStackEnd;
+                m_nextState = State::End;
+                m_run.finish();
                 break;
             }
             m_functionId = element->getFunctionID();
             engine::log("[Function] next  -- %s", element->getName().c_str());
         }
-        if (!m_restartDispatch) break;
+        if (!m_run.restarts()) break;
     }
 
     Event* current = getNowEvent();
@@ -310,7 +300,7 @@ void EventScene::onCallEvent()
         removeFace();
     }
     refreshWestUp(!getChildByTag(kStillTag) && isEventAnimation());
-    if (m_functionId == kFunctionOutputDaihon && current) {
+    if (m_functionId == kEventFunctionID::OutputDaihon && current) {
         if (EventElement* line = current->getNowEventElement()) functionOutputDaihon(*line);
     }
     if (m_refreshFigurePosition) {
@@ -321,96 +311,66 @@ void EventScene::onCallEvent()
     m_mouthCommand = 0;
 }
 
+namespace {
+
+// Calls a handler the way the table names it, with or without the element; a handler without a
+// result counts as false.
+template <class Handler>
+bool callHandler(EventScene& scene, Handler handler, EventElement& element)
+{
+    if constexpr (std::is_invocable_v<Handler, EventScene&, EventElement&>) {
+        if constexpr (std::is_same_v<std::invoke_result_t<Handler, EventScene&, EventElement&>, bool>)
+            return std::invoke(handler, scene, element);
+        std::invoke(handler, scene, element);
+    } else {
+        if constexpr (std::is_same_v<std::invoke_result_t<Handler, EventScene&>, bool>)
+            return std::invoke(handler, scene);
+        std::invoke(handler, scene);
+    }
+    return false;
+}
+
+} // namespace
+
+// One case per row of the command table: the row's handler, and its result applied to the run.
 void EventScene::runFunction(EventElement& element)
 {
-    Event* event = getNowEvent();
+    using Run = EventCommand::Run;
+    auto apply = [this](Run run, bool result) {
+        if (!result) return;
+        if (run == Run::WaitsWhenTrue) m_run.wait();
+        else if (run == Run::RestartsWhenTrue) m_run.restart();
+    };
     switch (element.getFunctionID()) {
-    case kFunctionSubEvent:
-    case kFunctionVariableName:
-    case kFunctionPosition:
-    case kFunctionVolume:
-    case kFunctionName:
-    case kFunctionYougo:
-    case kFunctionRuby:
-    case kFunctionInvisible:
-    case kFunctionValue:
-    case kFunctionLineBreak:
-    case kFunctionCheck:      // outside a 条件 a check decides nothing
-    case kFunctionCheckAnd:
-    case kFunctionCheckOr:
+#define EVENT_COMMAND(number, Id, name, kind, operand, asset, assetAttribute, run, handler) \
+    case kEventFunctionID::Id:                                                            \
+        apply(Run::run, callHandler(*this, &EventScene::handler, element));               \
         break;
-    case kFunctionMidashi: functionMidashi(element); break;
-    case kFunctionPlayBgm: functionPlayBgm(element); break;
-    case kFunctionStopBgm: functionStopBgm(element); break;
-    case kFunctionPlayLoopSE: functionPlayLoopSE(element); break;
-    case kFunctionStopLoopSE: functionStopLoopSE(element); break;
-    case kFunctionChangeLoopSEVolume: functionChangeLoopSEVolume(element); break;
-    case kFunctionPlaySE: functionPlaySE(element); break;   // a waited effect ends the run itself
-    case kFunctionWait:
-        if (functionWait(element)) m_continueDispatch = false;
-        break;
-    case kFunctionMovie:
-        if (functionMovie(element)) {
-            m_continueDispatch = false;
-            m_nextState = kStateHold;
-        }
-        break;
-    case kFunctionOutputDaihon:
-        if (!element.getValue().empty()) m_continueDispatch = false;
-        break;
-    case kFunctionRecollection:
-    case kFunctionNonRecollection:
-    case kFunctionUnitTest:
-        functionRecollectionBlock(element.getFunctionID());
-        break;
-    case kFunctionSpeakPerson: functionSpeakPerson(element); break;
-    case kFunctionJumpSubEvent:
-        if (functionJumpSubEvent(element)) {
-            m_continueDispatch = false;
-            m_restartDispatch = true;
-        }
-        break;
-    case kFunctionCallSubEvent:
-        if (functionCallSubEvent(element)) {
-            m_continueDispatch = false;
-            m_restartDispatch = true;
-        }
-        break;
-    case kFunctionEndSubEvent: functionEndSubEvent(); break;
-    case kFunctionSubstitute: functionSubstitute(element); break;
-    case kFunctionSubtraction: functionSubtraction(element); break;
-    case kFunctionVoiceRecording:
-        if (event) event->setVoiceRecording(element);
-        break;
-    case kFunctionBreakPoint: stopSkip(); break;
-    case kFunctionCaseExe: functionCaseExe(element); break;
-    case kFunctionCase:
-        if (event && event->isCaseMatched()) event->skipEvent();
-        else functionCase(element);
-        break;
-    case kFunctionCaseDefault:
-        if (event && event->isCaseMatched()) event->skipEvent();
-        break;
-    case kFunctionConditionExe:
-        if (event) {
-            event->setConditionMet(false);
-            event->keepEvent();
-        }
-        break;
-    case kFunctionTerm: functionTerm(true); break;
-    case kFunctionElseConditionExe:
-        if (!event) break;
-        if (event->isConditionMet()) event->skipEvent();
-        else event->keepEvent();
-        break;
-    case kFunctionUnknown:
+#include "story/script/EventCommands.def"
+    case kEventFunctionID::Unknown: {
+        Event* event = getNowEvent();
         engine::log("[Error] -- unknown command <%s> in %s, skipped", element.getName().c_str(),
                     event ? event->getFilePath().c_str() : "");
         break;
-    default:
-        if (!runStageFunction(element)) functionNotYetBuilt(element);
+    }
+    case kEventFunctionID::EventStackEnd:
         break;
     }
+}
+
+std::string_view EventScene::handlerNameOf(kEventFunctionID id)
+{
+    switch (id) {
+#define EVENT_COMMAND(number, Id, name, kind, operand, asset, assetAttribute, run, handler) \
+    case kEventFunctionID::Id: return #handler;
+#include "story/script/EventCommands.def"
+    default: return {};
+    }
+}
+
+bool EventScene::functionStoryLine(const EventElement& element)
+{
+    return !element.getValue().empty();
 }
 
 // ---- a text line -------------------------------------------------------------------------------
@@ -425,7 +385,7 @@ void EventScene::functionOutputDaihon(const EventElement& element)
     const bool isRead = GameDataUtil::getKidokuFlg(element.getInvisible(), eventName);
 
     if (m_novelNode) {
-        const auto& words = m_functionId == kFunctionQuestion ? kNoWords : element.getWordList();
+        const auto& words = m_functionId == kEventFunctionID::Question ? kNoWords : element.getWordList();
         m_novelNode->setNovelTextAndWordList(element.getValue().c_str(), words, isRead);
         if (isEventAnimation()) m_novelNode->getNovelLabel()->moveStart(m_textSpeed);
     }
@@ -435,7 +395,7 @@ void EventScene::functionOutputDaihon(const EventElement& element)
 
     const std::string speaker = GameDataUtil::getNowWashaId();
     const int person = personOf(speaker);
-    if (m_functionId == kFunctionQuestion) {
+    if (m_functionId == kEventFunctionID::Question) {
         if (m_novelNode) m_novelNode->setVisibleNameText(false);
     } else {
         setEventSpeakPerson(person);
@@ -446,8 +406,9 @@ void EventScene::functionOutputDaihon(const EventElement& element)
     if (event) event->resetVoiceRecording();
     m_lastVoiceNumber = voiceNumber;
 
-    if (m_functionId != kFunctionQuestion) addHistory(speaker, element, voiceNumber);
-    if (m_skipMode == kEventSkipModeAuto && m_functionId == kFunctionOutputDaihon && voiceNumber == -1 && m_novelNode)
+    if (m_functionId != kEventFunctionID::Question) addHistory(speaker, element, voiceNumber);
+    if (m_skipMode == kEventSkipModeAuto && m_functionId == kEventFunctionID::OutputDaihon && voiceNumber == -1 &&
+        m_novelNode)
         m_novelNode->setAutoTimer([this] { endAutoNovelTimer(); });
 }
 
@@ -465,7 +426,7 @@ int EventScene::playLineVoice(const EventElement& element, const std::string& li
             if (auto value = getEventValue(*who)) speaker = *value;
         }
     }
-    if (isVoicelessSpeaker(speaker) || m_functionId != kFunctionOutputDaihon) return -1;
+    if (isVoicelessSpeaker(speaker) || m_functionId != kEventFunctionID::OutputDaihon) return -1;
 
     const int person = StringUtil::intValue(speaker);
     std::optional<std::string> number = GameDataUtil::getVoicemarkNumber(keyEvent, keyText, person);
@@ -477,7 +438,7 @@ int EventScene::playLineVoice(const EventElement& element, const std::string& li
     if (!isEventAnimation()) return voiceNumber;   // while skipping the number is only recorded
 
     GameManager& manager = GameManager::sharedGameManager();
-    const std::string path = voicePath(*number);
+    const std::string path = StoryAssets::kVoice.path(voiceNumber);
     if (!manager.isFileExist(path)) {
         engine::log("[Error] -- Voice Get From File Failed %s", path.c_str());
         return -1;
@@ -520,7 +481,7 @@ void EventScene::onMaskEvent()
 
 bool EventScene::isEnableSaveScene() const
 {
-    if (m_functionId == kFunctionSelectTransformation) return true;
+    if (m_functionId == kEventFunctionID::SelectTransformation) return true;
     if (!isTextFunction()) return false;
     Event* event = getNowEvent();
     EventElement* element = event ? event->getNowEventElement() : nullptr;

@@ -18,9 +18,9 @@
 #include "stage/EventStillNode.hpp"
 #include "stage/StagePicture.hpp"
 #include "stage/StageState.hpp"
+#include "story/script/StoryAssets.hpp"
 #include "story/script/StringUtil.hpp"
 
-#include <cstdio>
 
 using engine::Value;
 using engine::Vec2;
@@ -61,13 +61,6 @@ float waitSeconds(const Attributes& attributes, float fallback)
     auto wait = attribute(attributes, "時間待ち");
     if (!wait || !StringUtil::isIntegerString(*wait)) return fallback;
     return static_cast<float>(StringUtil::intValue(*wait)) / 10.0f;
-}
-
-std::string framePath(int number)
-{
-    char path[64];
-    std::snprintf(path, sizeof path, "ui/ui_talk_frame_%02d.pg", number);
-    return path;
 }
 
 // Mini-still slots: 識別ID 1-3 use tags 6-8 and entries 1-3; anything else tag 5, entry 0.
@@ -134,7 +127,7 @@ bool EventScene::setEventBackground(int number, const Attributes& attributes)
                 frame->dismissWithReoder(kAnimationSpriteTypeKeepLong);
                 const Value& current = StageState::get("現在会話背景枠");
                 if (current.isString() && current.asString() != "なし") {
-                    if (auto again = AnimationSprite::createWithPath(framePath(current.asInt()),
+                    if (auto again = AnimationSprite::createWithPath(StoryAssets::kFrame.path(current.asInt()),
                                                                      kAnimationSpriteAlignmentCenter, 1.0f)) {
                         addChild(again.get(), kFrameZ, kFrameTag);
                         again->show(kAnimationSpriteTypeSlowFade);
@@ -146,10 +139,11 @@ bool EventScene::setEventBackground(int number, const Attributes& attributes)
         if (!background) return false;
     }
 
-    if (attributeIs(attributes, "追加", "背景枠") && StagePicture::exists(framePath(number))) {
+    if (attributeIs(attributes, "追加", "背景枠") && StagePicture::exists(StoryAssets::kFrame.path(number))) {
         if (auto* old = dynamic_cast<AnimationSprite*>(getChildByTag(kFrameTag)))
             old->dismissWithReoder(animate ? kAnimationSpriteTypeKeepShort : kAnimationSpriteTypeNone);
-        if (auto frame = AnimationSprite::createWithPath(framePath(number), kAnimationSpriteAlignmentCenter, 1.0f)) {
+        if (auto frame = AnimationSprite::createWithPath(StoryAssets::kFrame.path(number),
+                                                         kAnimationSpriteAlignmentCenter, 1.0f)) {
             addChild(frame.get(), kFrameZ, kFrameTag);
             frame->show(type);
         }
@@ -207,7 +201,7 @@ bool EventScene::functionBackground(const EventElement& element)
 bool EventScene::setEventDispFrame(int number, const Attributes& attributes)
 {
     (void)attributes;
-    const std::string path = framePath(number);
+    const std::string path = StoryAssets::kFrame.path(number);
     if (!StagePicture::exists(path)) {
         engine::log("[Error] -- DispFrame Get From File Failed %s", path.c_str());
         return false;
@@ -300,10 +294,9 @@ bool EventScene::functionDispStill(const EventElement& element)
         return false;
     }
     const int number = StringUtil::intValue(*value);
-    char path[64];
-    std::snprintf(path, sizeof path, "still/bg_ev_%03d.pg", number);
+    const std::string path = StoryAssets::kStill.path(number);
     if (!StagePicture::exists(path)) {
-        engine::log("[Error] -- DispStill Get From File Failed %s", path);
+        engine::log("[Error] -- DispStill Get From File Failed %s", path.c_str());
         return false;
     }
     if (!setEventDispStill(number, element.getAttributes())) return false;

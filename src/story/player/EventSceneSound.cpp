@@ -8,6 +8,7 @@
 #include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"
 #include "stage/EventMovieNode.hpp"
+#include "story/script/StoryAssets.hpp"
 #include "story/script/StringUtil.hpp"
 
 namespace {
@@ -100,11 +101,6 @@ std::string EventScene::getValueToSEName(const std::string& name) const
     return getEventValue(resolved).value_or(resolved);
 }
 
-std::string EventScene::soundEffectPath(const std::string& name) const
-{
-    return (StringUtil::isHasPrefix(name, "SESY") ? "sound/sesy/" : "sound/seev/") + name + ".sg";
-}
-
 void EventScene::functionPlayLoopSE(const EventElement& element)
 {
     const std::string name = getValueToSEName(element.getValue());
@@ -116,7 +112,7 @@ void EventScene::functionPlayLoopSE(const EventElement& element)
 void EventScene::setEventPlayLoopSE(const std::string& name, const EventElement::Attributes& attributes)
 {
     GameManager& manager = GameManager::sharedGameManager();
-    const std::string path = soundEffectPath(name);
+    const std::string path = StoryAssets::kSoundEffect.path(name);
     if (!manager.isFileExist(path)) {
         engine::log("[Error] -- Loop Sound Get From File Failed %s", path.c_str());
         return;
@@ -157,7 +153,7 @@ bool EventScene::functionPlaySE(const EventElement& element)
 {
     if (!isEventAnimation()) return false;   // skipped effects are not heard at all
     const bool wait = element.getAttribute("待ち").value_or("") != "なし";
-    const std::string path = soundEffectPath(getValueToSEName(element.getValue()));
+    const std::string path = StoryAssets::kSoundEffect.path(getValueToSEName(element.getValue()));
     GameManager& manager = GameManager::sharedGameManager();
     if (!manager.isFileExist(path)) {
         engine::log("[Error] -- Single Sound Get From File Failed %s", path.c_str());
@@ -168,7 +164,7 @@ bool EventScene::functionPlaySE(const EventElement& element)
     if (wait) {
         // The host's report of the effect's end resumes the story (soundEngineDidStoped).
         touchLock();
-        m_continueDispatch = false;
+        m_run.wait();
     }
     return true;
 }
@@ -190,24 +186,25 @@ bool EventScene::functionMovie(const EventElement& element)
     movie->setDelegate(this);
     addChild(movie.get(), kMovieZ, kMovieTag);
     movie->show();
-    m_sceneMode = kSceneModeMovie;
+    m_sceneMode = SceneMode::Movie;
+    m_nextState = State::Hold;
     return true;
 }
 
 void EventScene::eventMovieNodeDidFinished(EventMovieNode* node)
 {
     (void)node;
-    m_sceneMode = kSceneModeNormal;
-    m_nextState = kStateRun;
+    m_sceneMode = SceneMode::Normal;
+    m_nextState = State::Run;
     if (nextEvent()) {
         onCallEvent();
     } else {
-        m_functionId = 1;
-        m_nextState = kStateEnd;
+        m_functionId = kEventFunctionID::EventStackEnd;
+        m_nextState = State::End;
     }
     // The next command already ran; the coming first frame of the run state must not run it again.
     // A command that ended the story or holds again keeps its own state.
-    m_skipCallOnce = true;
+    m_run.markRanAhead();
 }
 
 // ---- leaving -----------------------------------------------------------------------------------

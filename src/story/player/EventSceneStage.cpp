@@ -1,8 +1,8 @@
-// EventScene, the stage: the figure and face layers, the dispatch of every picture, figure and
-// effect command to its handler (EventScenePictures.cpp, EventSceneFigures.cpp,
-// EventSceneEffects.cpp), and the hooks the loop calls around a run of commands and a line.
-// Commands of panels built elsewhere (choices, transformations, endings...) are still logged as
-// not yet built and never wait, so every script runs to its end.
+// EventScene, the stage: the figure and face layers and the hooks the loop calls around a run of
+// commands and a line; the picture, figure and effect commands are in EventScenePictures.cpp,
+// EventSceneFigures.cpp and EventSceneEffects.cpp. Commands of panels built elsewhere (choices,
+// transformations, endings...) are still logged as not yet built and never wait, so every script
+// runs to its end.
 #include "story/player/EventScene.hpp"
 
 #include "data/GameDataUtil.hpp"
@@ -17,7 +17,7 @@ void EventScene::functionNotYetBuilt(const EventElement& element)
     engine::log("[Function] -- %s : not yet built, skipped", element.getName().c_str());
     // Without the choices panel every branch of a choice would run one after another; the
     // block is passed over whole instead.
-    if (element.getFunctionID() == kFunctionSelectionExe) {
+    if (element.getFunctionID() == kEventFunctionID::SelectionExe) {
         if (Event* event = getNowEvent()) event->skipEvent();
     }
 }
@@ -32,51 +32,10 @@ void EventScene::createStagePieces()
     addChild(m_westUpNode.get(), kFigureZ, kFigureTag);
 }
 
-bool EventScene::runStageFunction(EventElement& element)
-{
-    switch (element.getFunctionID()) {
-    case kFunctionBackground: functionBackground(element); return true;
-    case kFunctionDispFrame: functionDispFrame(element); return true;
-    case kFunctionEraseFrame: functionEraseFrame(element); return true;
-    case kFunctionDispStill: functionDispStill(element); return true;
-    case kFunctionEraseStill: functionEraseStill(element); return true;
-    case kFunctionMoveStill: functionMoveStill(element); return true;
-    case kFunctionDispMiniStill: functionDispMiniStill(element); return true;
-    case kFunctionMoveMiniStill: functionMoveMiniStill(element); return true;
-    case kFunctionSyncMiniStill: functionSyncMiniStill(element); return true;
-    case kFunctionEraseMiniStill: functionEraseMiniStill(element); return true;
-    case kFunctionEraseAllMiniStill: functionEraseAllMiniStill(element); return true;
-    case kFunctionTransition: functionTransition(element); return true;
-    case kFunctionDispFace: functionDispFace(element); return true;
-    case kFunctionErasePerson: functionErasePerson(element); return true;
-    case kFunctionEraseAllPerson: functionEraseAllPerson(element); return true;
-    case kFunctionPersonCenter: functionPersonCenter(element); return true;
-    case kFunctionEyeBlink:
-    case kFunctionEyeClose:
-    case kFunctionEyeHalfOpen:
-    case kFunctionEyeOpen: functionFaceEye(element); return true;
-    case kFunctionMouthMove:
-    case kFunctionMouthClose:
-    case kFunctionMouthDefault:
-    case kFunctionMouthA:
-    case kFunctionMouthI:
-    case kFunctionMouthU: functionFaceMouth(element); return true;
-    case kFunctionDispLoopEffect: functionDispLoopEffect(element); return true;
-    case kFunctionStopLoopEffect: functionStopLoopEffect(element); return true;
-    case kFunctionDispSingleEffect: functionDispSingleEffect(element); return true;
-    case kFunctionStopEnvEffect: functionStopEnvEffect(element); return true;
-    case kFunctionPlayShake: functionPlayShake(element); return true;
-    case kFunctionStopShake: functionStopShake(element); return true;
-    case kFunctionSepiaOn: functionSepiaOn(); return true;
-    case kFunctionSepiaOff: functionSepiaOff(); return true;
-    default: return false;
-    }
-}
-
 void EventScene::lockUntilAnimationEnds()
 {
     touchLock();
-    m_continueDispatch = false;
+    m_run.wait();
 }
 
 // ---- hooks of the loop ----------------------------------------------------------------------------

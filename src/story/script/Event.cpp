@@ -1,7 +1,7 @@
 #include "story/script/Event.hpp"
 
 #include "engine/base/Log.hpp"
-#include "story/script/EventFunctionID.hpp"
+#include "story/script/EventCommand.hpp"
 #include "story/script/EventUtil.hpp"
 #include "story/script/MultiString.hpp"
 #include "story/script/StringUtil.hpp"
@@ -23,11 +23,12 @@ constexpr std::string_view kBlockMark = "■";
 
 // The command id of a node, looked up once and kept in the node's user data (id + 1), since the
 // walk and the text assembly ask for it several times per node. The document is the event's own.
-int idOf(const XMLNode* node)
+kEventFunctionID idOf(const XMLNode* node)
 {
-    if (!node) return kFunctionUnknown;
-    if (void* cached = node->GetUserData()) return static_cast<int>(reinterpret_cast<intptr_t>(cached)) - 1;
-    int id = EventUtil::getFunctionNameToID(node->Value());
+    if (!node) return kEventFunctionID::Unknown;
+    if (void* cached = node->GetUserData())
+        return static_cast<kEventFunctionID>(reinterpret_cast<intptr_t>(cached) - 1);
+    kEventFunctionID id = EventUtil::getFunctionNameToID(node->Value());
     const_cast<XMLNode*>(node)->SetUserData(reinterpret_cast<void*>(static_cast<intptr_t>(id) + 1));
     return id;
 }
@@ -42,7 +43,7 @@ bool sameName(const XMLNode* a, const XMLNode* b)
 
 bool isSubEventElement(const XMLNode* node)
 {
-    return node->ToElement() && idOf(node) == kFunctionSubEvent;
+    return node->ToElement() && idOf(node) == kEventFunctionID::SubEvent;
 }
 
 bool isWalked(const XMLNode* node)
@@ -71,50 +72,179 @@ std::string_view trimmed(std::string_view text)
     return text.substr(begin, end - begin);
 }
 
-bool startsTextBlock(int id)
+// The kind name of story lines, which every block but a container's carries.
+std::string_view lineName()
 {
-    switch (id) {
-    case kFunctionYougo:
-    case kFunctionRuby:
-    case kFunctionInvisible:
-    case kFunctionValue:
-    case kFunctionSelection:
-    case kFunctionQuestion:
-    case kFunctionBox:
-    case kFunctionHelp:
-    case kFunctionFudo:
-    case kFunctionVoiceRecording:
-        return true;
-    default:
-        return false;
-    }
+    return EventCommand::find(kEventFunctionID::OutputDaihon)->name;
 }
 
-// The records of a block carry the name of the block's kind; plain lines are 台本出力.
-std::string_view kindNameOf(int id)
+const EventCommand* commandOf(const XMLNode* node)
 {
-    switch (id) {
-    case kFunctionBox: return "ボックス";
-    case kFunctionSelection: return "選択肢";
-    case kFunctionQuestion: return "質問";
-    case kFunctionFudo: return "浮動";
-    case kFunctionVoiceRecording: return "音声収録時";
-    case kFunctionHelp: return "ヘルプ";
-    default: return "台本出力";
-    }
-}
-
-bool isInlineForQuestion(const XMLNode* node)
-{
-    if (node->ToText()) return true;
-    int id = idOf(node);
-    return id == kFunctionYougo || id == kFunctionRuby || id == kFunctionValue || id == kFunctionInvisible;
+    return EventCommand::find(idOf(node));
 }
 
 bool endsWithMark(std::string_view text)
 {
     std::string_view rest = trimmed(text);
     return rest.ends_with(kBlockMark) || rest.ends_with(kPageMark);
+}
+
+// Whether a block's first piece is the node after its start element rather than the element
+// itself: a container is its own first piece when its own text closes with a mark, a choice when
+// it holds only its own text.
+bool firstPieceFollows(EventCommand::Kind kind, const XMLElement& start)
+{
+    const bool hasText = start.GetText() != nullptr;
+    switch (kind) {
+    case EventCommand::Kind::Container: return !(hasText && endsWithMark(ownText(start)));
+    case EventCommand::Kind::Choice: return !(hasText && !start.FirstChildElement());
+    default: return false;
+    }
+}
+
+// A choice's label goes on over text and the Text pieces only.
+bool continuesChoice(const XMLNode* node)
+{
+    if (node->ToText()) return true;
+    const EventCommand* command = commandOf(node);
+    return command && command->kind == EventCommand::Kind::Text;
+}
+
+// The text of a block as it is gathered: what the window shows, the script's own wording (the
+// key of read marks and voices) and the words inside. Pages go to the event's queue as records.
+class TextBlock {
+public:
+    TextBlock(std::string_view kindName, EventElement::Attributes attributes,
+              std::deque<engine::RefPtr<EventElement>>& queue)
+        : m_kindName(kindName), m_attributes(std::move(attributes)), m_queue(queue)
+    {
+    }
+
+    std::string_view text() const { return m_text; }
+    void append(std::string_view both)
+    {
+        m_text += both;
+        m_invisible += both;
+    }
+    void appendShown(std::string_view shown) { m_text += shown; }
+    void appendKey(std::string_view key) { m_invisible += key; }
+    // Text that is kept in the key but not shown: "<<text>>".
+    void appendHidden(std::string_view hidden) { m_invisible.append("<<").append(hidden).append(">>"); }
+
+    void addWord(engine::RefPtr<EventWord> word)
+    {
+        if (!word) return;
+        // The offset counts what the window shows: no leading blanks, no tabs.
+        std::string_view shown = m_text;
+        while (!shown.empty() && StringUtil::isTrimCharacter(shown.front())) shown.remove_prefix(1);
+        const int tabs = static_cast<int>(std::count(shown.begin(), shown.end(), '\t'));
+        word->setOffset(MultiString::characterCount(shown) - tabs);
+        append(word->getName());
+        m_words.push_back(std::move(word));
+    }
+
+    // Every "▼" ends a page: the text before it becomes a record, the first of them with the words
+    // gathered so far. False when nothing but blanks follows the last mark: the block is done.
+    bool takePages()
+    {
+        if (m_text.find(kPageMark) == std::string::npos) return true;
+        std::vector<std::string> shownParts = StringUtil::componentsSeparatedByString(m_text, kPageMark);
+        std::vector<std::string> keyParts = StringUtil::componentsSeparatedByString(m_invisible, kPageMark);
+        for (size_t i = 0; i + 1 < shownParts.size(); ++i) {
+            auto record = EventElement::createWithElement(m_kindName, shownParts[i],
+                                                          i < keyParts.size() ? keyParts[i] : std::string());
+            record->setAttributes(m_attributes);
+            if (i == 0) {
+                record->addWordList(m_words);
+                m_words.clear();
+            }
+            m_queue.push_back(std::move(record));
+        }
+        m_text = shownParts.back();
+        m_invisible = keyParts.size() >= shownParts.size() ? keyParts[shownParts.size() - 1] : std::string();
+        // A value that held a page mark can leave the key with more parts than the text.
+        for (size_t i = shownParts.size(); i < keyParts.size(); ++i) m_invisible += keyParts[i];
+        return !trimmed(m_text).empty();
+    }
+
+    void finish(bool pageEnd)
+    {
+        auto record = EventElement::createWithElement(m_kindName, m_text, m_invisible);
+        record->setAttributes(m_attributes);
+        record->addWordList(m_words);
+        record->setPageEnd(pageEnd);
+        m_queue.push_back(std::move(record));
+    }
+
+private:
+    std::string_view m_kindName;
+    EventElement::Attributes m_attributes;
+    std::deque<engine::RefPtr<EventElement>>& m_queue;
+    std::string m_text;
+    std::string m_invisible;
+    std::vector<engine::RefPtr<EventWord>> m_words;
+};
+
+// A 値 piece: its value is shown; the key keeps what does not change from game to game.
+void takeValue(const Event& event, std::string_view own, TextBlock& block)
+{
+    const std::string expression(trimmed(own));
+    std::optional<std::string> value = event.getEventValue(expression);
+    if (!value) return;
+    EventContext& context = event.getContext();
+    block.appendShown(*value);
+    if (expression == "主人公呼び名()") {
+        bool pause = context.getNowWashaId() == "6" && *value != context.getHeroineInitialName();
+        block.appendKey(pause ? "（間）" : *value);
+    } else if (!StringUtil::isHasPrefix(expression, "主人公.")) {
+        // The expression, not its value, keeps the key stable whatever the variable holds.
+        block.appendHidden(expression);
+    } else if (expression == "主人公.名") {
+        block.appendKey(*value != context.getHeroineInitialName() ? "（間）" : *value);
+    } else {
+        block.appendKey(*value);
+    }
+}
+
+// Adds one piece of the block: text, an inline element, the container's own text, or an element
+// the block takes in without running it.
+void takePiece(const Event& event, const XMLNode& piece, const XMLNode* containerPiece, TextBlock& block)
+{
+    if (const tinyxml2::XMLText* textNode = piece.ToText()) {
+        block.append(textNode->Value());
+        return;
+    }
+    const XMLElement* element = piece.ToElement();
+    if (!element) return;
+    const std::string_view own = ownText(*element);
+    switch (const kEventFunctionID id = idOf(element)) {
+    case kEventFunctionID::Yougo:
+    case kEventFunctionID::Ruby:
+        if (auto value = event.getEventValue(std::string(trimmed(own))); value && StringUtil::isIntegerString(*value)) {
+            const int wordId = StringUtil::intValue(*value);
+            EventContext& context = event.getContext();
+            block.addWord(id == kEventFunctionID::Yougo ? context.getYougoWord(wordId) : context.getRubyWord(wordId));
+        }
+        break;
+    case kEventFunctionID::Invisible:
+        block.appendHidden(own);
+        break;
+    case kEventFunctionID::Value:
+        takeValue(event, own, block);
+        break;
+    case kEventFunctionID::LineBreak:
+        block.append("\n");
+        break;
+    default:
+        if (&piece == containerPiece) {
+            block.append(own);
+            break;
+        }
+        if (const EventCommand* command = EventCommand::find(id); command && command->namesItsBlock())
+            block.append(own);
+        event.getContext().onSwallowedElement(event, *element);
+        break;
+    }
 }
 
 } // namespace
@@ -282,47 +412,31 @@ std::optional<std::string> Event::getEventValue(const std::string& expression) c
 void Event::setNodeToEventElement()
 {
     // A text node is looked up by its text too, which names no command in practice.
-    int id = idOf(m_currentNode);
-    if (const XMLElement* element = m_currentNode->ToElement(); element && !startsTextBlock(id)) {
+    kEventFunctionID id = idOf(m_currentNode);
+    const EventCommand* command = EventCommand::find(id);
+    if (const XMLElement* element = m_currentNode->ToElement(); element && !(command && command->startsTextBlock())) {
         m_currentElement = EventElement::createWithElement(*element, id);
         return;
     }
     assembleTextBlock(id);
 }
 
-void Event::assembleTextBlock(int startId)
+void Event::assembleTextBlock(kEventFunctionID startId)
 {
-    const std::string_view kindName = kindNameOf(startId);
-    const int kind = EventUtil::getFunctionNameToID(kindName);
+    // Containers and choices name their records; every other block is story lines.
+    const EventCommand* start = EventCommand::find(startId);
+    const bool named = start && start->namesItsBlock();
+    const EventCommand::Kind kind = named ? start->kind : EventCommand::Kind::Text;
     const XMLElement* startElement = m_currentNode->ToElement();
     EventElement::Attributes attributes;
     if (startElement) {
         for (const tinyxml2::XMLAttribute* a = startElement->FirstAttribute(); a; a = a->Next())
             attributes[a->Name()] = a->Value();
     }
+    TextBlock block(named ? start->name : lineName(), std::move(attributes), m_textQueue);
 
-    // The first piece: a container whose own text closes with a mark is its own first piece;
-    // otherwise its content starts at the next node.
-    bool moveFirst = false;
-    if (startElement) {
-        std::string_view own = ownText(*startElement);
-        switch (kind) {
-        case kFunctionVoiceRecording:
-        case kFunctionFudo:
-        case kFunctionHelp:
-        case kFunctionBox:
-            moveFirst = !(startElement->GetText() && endsWithMark(own));
-            break;
-        case kFunctionSelection:
-        case kFunctionQuestion:
-            moveFirst = !(startElement->GetText() && !startElement->FirstChildElement());
-            break;
-        default:
-            break;
-        }
-    }
     const XMLNode* containerPiece = startElement;
-    if (moveFirst) {
+    if (startElement && firstPieceFollows(kind, *startElement)) {
         // A container that ends the subevent is its own (only) piece.
         if (const XMLNode* next = getNextNode(m_currentNode)) {
             m_currentNode = next;
@@ -331,115 +445,17 @@ void Event::assembleTextBlock(int startId)
     }
     const XMLNode* blockParent = m_currentNode->Parent();
 
-    std::string text;
-    std::string invisible;
-    std::vector<engine::RefPtr<EventWord>> words;
-    auto addWord = [&](engine::RefPtr<EventWord> word) {
-        if (!word) return;
-        // The offset counts what the window shows: no leading blanks, no tabs.
-        std::string_view shown = text;
-        while (!shown.empty() && StringUtil::isTrimCharacter(shown.front())) shown.remove_prefix(1);
-        int offset = MultiString::characterCount(shown) - static_cast<int>(std::count(shown.begin(), shown.end(), '\t'));
-        word->setOffset(offset);
-        text += word->getName();
-        invisible += word->getName();
-        words.push_back(std::move(word));
-    };
-    auto finishRecord = [&](bool pageEnd) {
-        auto record = EventElement::createWithElement(kindName, text, invisible);
-        record->setAttributes(attributes);
-        record->addWordList(words);
-        record->setPageEnd(pageEnd);
-        m_textQueue.push_back(std::move(record));
-    };
-
     for (;;) {
-        const XMLNode* piece = m_currentNode;
-        if (const tinyxml2::XMLText* textNode = piece->ToText()) {
-            text += textNode->Value();
-            invisible += textNode->Value();
-        } else if (const XMLElement* element = piece->ToElement()) {
-            const int pieceId = idOf(element);
-            const std::string_view own = ownText(*element);
-            switch (pieceId) {
-            case kFunctionYougo:
-            case kFunctionRuby:
-                if (auto value = getEventValue(std::string(trimmed(own)));
-                    value && StringUtil::isIntegerString(*value)) {
-                    int wordId = StringUtil::intValue(*value);
-                    addWord(pieceId == kFunctionYougo ? m_context->getYougoWord(wordId) : m_context->getRubyWord(wordId));
-                }
-                break;
-            case kFunctionInvisible:
-                invisible.append("<<").append(own).append(">>");
-                break;
-            case kFunctionValue: {
-                const std::string expression(trimmed(own));
-                std::optional<std::string> value = getEventValue(expression);
-                if (!value) break;
-                text += *value;
-                if (expression == "主人公呼び名()") {
-                    bool pause = m_context->getNowWashaId() == "6" && *value != m_context->getHeroineInitialName();
-                    invisible += pause ? "（間）" : *value;
-                } else if (!StringUtil::isHasPrefix(expression, "主人公.")) {
-                    // The expression, not its value, keeps the key stable whatever the variable holds.
-                    invisible += "<<" + expression + ">>";
-                } else if (expression == "主人公.名") {
-                    invisible += *value != m_context->getHeroineInitialName() ? "（間）" : *value;
-                } else {
-                    invisible += *value;
-                }
-                break;
-            }
-            case kFunctionLineBreak:
-                text += "\n";
-                invisible += "\n";
-                break;
-            default:
-                if (piece == containerPiece) {
-                    text += own;
-                    invisible += own;
-                } else {
-                    if (pieceId == kFunctionVoiceRecording || pieceId == kFunctionFudo || pieceId == kFunctionHelp ||
-                        pieceId == kFunctionBox || pieceId == kFunctionSelection || pieceId == kFunctionQuestion) {
-                        text += own;
-                        invisible += own;
-                    }
-                    m_context->onSwallowedElement(*this, *element);
-                }
-                break;
-            }
-        }
-
-        if (text.find(kPageMark) != std::string::npos) {
-            std::vector<std::string> shownParts = StringUtil::componentsSeparatedByString(text, kPageMark);
-            std::vector<std::string> keyParts = StringUtil::componentsSeparatedByString(invisible, kPageMark);
-            for (size_t i = 0; i + 1 < shownParts.size(); ++i) {
-                auto record = EventElement::createWithElement(kindName, shownParts[i],
-                                                              i < keyParts.size() ? keyParts[i] : std::string());
-                record->setAttributes(attributes);
-                if (i == 0) {
-                    record->addWordList(words);
-                    words.clear();
-                }
-                m_textQueue.push_back(std::move(record));
-            }
-            text = shownParts.back();
-            invisible = keyParts.size() >= shownParts.size() ? keyParts[shownParts.size() - 1] : std::string();
-            // A value that held a page mark can leave the key with more parts than the text.
-            for (size_t i = shownParts.size(); i < keyParts.size(); ++i) invisible += keyParts[i];
-            if (trimmed(text).empty()) return;
-        }
-
+        takePiece(*this, *m_currentNode, containerPiece, block);
+        if (!block.takePages()) return;
         const XMLNode* next = getNextNode(m_currentNode);
-        if (kind == kFunctionSelection || kind == kFunctionQuestion) {
-            if (!next || !isInlineForQuestion(next)) {
-                finishRecord(false);
+        if (kind == EventCommand::Kind::Choice) {
+            if (!next || !continuesChoice(next)) {
+                block.finish(false);
                 return;
             }
-        } else if (!next || !sameName(next->Parent(), blockParent) ||
-                   trimmed(text).ends_with(kBlockMark)) {
-            finishRecord(true);
+        } else if (!next || !sameName(next->Parent(), blockParent) || trimmed(block.text()).ends_with(kBlockMark)) {
+            block.finish(true);
             return;
         }
         m_currentNode = next;

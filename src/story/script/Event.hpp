@@ -80,7 +80,7 @@ public:
 
 private:
     void setNodeToEventElement();
-    void assembleTextBlock(int startId);
+    void assembleTextBlock(kEventFunctionID startId);
     // Descends through last children until a node without a child element.
     static const tinyxml2::XMLNode* deepestLastNode(const tinyxml2::XMLNode* node);
     const tinyxml2::XMLNode* stepFrom(const tinyxml2::XMLNode* node) const;

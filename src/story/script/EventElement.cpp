@@ -10,7 +10,8 @@ engine::RefPtr<EventElement> EventElement::createWithElement(const tinyxml2::XML
     return createWithElement(element, EventUtil::getFunctionNameToID(element.Name()));
 }
 
-engine::RefPtr<EventElement> EventElement::createWithElement(const tinyxml2::XMLElement& element, int functionID)
+engine::RefPtr<EventElement> EventElement::createWithElement(const tinyxml2::XMLElement& element,
+                                                             kEventFunctionID functionID)
 {
     auto record = engine::RefPtr<EventElement>::adopt(new EventElement());
     record->m_name = element.Name();

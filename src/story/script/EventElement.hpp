@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/base/Ref.hpp"
+#include "story/script/EventFunctionID.hpp"
 #include "story/script/EventWord.hpp"
 
 #include <map>
@@ -25,7 +26,8 @@ public:
     // A command: its name, own text (cleaned as replaceTextString does) and attributes.
     static engine::RefPtr<EventElement> createWithElement(const tinyxml2::XMLElement& element);
     // The same when the caller already knows the element's id.
-    static engine::RefPtr<EventElement> createWithElement(const tinyxml2::XMLElement& element, int functionID);
+    static engine::RefPtr<EventElement> createWithElement(const tinyxml2::XMLElement& element,
+                                                          kEventFunctionID functionID);
     // A display record of the given kind ("台本出力", "質問", ...); the kind decides the id.
     static engine::RefPtr<EventElement> createWithElement(std::string_view kindName, std::string_view text,
                                                           std::string_view invisibleText);
@@ -39,7 +41,7 @@ public:
     static std::string replaceTextString(std::string_view text);
     void removeValue() { m_value.clear(); }
 
-    int getFunctionID() const { return m_functionID; }
+    kEventFunctionID getFunctionID() const { return m_functionID; }
     const std::string& getName() const { return m_name; }
     const std::string& getValue() const { return m_value; }
     const std::string& getInvisible() const { return m_invisible; }
@@ -50,7 +52,7 @@ public:
     const std::vector<engine::RefPtr<EventWord>>& getWordList() const { return m_wordList; }
 
 private:
-    int m_functionID = 0;
+    kEventFunctionID m_functionID = kEventFunctionID::Unknown;
     std::string m_name;
     std::string m_value;
     std::string m_invisible;

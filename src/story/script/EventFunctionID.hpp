@@ -1,94 +1,11 @@
-// kEventFunctionID: the numeric id of every script command, as EventUtil::getFunctionNameToID
-// gives it for the command's element name. The numbers are fixed (saves and the interpreter's
-// state compare them), so never renumber. 0 means an unknown name; 1 is not a command but the
-// interpreter's mark for "the event stack is exhausted"; 2 and 8 have no command.
+// kEventFunctionID: the numeric id of every script command, one enumerator per row of the command
+// table (EventCommands.def), named by its Id column. 0 means an unknown name; 1 is not a command
+// but the interpreter's mark for "the event stack is exhausted".
 #pragma once
 
-enum kEventFunctionID : int {
-    kFunctionUnknown = 0,
-    kFunctionEventStackEnd = 1,
-    kFunctionSubEvent = 3,            // サブイベント
-    kFunctionVariableName = 4,        // 変数名
-    kFunctionPosition = 5,            // 位置
-    kFunctionVolume = 6,              // 音量
-    kFunctionName = 7,                // 名前
-    kFunctionMidashi = 9,             // 見出し変更
-    kFunctionSelectTransformation = 10, // 変化選択
-    kFunctionAddTransformation = 11,  // 変化加算
-    kFunctionPersonCenter = 12,       // 人物中央
-    kFunctionSelectionExe = 13,       // 選択肢実行
-    kFunctionSelection = 14,          // 選択肢
-    kFunctionQuestion = 15,           // 質問
-    kFunctionBox = 16,                // ボックス
-    kFunctionAfterEnding = 17,        // エンディング後処理
-    kFunctionGameOver = 18,           // ゲームオーバー
-    kFunctionHelp = 19,               // ヘルプ
-    kFunctionPlayBgm = 20,            // 曲再生
-    kFunctionStopBgm = 21,            // 曲停止
-    kFunctionBackground = 22,         // 背景
-    kFunctionWait = 23,               // 時間待ち
-    kFunctionPlayShake = 24,          // 画面揺れ再生
-    kFunctionStopShake = 25,          // 画面揺れ停止
-    kFunctionMovie = 26,              // ムービー再生
-    kFunctionOutputDaihon = 27,       // 台本出力: every story line
-    kFunctionRecollection = 28,       // イベント回想時
-    kFunctionNonRecollection = 29,    // 非イベント回想時
-    kFunctionPlayLoopSE = 30,         // ループ音再生
-    kFunctionStopLoopSE = 31,         // ループ音停止
-    kFunctionChangeLoopSEVolume = 32, // ループ音音量変更
-    kFunctionPlaySE = 33,             // 単発音再生
-    kFunctionSepiaOn = 34,            // セピアＯＮ
-    kFunctionSepiaOff = 35,           // セピアＯＦＦ
-    kFunctionDispFrame = 36,          // 背景枠
-    kFunctionEraseFrame = 37,         // 背景枠消去
-    kFunctionDispStill = 38,          // スチル表示
-    kFunctionEraseStill = 39,         // スチル消去
-    kFunctionMoveStill = 40,          // スチル移動
-    kFunctionDispMiniStill = 41,      // ミニスチル表示
-    kFunctionMoveMiniStill = 42,      // ミニスチル移動
-    kFunctionSyncMiniStill = 43,      // ミニスチル同期
-    kFunctionEraseMiniStill = 44,     // ミニスチル消去
-    kFunctionEraseAllMiniStill = 45,  // ミニスチル全消去
-    kFunctionSpeakPerson = 46,        // 話者
-    kFunctionTransition = 47,         // 画面遷移
-    kFunctionStopEnvEffect = 48,      // 環境エフェクト消去
-    kFunctionDispLoopEffect = 49,     // ループエフェクト表示
-    kFunctionStopLoopEffect = 50,     // ループエフェクト消去
-    kFunctionDispSingleEffect = 51,   // 単発エフェクト表示
-    kFunctionDispFace = 52,           // 顔表示
-    kFunctionEraseAllPerson = 53,     // 人物全消去
-    kFunctionErasePerson = 54,        // 人物消去
-    kFunctionEyeBlink = 55,           // 目パチ
-    kFunctionEyeClose = 56,           // 目閉じ
-    kFunctionEyeHalfOpen = 57,        // 目半開
-    kFunctionEyeOpen = 58,            // 目開き
-    kFunctionMouthMove = 59,          // 口パク
-    kFunctionMouthClose = 60,         // 口閉じ
-    kFunctionMouthDefault = 61,       // 口デフォ
-    kFunctionMouthA = 62,             // 口あ
-    kFunctionMouthI = 63,             // 口い
-    kFunctionMouthU = 64,             // 口う
-    kFunctionJumpSubEvent = 65,       // サブイベントジャンプ
-    kFunctionCallSubEvent = 66,       // サブイベント呼び出し
-    kFunctionEndSubEvent = 67,        // サブイベント終了
-    kFunctionYougo = 68,              // 用語 (inline)
-    kFunctionRuby = 69,               // ルビ (inline)
-    kFunctionInvisible = 70,          // 不可視 (inline)
-    kFunctionFudo = 71,               // 浮動
-    kFunctionSubstitute = 72,         // 代入
-    kFunctionValue = 73,              // 値 (inline)
-    kFunctionSubtraction = 74,        // 減算
-    kFunctionLineBreak = 75,          // 改行 (inline)
-    kFunctionUnitTest = 76,           // 単体テスト時
-    kFunctionVoiceRecording = 77,     // 音声収録時
-    kFunctionBreakPoint = 78,         // ブレイクポイント
-    kFunctionCaseExe = 79,            // 場合別実行
-    kFunctionCase = 80,               // 場合
-    kFunctionCaseDefault = 81,        // 場合外
-    kFunctionConditionExe = 82,       // 条件実行
-    kFunctionTerm = 83,               // 条件
-    kFunctionElseConditionExe = 84,   // 他条件実行
-    kFunctionCheck = 85,              // 調査
-    kFunctionCheckAnd = 86,           // 論理積
-    kFunctionCheckOr = 87,            // 論理和
+enum class kEventFunctionID : int {
+    Unknown = 0,
+    EventStackEnd = 1,
+#define EVENT_COMMAND(number, Id, ...) Id = number,
+#include "story/script/EventCommands.def"
 };

@@ -1,10 +1,8 @@
 #include "story/script/EventUtil.hpp"
 
-#include "story/script/EventFunctionID.hpp"
+#include "story/script/EventCommand.hpp"
 
-#include <algorithm>
 #include <array>
-#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -69,93 +67,6 @@ constexpr std::pair<std::string_view, std::string_view> kDefinitionPrefixes[] = 
 };
 
 
-const std::vector<std::pair<std::string_view, int>> kFunctionTable = {
-    {"サブイベント", kFunctionSubEvent},
-    {"変数名", kFunctionVariableName},
-    {"位置", kFunctionPosition},
-    {"音量", kFunctionVolume},
-    {"名前", kFunctionName},
-    {"見出し変更", kFunctionMidashi},
-    {"変化選択", kFunctionSelectTransformation},
-    {"変化加算", kFunctionAddTransformation},
-    {"人物中央", kFunctionPersonCenter},
-    {"選択肢実行", kFunctionSelectionExe},
-    {"選択肢", kFunctionSelection},
-    {"質問", kFunctionQuestion},
-    {"ボックス", kFunctionBox},
-    {"エンディング後処理", kFunctionAfterEnding},
-    {"ゲームオーバー", kFunctionGameOver},
-    {"ヘルプ", kFunctionHelp},
-    {"曲再生", kFunctionPlayBgm},
-    {"曲停止", kFunctionStopBgm},
-    {"背景", kFunctionBackground},
-    {"時間待ち", kFunctionWait},
-    {"画面揺れ再生", kFunctionPlayShake},
-    {"画面揺れ停止", kFunctionStopShake},
-    {"ムービー再生", kFunctionMovie},
-    {"台本出力", kFunctionOutputDaihon},
-    {"イベント回想時", kFunctionRecollection},
-    {"非イベント回想時", kFunctionNonRecollection},
-    {"ループ音再生", kFunctionPlayLoopSE},
-    {"ループ音停止", kFunctionStopLoopSE},
-    {"ループ音音量変更", kFunctionChangeLoopSEVolume},
-    {"単発音再生", kFunctionPlaySE},
-    {"セピアＯＮ", kFunctionSepiaOn},
-    {"セピアＯＦＦ", kFunctionSepiaOff},
-    {"背景枠", kFunctionDispFrame},
-    {"背景枠消去", kFunctionEraseFrame},
-    {"スチル表示", kFunctionDispStill},
-    {"スチル消去", kFunctionEraseStill},
-    {"スチル移動", kFunctionMoveStill},
-    {"ミニスチル表示", kFunctionDispMiniStill},
-    {"ミニスチル移動", kFunctionMoveMiniStill},
-    {"ミニスチル同期", kFunctionSyncMiniStill},
-    {"ミニスチル消去", kFunctionEraseMiniStill},
-    {"ミニスチル全消去", kFunctionEraseAllMiniStill},
-    {"話者", kFunctionSpeakPerson},
-    {"画面遷移", kFunctionTransition},
-    {"環境エフェクト消去", kFunctionStopEnvEffect},
-    {"ループエフェクト表示", kFunctionDispLoopEffect},
-    {"ループエフェクト消去", kFunctionStopLoopEffect},
-    {"単発エフェクト表示", kFunctionDispSingleEffect},
-    {"顔表示", kFunctionDispFace},
-    {"人物全消去", kFunctionEraseAllPerson},
-    {"人物消去", kFunctionErasePerson},
-    {"目パチ", kFunctionEyeBlink},
-    {"目閉じ", kFunctionEyeClose},
-    {"目半開", kFunctionEyeHalfOpen},
-    {"目開き", kFunctionEyeOpen},
-    {"口パク", kFunctionMouthMove},
-    {"口閉じ", kFunctionMouthClose},
-    {"口デフォ", kFunctionMouthDefault},
-    {"口あ", kFunctionMouthA},
-    {"口い", kFunctionMouthI},
-    {"口う", kFunctionMouthU},
-    {"サブイベントジャンプ", kFunctionJumpSubEvent},
-    {"サブイベント呼び出し", kFunctionCallSubEvent},
-    {"サブイベント終了", kFunctionEndSubEvent},
-    {"用語", kFunctionYougo},
-    {"ルビ", kFunctionRuby},
-    {"不可視", kFunctionInvisible},
-    {"浮動", kFunctionFudo},
-    {"代入", kFunctionSubstitute},
-    {"値", kFunctionValue},
-    {"減算", kFunctionSubtraction},
-    {"改行", kFunctionLineBreak},
-    {"単体テスト時", kFunctionUnitTest},
-    {"音声収録時", kFunctionVoiceRecording},
-    {"ブレイクポイント", kFunctionBreakPoint},
-    {"場合別実行", kFunctionCaseExe},
-    {"場合", kFunctionCase},
-    {"場合外", kFunctionCaseDefault},
-    {"条件実行", kFunctionConditionExe},
-    {"条件", kFunctionTerm},
-    {"他条件実行", kFunctionElseConditionExe},
-    {"調査", kFunctionCheck},
-    {"論理積", kFunctionCheckAnd},
-    {"論理和", kFunctionCheckOr},
-};
-
 struct CharacterNames {
     const char* fullName;
     const char* shortName;
@@ -188,21 +99,9 @@ std::string_view EventUtil::getDefinitionToKind(std::string_view name)
     return {};
 }
 
-int EventUtil::getFunctionNameToID(std::string_view name)
+kEventFunctionID EventUtil::getFunctionNameToID(std::string_view name)
 {
-    static const std::unordered_map<std::string_view, int> byName(kFunctionTable.begin(), kFunctionTable.end());
-    static const size_t longest = std::max_element(kFunctionTable.begin(), kFunctionTable.end(), [](const auto& a, const auto& b) {
-                                      return a.first.size() < b.first.size();
-                                  })->first.size();
-    // Story lines are looked up too: a long text is no command, without hashing it.
-    if (name.size() > longest) return kFunctionUnknown;
-    auto found = byName.find(name);
-    return found == byName.end() ? kFunctionUnknown : found->second;
-}
-
-const std::vector<std::pair<std::string_view, int>>& EventUtil::getFunctionTable()
-{
-    return kFunctionTable;
+    return EventCommand::idOf(name);
 }
 
 std::string EventUtil::getCharacterTypeToName(int type)

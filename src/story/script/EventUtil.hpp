@@ -1,23 +1,22 @@
-// EventUtil: the script's fixed tables: command names to ids, definition kinds, and the route
-// characters' names. Definition kinds are chosen by the name's prefix, the whole prefix including
-// its "・", tested in table order; a name with no listed prefix has no kind and is looked up in
-// every kind. Lookups never fail: an unknown command gives 0, an unknown character type "".
+// EventUtil: the script's fixed tables: command names to ids (the command table's), definition
+// kinds, and the route characters' names. Definition kinds are chosen by the name's prefix, the
+// whole prefix including its "・", tested in table order; a name with no listed prefix has no kind
+// and is looked up in every kind. Lookups never fail: an unknown command gives 0, an unknown
+// character type "".
 #pragma once
+
+#include "story/script/EventFunctionID.hpp"
 
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 class EventUtil {
 public:
     // The definition kind for a constant's name ("曲・オープニング" -> "ＢＧＭＩＤ"); empty when no
     // prefix matches.
     static std::string_view getDefinitionToKind(std::string_view name);
-    // The id (kEventFunctionID) of a command element name; names compare exactly, unknown gives 0.
-    static int getFunctionNameToID(std::string_view name);
-    // Every command name with its id, in id order (for tools that list or check commands).
-    static const std::vector<std::pair<std::string_view, int>>& getFunctionTable();
+    // The id of a command element name, from the command table (EventCommand::idOf).
+    static kEventFunctionID getFunctionNameToID(std::string_view name);
 
     // Route character types 1 to 7: full names ("朱雀公"), short names ("朱雀"; type 6 is "師匠"),
     // and the voice performer of each.

@@ -4,7 +4,9 @@
 #include "engine/scene/Node.hpp"
 
 #include "support/EngineTestSupport.hpp"
+#include "support/GLTestSupport.hpp"
 
+#include <functional>
 #include <vector>
 
 using namespace engine;
@@ -75,19 +77,73 @@ TEST_F(NodeTest, ChildByTagIsTheFirstInChildOrderWhenTagsRepeat)
     EXPECT_EQ(parent->getChildByTag(99), nullptr);
 }
 
-TEST_F(NodeTest, BadTreeChangesAreRefusedWithoutHarm)
+TEST_F(NodeTest, BadTreeChangesAreRefusedWithOneLineNamingBothNodes)
 {
-    auto parent = Node::create();
-    auto other = Node::create();
+    auto root = Node::create();
+    auto parent = Layer::create();
     auto child = Node::create();
-    parent->addChild(nullptr);
-    parent->addChild(child.get(), 0, 1);
-    other->addChild(child.get());   // already has a parent
-    parent->addChild(parent.get());   // itself
-    other->removeChild(child.get());  // not its child
-    EXPECT_EQ(parent->getChildrenCount(), 1u);
-    EXPECT_EQ(other->getChildrenCount(), 0u);
-    EXPECT_EQ(child->getParent(), parent.get());
+    auto other = Node::create();
+    root->setName("root");
+    root->addChild(parent.get(), 0, 1);
+    parent->addChild(child.get(), 0, 2);
+    other->setName("other");
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"null", [&] { root->addChild(nullptr); }, "add child: null child"},
+        {"itself", [&] { root->addChild(root.get()); }, "Node \"root\" cannot be a child of itself"},
+        // A root added below its own descendant: cleanup would then recurse for ever.
+        {"an ancestor", [&] { child->addChild(root.get()); },
+         "Node \"root\" is an ancestor of Node (tag 2), not added: the tree would loop"},
+        {"a parent's parent", [&] { child->addChild(parent.get()); }, "Layer (tag 1) is an ancestor of Node (tag 2)"},
+        {"has a parent", [&] { other->addChild(child.get()); },
+         "Node (tag 2) already has a parent (Layer (tag 1)), not added to Node \"other\""},
+        {"a non-child", [&] { other->removeChild(child.get()); },
+         "remove child: Node (tag 2) is not a child of Node \"other\", nothing removed"},
+        {"a grandchild", [&] { root->removeChild(child.get()); }, "Node (tag 2) is not a child of Node \"root\""},
+    };
+    for (const Case& c : cases) {
+        enginetest::LogCapture capture;
+        c.change();
+        ASSERT_EQ(capture.lines().size(), 1u) << c.what;
+        EXPECT_EQ(capture.lines()[0].rfind("[Error] -- ", 0), 0u) << capture.lines()[0];
+        EXPECT_NE(capture.lines()[0].find(c.line), std::string::npos) << c.what << ": " << capture.lines()[0];
+        EXPECT_EQ(root->getParent(), nullptr) << c.what;
+        EXPECT_EQ(parent->getParent(), root.get()) << c.what;
+        EXPECT_EQ(child->getParent(), parent.get()) << c.what;
+        EXPECT_EQ(root->getChildrenCount() + parent->getChildrenCount() + child->getChildrenCount(), 2u) << c.what;
+        EXPECT_EQ(other->getChildrenCount(), 0u) << c.what;
+    }
+    root->removeAllChildren();   // ends: no loop to recurse through
+    EXPECT_EQ(parent->getParent(), nullptr);
+}
+
+TEST_F(NodeTest, AChildAnExitHandlerRemovedIsNotRemovedAgainByRemoveAll)
+{
+    struct Remover : Node {
+        Node* sibling = nullptr;
+        void onExit() override
+        {
+            Node::onExit();
+            if (sibling) sibling->removeFromParent();
+        }
+    };
+    auto parent = Node::create();
+    auto first = RefPtr<Remover>::adopt(new Remover());
+    auto second = Node::create();
+    first->sibling = second.get();
+    parent->addChild(first.get(), 0);
+    parent->addChild(second.get(), 1);
+    parent->onEnter();
+    enginetest::LogCapture capture;
+    parent->removeAllChildren();
+    EXPECT_TRUE(capture.lines().empty()) << capture.lines().front();
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    parent->onExit();
 }
 
 TEST_F(NodeTest, BoundingBoxFollowsAnchorIgnoreAnchorAndScale)

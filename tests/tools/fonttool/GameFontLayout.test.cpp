@@ -7,8 +7,8 @@
 #include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/base/Utf8.hpp"
 #include "engine/resources/FileUtils.hpp"
-#include "engine/text/Utf8.hpp"
 #include "stage/EventNovelNode.hpp"
 
 #include <fstream>

@@ -2,20 +2,35 @@
 #include "ScriptLint.hpp"
 
 #include "engine/base/Log.hpp"
+#include "story/script/EventCommand.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
-std::vector<ScriptLint::Finding> lint(const std::string& pack)
+std::vector<ScriptLint::Finding> lintDirectory(const std::string& directory)
 {
     engine::logging::setQuiet(true);
     PackTables tables;
-    tables.load(std::string(MIRAV_TEST_FIXTURES) + "/tools/" + pack);
+    tables.load(directory);
     ScriptLint lint(tables);
     lint.run();
     engine::logging::setQuiet(false);
     return lint.findings();
+}
+
+std::vector<ScriptLint::Finding> lint(const std::string& pack)
+{
+    return lintDirectory(std::string(MIRAV_TEST_FIXTURES) + "/tools/" + pack);
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
 }
 
 TEST(ScriptLint, FindsEachFaultAtItsLine)
@@ -103,6 +118,56 @@ TEST(ScriptLint, LinesWiderThanTheTextWindowAndPagesLongerThanItAreErrorsAtTheir
     }
     EXPECT_EQ(errors.size(), std::size(expected));
     for (const auto& f : errors) EXPECT_TRUE(f.file == "story/lines.tg") << ScriptLint::format(f);
+}
+
+TEST(ScriptLint, EveryAssetTheCommandTableNamesIsChecked)
+{
+    // One line per command that names a file, naming one the pack lacks while it holds another
+    // of the kind: each line must be reported with the path the game would open. Background 12 of
+    // the example's table shows picture 12.
+    const std::filesystem::path pack = std::filesystem::temp_directory_path() / "asset-probe";
+    std::filesystem::remove_all(pack);
+    std::filesystem::create_directories(pack);
+    std::filesystem::copy(std::string(MIRAV_TEST_FIXTURES) + "/tools/example/other", pack / "other");
+    std::string script = "<サブイベント 名前=\"イベント・データ初期化\">\n";
+    std::vector<std::pair<int, std::string>> expected;   // line, missing path
+    auto probe = [&](const std::string& element, const std::string& missing, const std::string& present) {
+        expected.emplace_back(static_cast<int>(expected.size()) + 2, missing);
+        script += element + "\n";
+        writeFile(pack / present, "");
+    };
+    for (const EventCommand& command : EventCommand::all()) {
+        if (!command.asset) continue;
+        const AssetPattern& pattern = *command.asset;
+        const std::string name(command.name);
+        if (!command.assetAttribute.empty()) {
+            probe("<" + name + " " + std::string(command.assetAttribute) + "=\"7\">" + name + "■</" + name + ">",
+                  pattern.path(7), pattern.path(8));
+        } else if (command.operand == EventCommand::Operand::SoundName) {
+            for (const std::string kind : {"SESY", "SEEV"})
+                probe("<" + name + ">" + kind + "_欠</" + name + ">", pattern.path(kind + "_欠"),
+                      pattern.path(kind + "_有"));
+        } else {
+            probe("<" + name + ">12</" + name + ">", pattern.path(12), pattern.path(13));
+        }
+    }
+    ASSERT_FALSE(expected.empty());
+    writeFile(pack / "story/probe.tg", script + "</サブイベント>\n");
+    writeFile(pack / "other/eventlist.tg",
+              "<root><r><名前>イベント・データ初期化</名前><ファイル名>probe</ファイル名><ID番号>0</ID番号></r></root>");
+
+    std::vector<ScriptLint::Finding> errors;
+    for (const auto& f : lintDirectory(pack.string()))
+        if (f.severity == ScriptLint::Severity::Error) errors.push_back(f);
+    for (const auto& [line, missing] : expected) {
+        bool found = std::any_of(errors.begin(), errors.end(), [&](const ScriptLint::Finding& f) {
+            return f.file == "story/probe.tg" && f.line == line && f.message == "the pack has no " + missing;
+        });
+        EXPECT_TRUE(found) << line << ": " << missing;
+    }
+    EXPECT_EQ(errors.size(), expected.size());
+    for (const auto& f : errors) EXPECT_EQ(f.file, "story/probe.tg") << ScriptLint::format(f);
+    std::filesystem::remove_all(pack);
 }
 
 } // namespace

@@ -18,10 +18,17 @@ float fadeFrames(float seconds)
 
 Mixer::Mixer() = default;
 
-void Mixer::release(Channel& channel, int index)
+void Mixer::queueReport(MixerReport::Kind kind, int index, std::optional<std::size_t> mixFrame)
+{
+    if (mixFrame) m_mixReports.push_back({*mixFrame, {kind, index}});
+    else m_reports.push_back({kind, index});
+}
+
+void Mixer::release(Channel& channel, int index, End end, std::optional<std::size_t> mixFrame)
 {
     if (channel.sound && index == kVoiceChannel && channel.level.isInSound())
-        m_reports.push_back({MixerReport::Kind::OutOfSound, index});
+        queueReport(MixerReport::Kind::OutOfSound, index, mixFrame);
+    if (end == End::Finished) queueReport(MixerReport::Kind::Finished, index, mixFrame);
     channel.sound.reset();
     channel.level.reset();
     channel.paused = false;
@@ -35,7 +42,7 @@ void Mixer::play(int channel, std::shared_ptr<const DecodedSound> sound, const P
     if (!isChannel(channel) || !sound) return;
     std::lock_guard lock(m_mutex);
     Channel& c = m_channels[static_cast<std::size_t>(channel)];
-    release(c, channel);
+    release(c, channel, End::Cut);
     const std::size_t frames = sound->frames();
     c.loop = params.loop;
     c.loopEnd = params.loopEndSample == 0 ? frames : std::min(frames, sound->toMixerFrame(params.loopEndSample));
@@ -58,8 +65,7 @@ void Mixer::reportEndWithoutPlaying(int channel)
 {
     if (!isChannel(channel)) return;
     std::lock_guard lock(m_mutex);
-    release(m_channels[static_cast<std::size_t>(channel)], channel);
-    m_reports.push_back({MixerReport::Kind::Finished, channel});
+    release(m_channels[static_cast<std::size_t>(channel)], channel, End::Finished);
 }
 
 void Mixer::setVolume(int channel, float volume)
@@ -94,7 +100,7 @@ void Mixer::stop(int channel, float fadeSeconds)
     float fade = fadeFrames(fadeSeconds);
     // A paused sound cannot fade (its time stands still): it stops at once.
     if (fade <= 0 || c.paused || c.fadeGain <= 0) {
-        release(c, channel);
+        release(c, channel, End::Cut);
         return;
     }
     c.stopAfterFade = true;
@@ -136,7 +142,7 @@ std::optional<std::size_t> Mixer::channelPosition(int channel) const
 void Mixer::stopAll()
 {
     std::lock_guard lock(m_mutex);
-    for (int i = 0; i < kChannelCount; ++i) release(m_channels[static_cast<std::size_t>(i)], i);
+    for (int i = 0; i < kChannelCount; ++i) release(m_channels[static_cast<std::size_t>(i)], i, End::Cut);
     for (Effect& e : m_effects) e.sound.reset();
     m_stream.clear();
 }
@@ -186,63 +192,56 @@ std::uint64_t Mixer::streamPlayedFrames() const
 
 void Mixer::mixChannel(int index, Channel& c, float* out, std::size_t frameCount)
 {
-    auto finish = [&](std::size_t at) {
-        if (index == kVoiceChannel && c.level.isInSound())
-            m_mixReports.push_back({at, {MixerReport::Kind::OutOfSound, index}});
-        m_mixReports.push_back({at, {MixerReport::Kind::Finished, index}});
-        c.level.reset();
-        c.sound.reset();
-    };
     // An empty sound ends on its first mix.
     if (c.sound->frames() == 0) {
-        finish(0);
+        release(c, index, End::Finished, 0);
         return;
     }
     for (std::size_t i = 0; i < frameCount && c.sound; ++i) {
         const std::int16_t* frame = &c.sound->samples[c.position * 2];
-        if (index == kVoiceChannel) {
-            switch (c.level.feed(frame[0], frame[1])) {
-            case LevelDetector::Change::IntoSound:
-                m_mixReports.push_back({i, {MixerReport::Kind::IntoSound, index}});
-                break;
-            case LevelDetector::Change::OutOfSound:
-                m_mixReports.push_back({i, {MixerReport::Kind::OutOfSound, index}});
-                break;
-            case LevelDetector::Change::None:
-                break;
-            }
-        }
-        float gain = c.volume * c.fadeGain * kScale;
+        if (index == kVoiceChannel) reportLevelChange(c.level.feed(frame[0], frame[1]), index, i);
+        const float gain = c.volume * c.fadeGain * kScale;
         out[2 * i] += frame[0] * gain;
         out[2 * i + 1] += frame[1] * gain;
-        // The position always names the next frame to play: wrap or end right after the last.
-        if (++c.position >= (c.loop ? c.loopEnd : c.sound->frames())) {
-            if (c.loop) {
-                c.position = c.loopStart;
-            } else {
-                finish(i + 1);
-                break;
-            }
+        if (!advance(c)) {
+            release(c, index, End::Finished, i + 1);
+            break;
         }
-        if (c.fadeStep != 0) {
-            c.fadeGain += c.fadeStep;
-            if (c.fadeGain >= 1) {
-                c.fadeGain = 1;
-                c.fadeStep = 0;
-            } else if (c.fadeGain <= 0) {
-                c.fadeGain = 0;
-                c.fadeStep = 0;
-                if (c.stopAfterFade) {
-                    if (index == kVoiceChannel && c.level.isInSound())
-                        m_mixReports.push_back({i, {MixerReport::Kind::OutOfSound, index}});
-                    c.level.reset();
-                    c.sound.reset();
-                    c.stopAfterFade = false;
-                    c.fadeGain = 1;
-                }
-            }
-        }
+        if (stepFade(c) && c.stopAfterFade) release(c, index, End::Cut, i);
     }
+}
+
+void Mixer::reportLevelChange(LevelDetector::Change change, int index, std::size_t mixFrame)
+{
+    switch (change) {
+    case LevelDetector::Change::IntoSound: queueReport(MixerReport::Kind::IntoSound, index, mixFrame); break;
+    case LevelDetector::Change::OutOfSound: queueReport(MixerReport::Kind::OutOfSound, index, mixFrame); break;
+    case LevelDetector::Change::None: break;
+    }
+}
+
+bool Mixer::advance(Channel& c)
+{
+    // The position always names the next frame to play: wrap or end right after the last.
+    if (++c.position < (c.loop ? c.loopEnd : c.sound->frames())) return true;
+    if (!c.loop) return false;
+    c.position = c.loopStart;
+    return true;
+}
+
+bool Mixer::stepFade(Channel& c)
+{
+    if (c.fadeStep == 0) return false;
+    c.fadeGain += c.fadeStep;
+    if (c.fadeGain >= 1) {
+        c.fadeGain = 1;
+        c.fadeStep = 0;
+    } else if (c.fadeGain <= 0) {
+        c.fadeGain = 0;
+        c.fadeStep = 0;
+        return true;
+    }
+    return false;
 }
 
 void Mixer::mix(float* out, std::size_t frameCount)

@@ -100,9 +100,22 @@ private:
         MixerReport report;
     };
 
+    // How a sound leaves its channel: Finished (it played to its end, or could not start) reports
+    // the end; Cut (stopped, replaced, faded out) does not.
+    enum class End { Finished, Cut };
+
     static bool isChannel(int channel) { return channel >= 0 && channel < kChannelCount; }
-    void release(Channel& channel, int index);   // frees the channel; an open syllable closes
+    // A report made while mixing carries the frame it happened on (mixFrame); others queue as
+    // they come.
+    void queueReport(MixerReport::Kind kind, int index, std::optional<std::size_t> mixFrame);
+    // Frees the channel; an open syllable on the voice channel closes (OutOfSound).
+    void release(Channel& channel, int index, End end, std::optional<std::size_t> mixFrame = std::nullopt);
     void mixChannel(int index, Channel& channel, float* out, std::size_t frameCount);
+    void reportLevelChange(LevelDetector::Change change, int index, std::size_t mixFrame);
+    // Moves to the next frame, wrapping at the loop end; false once a sound that does not loop ended.
+    static bool advance(Channel& channel);
+    // One frame of the fade; true when it reached silence.
+    static bool stepFade(Channel& channel);
 
     mutable std::mutex m_mutex;
     std::array<Channel, kChannelCount> m_channels;
