@@ -160,9 +160,11 @@ TEST(ScriptLint, EveryAssetTheCommandTableNamesIsChecked)
     for (const auto& f : lintDirectory(pack.string()))
         if (f.severity == ScriptLint::Severity::Error) errors.push_back(f);
     for (const auto& [line, missing] : expected) {
-        bool found = std::any_of(errors.begin(), errors.end(), [&](const ScriptLint::Finding& f) {
-            return f.file == "story/probe.tg" && f.line == line && f.message == "the pack has no " + missing;
-        });
+        // Named captures: clang before 16 cannot capture a structured binding.
+        bool found =
+            std::any_of(errors.begin(), errors.end(), [line = line, &missing = missing](const ScriptLint::Finding& f) {
+                return f.file == "story/probe.tg" && f.line == line && f.message == "the pack has no " + missing;
+            });
         EXPECT_TRUE(found) << line << ": " << missing;
     }
     EXPECT_EQ(errors.size(), expected.size());
