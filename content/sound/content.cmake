@@ -7,3 +7,7 @@ list(SORT mirav_sound_recipes)
 foreach(recipe ${mirav_sound_recipes})
   mirav_sounds(${recipe})
 endforeach()
+
+# The title's seven calls ("voice/%07d.sg": the route character's number, then the call), one of
+# which greets the player on the tap that opens the main menu: path, speaker, use, text.
+mirav_voices_from_list(${CMAKE_CURRENT_LIST_DIR}/title-calls.tsv title_calls)

@@ -292,6 +292,30 @@ bool GameDataUtil::getEnableSepia()
     return filter && filter->asString() != "なし";
 }
 
+bool GameDataUtil::getPersonVoiceFlg(int person)
+{
+    int position = 12;
+    switch (person) {
+    case 1: position = 0; break;
+    case 2: position = 1; break;
+    case 3: position = 2; break;
+    case 4: position = 3; break;
+    case 5: position = 4; break;
+    case 7: position = 5; break;
+    case 6: position = 6; break;
+    case 22: position = 7; break;
+    case 26: position = 8; break;
+    case 27: position = 9; break;
+    case 68: position = 10; break;
+    case 67: position = 11; break;
+    default: break;
+    }
+    const Value* settings = getCoreDataObject("環境設定");
+    const Value* switches = settings ? settings->find("人物別音声フラグ") : nullptr;
+    if (!switches) return true;
+    return getStringToFlg(switches->asString(), position) != 0;
+}
+
 void GameDataUtil::removeUnusedCacheData()
 {
     // Frames hold their textures: they go first, or no texture of a sheet would count as unused.

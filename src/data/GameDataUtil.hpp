@@ -58,6 +58,9 @@ public:
     static int getNowCharacterType();
     // The story scene is on screen and 進行状況.現在フィルター is not "なし".
     static bool getEnableSepia();
+    // The person's voice switch in 環境設定.人物別音声フラグ (the route people, the heroine's circle and
+    // a few more have their own; everyone else shares the last one). On when the setting is missing.
+    static bool getPersonVoiceFlg(int person);
 
     // ---- tables --------------------------------------------------------------------------------
     // The whole start-up load: definitions, subevents, read marks, voices, the fixed tables, the

@@ -4,6 +4,7 @@
 #include "engine/resources/FileUtils.hpp"
 #include "engine/resources/SpriteFrameCache.hpp"
 #include "engine/resources/TextureCache.hpp"
+#include "ui/VNSystemSound.hpp"
 
 #include <vector>
 
@@ -22,7 +23,11 @@ GameManager& GameManager::sharedGameManager()
     return *instance;
 }
 
-GameManager::GameManager() : m_gameData(GameData::create()) {}
+GameManager::GameManager() : m_gameData(GameData::create())
+{
+    // The widgets' sounds at the effect volume of the settings.
+    VNSystemSound::setPlayer([](int number) { sharedGameManager().playSystemMusic(number); });
+}
 
 bool GameManager::isFileExist(const std::string& path) const { return engine::FileUtils::shared().isFileExist(path); }
 

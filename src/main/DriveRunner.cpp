@@ -15,16 +15,27 @@ std::string describe(const DriveCommand& c)
 {
     switch (c.kind) {
     case DriveCommandKind::Wait: return "wait " + std::to_string(c.frames);
-    case DriveCommandKind::Tap: {
+    case DriveCommandKind::Tap:
+    case DriveCommandKind::Hover: {
         char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "tap %g %g", c.x, c.y);
+        std::snprintf(buffer, sizeof buffer, "%s %g %g", c.kind == DriveCommandKind::Tap ? "tap" : "hover", c.x, c.y);
+        return buffer;
+    }
+    case DriveCommandKind::Hold: {
+        char buffer[80];
+        std::snprintf(buffer, sizeof buffer, "hold %g %g %ld", c.x, c.y, c.frames);
+        return buffer;
+    }
+    case DriveCommandKind::Drag: {
+        char buffer[112];
+        std::snprintf(buffer, sizeof buffer, "drag %g %g %g %g %ld", c.x, c.y, c.x2, c.y2, c.frames);
         return buffer;
     }
     case DriveCommandKind::Swipe: {
         static const char* names[] = {"right", "left", "down", "up"};
         return std::string("swipe ") + names[static_cast<int>(c.swipe)];
     }
-    case DriveCommandKind::Key: return c.key == DriveKey::Back ? "key back" : "key menu";
+    case DriveCommandKind::Key: return std::string("key ") + driveKeyName(c.key);
     case DriveCommandKind::Type: return "type (" + std::to_string(c.text.size()) + " bytes)";
     case DriveCommandKind::Shot: return "shot " + c.text;
     case DriveCommandKind::Until: return "until (" + std::to_string(c.frames) + " frames)";
@@ -108,7 +119,14 @@ DriveRunner::Step DriveRunner::step(const DriveCommand& c, DriveActions& actions
         return Step::Hold;
 
     case DriveCommandKind::Tap: return tap(c, actions);
+    case DriveCommandKind::Hold: return hold(c, actions);
+    case DriveCommandKind::Drag: return drag(c, actions);
     case DriveCommandKind::Swipe: return swipe(c, actions);
+
+    case DriveCommandKind::Hover:
+        if (!firstFrame()) return Step::Done;
+        actions.hover({c.x, c.y});
+        return Step::Hold;
 
     case DriveCommandKind::Key:
         if (!firstFrame()) return Step::Done;
@@ -149,6 +167,31 @@ DriveRunner::Step DriveRunner::tap(const DriveCommand& c, DriveActions& actions)
     if (m_phase == 0) actions.touchBegan({c.x, c.y});
     else if (m_phase == 1) actions.touchEnded({c.x, c.y});
     else return Step::Done;
+    ++m_phase;
+    return Step::Hold;
+}
+
+DriveRunner::Step DriveRunner::hold(const DriveCommand& c, DriveActions& actions)
+{
+    if (m_phase > c.frames) return Step::Done;
+    if (m_phase == 0) actions.touchBegan({c.x, c.y});
+    else if (m_phase == c.frames) actions.touchEnded({c.x, c.y});
+    ++m_phase;
+    return Step::Hold;
+}
+
+DriveRunner::Step DriveRunner::drag(const DriveCommand& c, DriveActions& actions)
+{
+    if (m_phase > c.frames + 1) return Step::Done;
+    const engine::Vec2 from(c.x, c.y), to(c.x2, c.y2);
+    if (m_phase == 0) {
+        actions.touchBegan(from);
+    } else if (m_phase <= c.frames) {
+        const float t = static_cast<float>(m_phase) / static_cast<float>(c.frames);
+        actions.touchMoved(from + (to - from) * t);
+    } else {
+        actions.touchEnded(to);
+    }
     ++m_phase;
     return Step::Hold;
 }

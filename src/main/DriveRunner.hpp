@@ -2,8 +2,11 @@
 // before the frame's input is dispatched; the runner turns commands into touches, keys and shots
 // through DriveActions, which main() binds to the real dispatchers (tests bind a recorder).
 //
-// Timing: wait N takes N frames; tap is down on one frame and up on the next; swipe takes six
-// frames; key, type, background and foreground take one; shot, quit and a satisfied until take none. "until" looks at log
+// Timing: wait N takes N frames; tap is down on one frame and up on the next; hold X Y N is down,
+// N frames of a still finger, then up (N + 1 frames); drag X1 Y1 X2 Y2 N is down, N frames of
+// even moves ending at the end point, then up there (N + 2 frames); swipe takes six frames; hover,
+// key, type, background and foreground take one; shot, quit and a satisfied until take none.
+// "until" looks at log
 // lines in the order they came, starting after the line the previous until matched, so every line
 // logged since then counts, even one logged while the previous command ran. The runner's own
 // "[Drive]" lines never match.
@@ -23,6 +26,9 @@ public:
     virtual void touchBegan(engine::Vec2 point) = 0;
     virtual void touchMoved(engine::Vec2 point) = 0;
     virtual void touchEnded(engine::Vec2 point) = 0;
+    // The mouse resting at a point with no button down.
+    virtual void hover(engine::Vec2 point) = 0;
+    // A desk player's key: the hardware back and menu keys, the arrows and Enter.
     virtual void key(DriveKey key) = 0;
     // The player leaves the app (true) or comes back to it (false).
     virtual void background(bool entering) = 0;
@@ -56,6 +62,8 @@ private:
     enum class Step { Hold, Done };
     Step step(const DriveCommand& command, DriveActions& actions);
     Step tap(const DriveCommand& command, DriveActions& actions);
+    Step hold(const DriveCommand& command, DriveActions& actions);
+    Step drag(const DriveCommand& command, DriveActions& actions);
     Step swipe(const DriveCommand& command, DriveActions& actions);
     Step until(const DriveCommand& command);
     // True on the command's first frame, which it then uses; a one-frame command is done after.

@@ -54,7 +54,24 @@ std::optional<float> parseCoordinate(std::string_view s)
     return value;
 }
 
+constexpr DriveKey kDriveKeys[] = {DriveKey::Back, DriveKey::Menu, DriveKey::Up,   DriveKey::Down,
+                                   DriveKey::Left, DriveKey::Right, DriveKey::Enter};
+
 } // namespace
+
+const char* driveKeyName(DriveKey key)
+{
+    switch (key) {
+    case DriveKey::Back: return "back";
+    case DriveKey::Menu: return "menu";
+    case DriveKey::Up: return "up";
+    case DriveKey::Down: return "down";
+    case DriveKey::Left: return "left";
+    case DriveKey::Right: return "right";
+    case DriveKey::Enter: return "enter";
+    }
+    return "?";
+}
 
 DriveParseResult parseDriveScript(std::string_view text, const std::string& sourceName)
 {
@@ -87,14 +104,34 @@ DriveParseResult parseDriveScript(std::string_view text, const std::string& sour
             auto n = args.size() == 1 ? parseCount(args[0]) : std::nullopt;
             if (!n) return fail("wait needs one frame count");
             command.frames = *n;
-        } else if (name == "tap") {
-            command.kind = DriveCommandKind::Tap;
-            if (args.size() != 2) return fail("tap needs X and Y in design points");
+        } else if (name == "tap" || name == "hover") {
+            command.kind = name == "tap" ? DriveCommandKind::Tap : DriveCommandKind::Hover;
+            const std::string needs = std::string(name) + " needs X and Y in design points";
+            if (args.size() != 2) return fail(needs);
             auto x = parseCoordinate(args[0]);
             auto y = parseCoordinate(args[1]);
-            if (!x || !y) return fail("tap needs X and Y in design points");
+            if (!x || !y) return fail(needs);
             command.x = *x;
             command.y = *y;
+        } else if (name == "hold" || name == "drag") {
+            const bool drag = name == "drag";
+            command.kind = drag ? DriveCommandKind::Drag : DriveCommandKind::Hold;
+            const char* usage = drag ? "drag needs X1 Y1 X2 Y2 in design points and a frame count of at least 1"
+                                     : "hold needs X and Y in design points and a frame count of at least 1";
+            const std::size_t points = drag ? 4 : 2;
+            if (args.size() != points + 1) return fail(usage);
+            std::optional<float> at[4];
+            for (std::size_t i = 0; i < points; ++i)
+                if (!(at[i] = parseCoordinate(args[i]))) return fail(usage);
+            auto n = parseCount(args[points]);
+            if (!n || *n < 1) return fail(usage);
+            command.x = *at[0];
+            command.y = *at[1];
+            if (drag) {
+                command.x2 = *at[2];
+                command.y2 = *at[3];
+            }
+            command.frames = *n;
         } else if (name == "swipe") {
             command.kind = DriveCommandKind::Swipe;
             std::string_view dir = args.size() == 1 ? args[0] : std::string_view{};
@@ -106,9 +143,14 @@ DriveParseResult parseDriveScript(std::string_view text, const std::string& sour
         } else if (name == "key") {
             command.kind = DriveCommandKind::Key;
             std::string_view key = args.size() == 1 ? args[0] : std::string_view{};
-            if (key == "back") command.key = DriveKey::Back;
-            else if (key == "menu") command.key = DriveKey::Menu;
-            else return fail("key needs back or menu");
+            bool known = false;
+            for (DriveKey k : kDriveKeys) {
+                if (key == driveKeyName(k)) {
+                    command.key = k;
+                    known = true;
+                }
+            }
+            if (!known) return fail("key needs back, menu, up, down, left, right or enter");
         } else if (name == "type") {
             command.kind = DriveCommandKind::Type;
             // An empty entry is a real answer (the player cleared the field).

@@ -12,7 +12,6 @@
 #include "engine/base/Log.hpp"
 #include "engine/base/NotificationCenter.hpp"
 #include "engine/base/Random.hpp"
-#include "engine/input/KeyDispatcher.hpp"
 #include "engine/input/TouchDispatcher.hpp"
 #include "engine/render/HeadlessContext.hpp"
 #include "engine/render/Image.hpp"
@@ -187,9 +186,14 @@ public:
     void touchBegan(engine::Vec2 p) override { m_host.touchBegan(p.x, p.y); }
     void touchMoved(engine::Vec2 p) override { m_host.touchMoved(p.x, p.y); }
     void touchEnded(engine::Vec2 p) override { m_host.touchEnded(p.x, p.y); }
+    void hover(engine::Vec2 p) override { m_host.hover(p.x, p.y); }
+    // The same way as the window's keys: Enter with nothing focused taps the centre.
     void key(DriveKey key) override
     {
-        engine::KeyDispatcher::shared().dispatch(key == DriveKey::Back ? engine::Key::Back : engine::Key::Menu);
+        static constexpr engine::Key kKeys[] = {engine::Key::Back, engine::Key::Menu,  engine::Key::Up,
+                                                engine::Key::Down, engine::Key::Left,  engine::Key::Right,
+                                                engine::Key::Enter};
+        m_host.pressKey(kKeys[static_cast<int>(key)]);
     }
     void background(bool entering) override
     {

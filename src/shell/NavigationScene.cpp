@@ -10,13 +10,13 @@
 #include "engine/actions/IntervalActions.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/menu/Menu.hpp"
-#include "engine/menu/MenuItemSprite.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/TransitionFade.hpp"
 #include "engine/text/LabelBMFont.hpp"
 #include "stage/OverlayNode.hpp"
+#include "ui/VNMenuItemImage.hpp"
 #include "ui/VNSprite.hpp"
 
 namespace {
@@ -51,16 +51,14 @@ float backgroundScale(const engine::Size& picture, const engine::Size& visible)
 
 namespace {
 
-// An image button: the pressed picture, the button's system sound, then the action. (The shell's
-// own image button of the widget set takes this place once it exists.)
-engine::RefPtr<engine::MenuItemSprite> imageButton(const std::string& normal, const std::string& pressed,
-                                                   int sound, std::function<void()> action)
+// An image button with its interface sound; none when its pictures are missing.
+engine::RefPtr<VNMenuItemImage> imageButton(const std::string& normal, const std::string& pressed, int sound,
+                                            std::function<void()> action)
 {
-    auto item = engine::MenuItemSprite::create(picture(normal).get(), picture(pressed).get(), nullptr,
-                                               [sound, action = std::move(action)](engine::MenuItem*) {
-                                                   GameManager::sharedGameManager().playSystemMusic(sound);
-                                                   if (action) action();
-                                               });
+    auto item = VNMenuItemImage::create(normal, pressed, [action = std::move(action)](engine::MenuItem*) {
+        if (action) action();
+    });
+    if (item) item->setSeNo(sound);
     return item;
 }
 
@@ -76,13 +74,14 @@ bool NavigationScene::init()
     if (!GestureLayer::init()) return false;
     engine::Size visible = engine::Director::shared().getVisibleSize();
 
-    auto back = imageButton("in/menu/bt_back.pg", "in/menu/bt_back_on.pg", kBackButtonSound, [this] { onBack(); });
-    back->setAnchorPoint({1, 1});
-    back->setPosition(visible.width, visible.height);
-    back->setScale(kPictureScale);
     auto menu = engine::Menu::create();
     menu->setPosition(0, 0);
-    menu->addChild(back.get(), 0, kTagBackButton);
+    if (auto back = imageButton("in/menu/bt_back.pg", "in/menu/bt_back_on.pg", kBackButtonSound, [this] { onBack(); })) {
+        back->setAnchorPoint({1, 1});
+        back->setPosition(visible.width, visible.height);
+        back->setScale(kPictureScale);
+        menu->addChild(back.get(), 0, kTagBackButton);
+    }
     addChild(menu.get(), kZDecoration, kTagBackMenu);
     return true;
 }
@@ -222,30 +221,30 @@ void NavigationScene::setArrow(std::function<void()> leftAction, std::function<v
     removeChildByTag(kTagArrowMenu);
     engine::Size visible = engine::Director::shared().getVisibleSize();
 
-    auto left = imageButton("in/common/arrow_bg_l.pg", "in/common/arrow_bg_l_on.pg", kArrowSound,
-                            std::move(leftAction));
-    left->setScale(kPictureScale);
-    left->setAnchorPoint({0, 0.5f});
-    left->setPosition(0, visible.height / 2);
-    engine::Size leftSize = left->getContentSize();
-    auto leftGlyph = picture("in/common/arrow_l.pg");
-    leftGlyph->setPosition(leftSize.width / 2 - 10, leftSize.height / 2);
-    left->addChild(leftGlyph.get());
-
-    auto right = imageButton("in/common/arrow_bg_r.pg", "in/common/arrow_bg_r_on.pg", kArrowSound,
-                             std::move(rightAction));
-    right->setScale(kPictureScale);
-    right->setAnchorPoint({1, 0.5f});
-    right->setPosition(visible.width, visible.height / 2);
-    engine::Size rightSize = right->getContentSize();
-    auto rightGlyph = picture("in/common/arrow_r.pg");
-    rightGlyph->setPosition(rightSize.width / 2 + 10, rightSize.height / 2);
-    right->addChild(rightGlyph.get());
-
     auto menu = engine::Menu::create();
     menu->setPosition(0, 0);
-    menu->addChild(left.get());
-    menu->addChild(right.get());
+    if (auto left = imageButton("in/common/arrow_bg_l.pg", "in/common/arrow_bg_l_on.pg", kArrowSound,
+                                std::move(leftAction))) {
+        left->setScale(kPictureScale);
+        left->setAnchorPoint({0, 0.5f});
+        left->setPosition(0, visible.height / 2);
+        engine::Size size = left->getContentSize();
+        auto glyph = picture("in/common/arrow_l.pg");
+        glyph->setPosition(size.width / 2 - 10, size.height / 2);
+        left->addChild(glyph.get());
+        menu->addChild(left.get());
+    }
+    if (auto right = imageButton("in/common/arrow_bg_r.pg", "in/common/arrow_bg_r_on.pg", kArrowSound,
+                                 std::move(rightAction))) {
+        right->setScale(kPictureScale);
+        right->setAnchorPoint({1, 0.5f});
+        right->setPosition(visible.width, visible.height / 2);
+        engine::Size size = right->getContentSize();
+        auto glyph = picture("in/common/arrow_r.pg");
+        glyph->setPosition(size.width / 2 + 10, size.height / 2);
+        right->addChild(glyph.get());
+        menu->addChild(right.get());
+    }
     addChild(menu.get(), kZDecoration, kTagArrowMenu);
 }
 

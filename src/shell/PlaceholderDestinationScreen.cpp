@@ -24,6 +24,25 @@ constexpr int kRequestLeaveVoiceClock = -4;
 constexpr int kNewGame = -1;
 constexpr int kTagLeaveOverlay = 9999;
 constexpr int kZLeaveOverlay = 1000;
+// A plain plate with its caption; acting logs "[Placeholder] <caption>" first.
+engine::RefPtr<engine::MenuItem> captionButton(const std::string& caption, float width, std::function<void()> action)
+{
+    auto item = engine::MenuItem::create([caption, action = std::move(action)](engine::MenuItem*) {
+        engine::log("[Placeholder] %s", caption.c_str());
+        action();
+    });
+    const float height = PlaceholderDestinationScreen::kButtonHeight;
+    item->setContentSize({width, height});
+    auto plate = engine::LayerColor::create(engine::Color4B(20, 30, 60, 235), width, height);
+    item->addChild(plate.get(), 0);
+    if (auto label = engine::LabelBMFont::create(caption, "testFont.fnt")) {
+        label->setScale(0.45f);
+        label->setPosition(width / 2, height / 2);
+        item->addChild(label.get(), 1);
+    }
+    return item;
+}
+
 } // namespace
 
 engine::RefPtr<engine::Scene> PlaceholderDestinationScreen::scene(Kind kind, int number)
@@ -43,11 +62,15 @@ engine::RefPtr<PlaceholderDestinationScreen> PlaceholderDestinationScreen::creat
 std::string PlaceholderDestinationScreen::describe() const
 {
     switch (m_kind) {
-    case Kind::Logo: return "logo";
-    case Kind::Title: return "title";
     case Kind::TalkSettingList: return "talk setting list";
     case Kind::TalkMain: return "talk main " + std::to_string(m_number);
     case Kind::Pushed: return "pushed " + std::to_string(m_number);
+    case Kind::NameEntry: return "name entry";
+    case Kind::ScenarioSelect: return "scenario select";
+    case Kind::SaveLoad: return "save load";
+    case Kind::Extras: return "extras";
+    case Kind::Settings: return "settings";
+    case Kind::Help: return "help";
     }
     return "?";
 }
@@ -56,11 +79,15 @@ std::string PlaceholderDestinationScreen::headerText() const
 {
     // Short enough for the portrait screen's 270 points beside the back button.
     switch (m_kind) {
-    case Kind::Logo: return "LOGO (stand-in)";
-    case Kind::Title: return "TITLE (stand-in)";
     case Kind::TalkSettingList: return "TALK LIST (stand-in)";
     case Kind::TalkMain: return "TALK " + std::to_string(m_number) + " (stand-in)";
     case Kind::Pushed: return "SCREEN " + std::to_string(m_number) + " (stand-in)";
+    case Kind::NameEntry: return "NAME ENTRY (stand-in)";
+    case Kind::ScenarioSelect: return "SCENARIO SELECT (stand-in)";
+    case Kind::SaveLoad: return "SAVE / LOAD (stand-in)";
+    case Kind::Extras: return "EXTRAS (stand-in)";
+    case Kind::Settings: return "SETTINGS (stand-in)";
+    case Kind::Help: return "HELP (stand-in)";
     }
     return "?";
 }
@@ -106,23 +133,25 @@ void PlaceholderDestinationScreen::addButtons()
     auto menu = engine::Menu::create();
     menu->setPosition(0, 0);
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        std::string caption = buttons[i].caption;
-        auto item = engine::MenuItem::create([caption, action = buttons[i].action](engine::MenuItem*) {
-            engine::log("[Placeholder] %s", caption.c_str());
-            action();
-        });
-        item->setContentSize({kButtonWidth, kButtonHeight});
+        auto item = captionButton(buttons[i].caption, kButtonWidth, buttons[i].action);
         item->setPosition(visible.width / 2, visible.height - kFirstButtonFromTop - kButtonSpacing * i);
-        auto plate = engine::LayerColor::create(engine::Color4B(20, 30, 60, 235), kButtonWidth, kButtonHeight);
-        item->addChild(plate.get(), 0);
-        if (auto label = engine::LabelBMFont::create(caption, "testFont.fnt")) {
-            label->setScale(0.45f);
-            label->setPosition(kButtonWidth / 2, kButtonHeight / 2);
-            item->addChild(label.get(), 1);
-        }
         menu->addChild(item.get(), 0, static_cast<int>(i));
     }
+    if (m_kind == Kind::ScenarioSelect) addRouteLoads(*menu);
     addChild(menu.get(), 10);
+}
+
+void PlaceholderDestinationScreen::addRouteLoads(engine::Menu& menu)
+{
+    engine::Size visible = engine::Director::shared().getVisibleSize();
+    for (int route = 0; route < kRouteCount; ++route) {
+        const int load = kFirstRouteLoad + route;
+        auto item = captionButton("load " + std::to_string(load), kLoadButtonWidth,
+                                  [this, load] { replaceNextScene(load, true); });
+        item->setPosition(visible.width - kLoadColumnFromRight,
+                          visible.height - kFirstButtonFromTop - kButtonSpacing * static_cast<float>(route));
+        menu.addChild(item.get(), 0, 100 + route);
+    }
 }
 
 void PlaceholderDestinationScreen::onEnter()

@@ -1,12 +1,14 @@
-// PlaceholderDestinationScreen: stands in for a destination of the root scene whose own screen is
-// not built yet (logos, title, the voice clock's first screens, the story player). It is a real
-// navigation screen, so routing, pushes, the back button and the overlays can be played and
-// tested; RootScene::makeDestination replaces one kind at a time with the real screen (the story
-// player already has).
+// PlaceholderDestinationScreen: stands in for a screen that is not built yet: the voice clock's
+// first screens (destinations of the root scene) and the main menu's destinations (name entry,
+// scenario select, save and load, extras, settings, help). It is a real navigation screen, so
+// routing, pushes, the back button and the overlays can be played and tested; RootScene and
+// MainMenuScene replace one kind at a time with the real screen.
 //
 // Buttons (a column at x = W/2, button i centred at y = H − 65 − 30·i, 200 × 24 points):
 //   0 "push a screen"   1 "title (-2)"   2 "logos (-1)"   3 "voice clock (-3)" — in the voice
 //   clock "leave the voice clock (-4)"   4 "new game (load -1)"   5 "cover without fade".
+// The scenario select adds a second column at x = W − 60 (100 × 24 points, the same rows and
+// two more): "load 100" … "load 106", the routes' first parts.
 // Each screen logs "[Placeholder] <kind> screen ..." when built, "... screen entered" on every
 // entry, "[Placeholder] <button>" when a button acts, and every touch that reaches it unclaimed
 // as "[Placeholder] touch ended at x y".
@@ -14,14 +16,32 @@
 
 #include "shell/NavigationScene.hpp"
 
+namespace engine {
+class Menu;
+}
+
 class PlaceholderDestinationScreen : public NavigationScene {
 public:
-    enum class Kind { Logo, Title, TalkSettingList, TalkMain, Pushed };
+    enum class Kind {
+        TalkSettingList,
+        TalkMain,
+        Pushed,
+        NameEntry,
+        ScenarioSelect,
+        SaveLoad,
+        Extras,
+        Settings,
+        Help,
+    };
 
     static constexpr float kButtonWidth = 200;
     static constexpr float kButtonHeight = 24;
     static constexpr float kFirstButtonFromTop = 65;
     static constexpr float kButtonSpacing = 30;
+    static constexpr float kLoadButtonWidth = 100;
+    static constexpr float kLoadColumnFromRight = 60;
+    static constexpr int kFirstRouteLoad = 100;
+    static constexpr int kRouteCount = 7;
     static constexpr float kLeaveVoiceClockSeconds = 0.5f;
 
     // `number`: the character (TalkMain), the depth (Pushed).
@@ -33,7 +53,8 @@ public:
     void onBack() override;
     void xtTouchesEnded(const engine::Vec2& point) override;
 
-    // "logo", "title", "talk setting list", "talk main 3", "pushed 2".
+    // "talk setting list", "talk main 3", "pushed 2", "name entry", "scenario select",
+    // "save load", "extras", "settings", "help".
     std::string describe() const;
     std::string headerText() const;
 
@@ -43,8 +64,9 @@ protected:
 private:
     bool isVoiceClock() const { return m_kind == Kind::TalkSettingList || m_kind == Kind::TalkMain; }
     void addButtons();
+    void addRouteLoads(engine::Menu& menu);
     void leaveVoiceClock();
 
-    Kind m_kind = Kind::Logo;
+    Kind m_kind = Kind::Pushed;
     int m_number = 0;
 };

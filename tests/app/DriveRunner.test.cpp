@@ -23,7 +23,8 @@ struct Recorder : DriveActions {
     void touchBegan(engine::Vec2 p) override { add("down " + at(p)); }
     void touchMoved(engine::Vec2 p) override { add("move " + at(p)); }
     void touchEnded(engine::Vec2 p) override { add("up " + at(p)); }
-    void key(DriveKey k) override { add(k == DriveKey::Back ? "back" : "menu"); }
+    void hover(engine::Vec2 p) override { add("hover " + at(p)); }
+    void key(DriveKey k) override { add(driveKeyName(k)); }
     void background(bool entering) override { add(entering ? "background" : "foreground"); }
     bool typeText(const std::string& text, std::string& whyNot) override
     {
@@ -78,7 +79,7 @@ using DriveRunnerTest = QuietLog;
 TEST_F(DriveRunnerTest, CommandsTakeTheirFramesInOrder)
 {
     DriveRunner runner(script("wait 3\ntap 10 20\nshot a.png\nkey back\nswipe left\nwait 0\n"
-                              "type hi\nshot b.png\nkey menu\nbackground\nforeground\n"));
+                              "type hi\nshot b.png\nkey menu\nbackground\nforeground\nhover 30 40\nkey enter\n"));
     Recorder rec;
     EXPECT_EQ(run(runner, rec, 100), DriveStatus::Finished);
     const std::vector<std::string> expected = {
@@ -88,9 +89,24 @@ TEST_F(DriveRunnerTest, CommandsTakeTheirFramesInOrder)
         // swipe left across 40% of the width through the centre, six frames
         "6 down 336,135", "7 move 298,135", "8 move 259,135", "9 move 221,135",
         "10 move 182,135", "11 move 144,135", "11 up 144,135",
-        "12 type hi", "13 shot b.png", "13 menu", "14 background", "15 foreground"};
+        "12 type hi", "13 shot b.png", "13 menu", "14 background", "15 foreground", "16 hover 30,40",
+        "17 enter"};
     EXPECT_EQ(rec.events, expected);
-    EXPECT_EQ(rec.frame, 16);   // the frame on which the runner found nothing left
+    EXPECT_EQ(rec.frame, 18);   // the frame on which the runner found nothing left
+}
+
+TEST_F(DriveRunnerTest, AHeldFingerStaysStillAndADragMovesEvenlyThenLifts)
+{
+    DriveRunner runner(script("hold 100 50 3\ndrag 10 20 40 80 3\nwait 1\n"));
+    Recorder rec;
+    EXPECT_EQ(run(runner, rec, 100), DriveStatus::Finished);
+    const std::vector<std::string> expected = {
+        // three frames of a finger that does not move, lifted on the fourth
+        "0 down 100,50", "3 up 100,50",
+        // three even steps to the end point, lifted there on the frame after the last
+        "4 down 10,20", "5 move 20,40", "6 move 30,60", "7 move 40,80", "8 up 40,80"};
+    EXPECT_EQ(rec.events, expected);
+    EXPECT_EQ(rec.frame, 10);
 }
 
 TEST_F(DriveRunnerTest, UntilSeesLinesLoggedSinceThePreviousMatchAndConsumesThem)

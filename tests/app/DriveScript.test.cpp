@@ -20,11 +20,17 @@ TEST(DriveScript, ParsesEveryCommandWithItsLineNumber)
         "type\n"
         "background\n"
         "foreground\n"
-        "quit\n";
+        "quit\n"
+        "hover 12.5 300\n"
+        "key up\n"
+        "key down\n"
+        "key left\n"
+        "key right\n"
+        "key enter\n";
     auto r = parseDriveScript(text, "t.drive");
     ASSERT_TRUE(r.script) << r.error;
     const auto& c = r.script->commands;
-    ASSERT_EQ(c.size(), 14u);
+    ASSERT_EQ(c.size(), 20u);
 
     EXPECT_EQ(c[0].kind, DriveCommandKind::Wait);
     EXPECT_EQ(c[0].frames, 30);
@@ -50,6 +56,14 @@ TEST(DriveScript, ParsesEveryCommandWithItsLineNumber)
     EXPECT_EQ(c[12].kind, DriveCommandKind::Foreground);
     EXPECT_EQ(c[13].kind, DriveCommandKind::Quit);
     EXPECT_EQ(c[13].line, 16);
+    EXPECT_EQ(c[14].kind, DriveCommandKind::Hover);
+    EXPECT_FLOAT_EQ(c[14].x, 12.5f);
+    EXPECT_FLOAT_EQ(c[14].y, 300);
+    const DriveKey keys[] = {DriveKey::Up, DriveKey::Down, DriveKey::Left, DriveKey::Right, DriveKey::Enter};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(c[15 + i].kind, DriveCommandKind::Key);
+        EXPECT_EQ(c[15 + i].key, keys[i]);
+    }
 }
 
 TEST(DriveScript, MalformedLineIsReportedWithFileAndLine)
@@ -58,6 +72,9 @@ TEST(DriveScript, MalformedLineIsReportedWithFileAndLine)
         "wait",        "wait -1",     "wait ten",   "wait 1 2",    "tap 10",   "tap 10 y",
         "tap 1 2 3",   "tap nan 3",   "swipe",      "swipe sideways", "key home", "key",
         "shot",        "until",       "until   ",   "quit now",    "tapp 1 2", "Wait 3",     "background 2",
+        "hover 10",    "hover x 2",   "key Enter",  "key up down",
+        "hold 1 2",    "hold 1 2 0",  "hold 1 2 x", "hold 1 2 3 4", "drag 1 2 3 4", "drag 1 2 3 4 0",
+        "drag 1 2 3 y 5", "drag 1 2 3 4 5 6",
     };
     for (const char* bad : cases) {
         std::string text = std::string("wait 1\n# fine so far\n") + bad + "\nquit\n";

@@ -62,7 +62,7 @@ TEST(ProgramStart, LoadingStepsLogInOrderEachInItsOwnFrameThenTheLogoRouteOpens)
     auto at = run.inOrder({"NativeLauncher::getResourceDirectory() = " + std::string(MIRAV_CONTENT_DIR) + "/",
                            "[Load] Start", "[Load] GameData", "[Load] RederErave DB", "[Load] Shader",
                            "[Load] Font", "[Load] End", "RootScene::nextSene() - request -1, load false",
-                           "[Placeholder] logo screen, design 480x270, frame 1280x720"});
+                           "LogoScene::init() - END", "LogoScene - logo 1: in/logo/orv_logo.pg"});
     ASSERT_TRUE(at) << describe(run);
     auto frame = [&](std::size_t k) { return run.log[(*at)[k]].frame; };
     EXPECT_EQ(frame(1), frame(2));   // "Start" and "GameData" belong to step 0
@@ -96,7 +96,7 @@ TEST(ProgramStart, FirstRequestOptionsSkipTheLogos)
         ProgramRun run = runMirav(dir, args);
         ASSERT_EQ(run.exitStatus, 0) << describe(run);
         EXPECT_TRUE(run.find(c.screen)) << c.screen << "\n" << describe(run);
-        EXPECT_FALSE(run.find("[Placeholder] logo screen")) << c.screen;
+        EXPECT_FALSE(run.find("LogoScene::init()")) << c.screen;
     }
 }
 
@@ -108,7 +108,7 @@ TEST(ProgramStart, ContextLossRebuildsBothProgramsAndPostsTheForegroundEvent)
     ASSERT_EQ(run.exitStatus, 0) << describe(run);
     auto at = run.inOrder({"[Load] Shader", "[Host] GL context lost at frame 45", "nativeInit: GL context recreated",
                            "sepia added", "normal added", "[Host] event_come_to_foreground",
-                           "[Placeholder] logo screen entered"});
+                           "LogoScene - logo 1:"});
     ASSERT_TRUE(at) << describe(run);
     EXPECT_EQ(run.log[(*at)[3]].frame, run.log[(*at)[5]].frame);   // all before the next frame draws
     EXPECT_TRUE(errors(run).empty()) << errors(run).front();
@@ -120,7 +120,7 @@ TEST(ProgramStart, BackgroundAndForegroundStopAndRestartTheLoop)
     fs::path dir = scratch("background");
     ProgramRun run = runMirav(dir, {"--drive", fixture("background.drive")});
     ASSERT_EQ(run.exitStatus, 0) << describe(run);
-    auto at = run.inOrder({"enter background", "enter foreground", "[Placeholder] pushed 2 screen entered"});
+    auto at = run.inOrder({"enter background", "enter foreground", "LogoScene - logo 3:"});
     ASSERT_TRUE(at) << describe(run);
     // While in the background the director runs no frame.
     EXPECT_EQ(run.log[(*at)[0]].frame, run.log[(*at)[1]].frame);

@@ -1,5 +1,6 @@
-// The navigation frame and the root scene's routing, played in the real program. The screens are
-// the stand-in destination screens (button layout in PlaceholderDestinationScreen.hpp).
+// The navigation frame and the root scene's routing, played in the real program from the first
+// screens to the main menu's destinations, which are stand-ins for now (button layout in
+// PlaceholderDestinationScreen.hpp).
 #include "support/ProgramHarness.hpp"
 
 #include "engine/render/Image.hpp"
@@ -36,14 +37,17 @@ TEST(NavigationFrame, RootSceneRoutesEveryRequestAndTurnsToPortraitForTheVoiceCl
     ProgramRun run = runMirav(dir, {"--drive", fixture("routes.drive")});
     ASSERT_EQ(run.exitStatus, 0) << describe(run);
     auto at = run.inOrder({
-        "[Placeholder] logo screen, design 480x270, frame 1280x720",
-        "RootScene::nextSene() - request -2, load false",
-        "[Placeholder] title screen, design 480x270, frame 1280x720",
+        "RootScene::nextSene() - request -1, load false",
+        "LogoScene::init() - END",
+        "TitleScene::init() - END",
         "RootScene::nextSene() - request -3, load false",
         "[Placeholder] talk setting list screen, design 270x480, frame 720x1280",
         "[Placeholder] leave the voice clock (-4)",
         "RootScene::nextSene() - request -4, load false",
-        "[Placeholder] title screen, design 480x270, frame 1280x720",
+        "TitleScene::init() - END",
+        "RootScene::nextSene() - request -1, load false",
+        "LogoScene::init() - END",
+        "[Placeholder] name entry screen entered",
         "RootScene::nextSene() - request -1, load true",
         "EventScene::initEvent() - START (load -1)",
     });
@@ -62,14 +66,13 @@ TEST(NavigationFrame, RootSceneRoutesEveryRequestAndTurnsToPortraitForTheVoiceCl
     EXPECT_EQ(landscape->height(), 720);
 }
 
-TEST(NavigationFrame, ReplaceFromThreeDeepUnwindsOnceAndASecondPopToRootOpensTheLogos)
+TEST(NavigationFrame, ReplaceFromThreeDeepUnwindsOnce)
 {
     fs::path dir = scratch("deep-replace");
     ProgramRun run = runMirav(dir, {"--drive", fixture("deep-replace.drive")});
     ASSERT_EQ(run.exitStatus, 0) << describe(run);
     auto at = run.inOrder({"[Placeholder] pushed 3 screen entered", "[Placeholder] title (-2)",
-                           "RootScene::nextSene() - request -2, load false", "[Placeholder] title screen entered",
-                           "RootScene::nextSene() - request -1, load false", "[Placeholder] logo screen entered"});
+                           "RootScene::nextSene() - request -2, load false", "TitleScene - entered"});
     ASSERT_TRUE(at) << describe(run);
     // Between the request and the root's routing nothing else enters: the stack went down in one go,
     // after the overlay's 0.3 s fade and the root's 0.4 s wait.
@@ -78,8 +81,8 @@ TEST(NavigationFrame, ReplaceFromThreeDeepUnwindsOnceAndASecondPopToRootOpensThe
         if (run.log[i].text.find("entered") != std::string::npos) entered.push_back(run.log[i].text);
     EXPECT_TRUE(entered.empty()) << entered.front();
     EXPECT_GE(run.log[(*at)[2]].frame - run.log[(*at)[1]].frame, kFrame60 * 7 / 10);
-    // The logo screen was built anew for the second route: the request had gone back to −1.
-    EXPECT_EQ(run.all("[Placeholder] logo screen, design").size(), 2u);
+    // Popped down to the root: the main menu and the title below it went with the stand-ins.
+    EXPECT_EQ(run.all("TitleScene::init() - END").size(), 2u);
 }
 
 TEST(NavigationFrame, TheBackKeyDoesNothingOnANavigationScreen)
@@ -87,13 +90,15 @@ TEST(NavigationFrame, TheBackKeyDoesNothingOnANavigationScreen)
     fs::path dir = scratch("back-key");
     ProgramRun run = runMirav(dir, {"--drive", fixture("back-key.drive")});
     ASSERT_EQ(run.exitStatus, 0) << describe(run);
-    auto pushed2 = run.find("[Placeholder] pushed 2 screen entered");
-    ASSERT_TRUE(pushed2) << describe(run);
-    std::vector<std::string> after = linesFrom(run, *pushed2 + 1, "[Placeholder]");
-    // No pop (the logo screen never enters again); the screen still answers its buttons.
-    EXPECT_EQ(after, (std::vector<std::string>{"[Placeholder] push a screen",
-                                               "[Placeholder] pushed 3 screen, design 480x270, frame 1280x720",
-                                               "[Placeholder] pushed 3 screen entered"}));
+    auto menu = run.find("MainMenuScene - banner 1 shown");
+    ASSERT_TRUE(menu) << describe(run);
+    // No pop (the title never enters again, nothing ends the game); each screen still answers.
+    EXPECT_EQ(linesFrom(run, *menu + 1, "[Placeholder]"),
+              (std::vector<std::string>{"[Placeholder] settings screen, design 480x270, frame 1280x720",
+                                        "[Placeholder] settings screen entered", "[Placeholder] push a screen",
+                                        "[Placeholder] pushed 2 screen, design 480x270, frame 1280x720",
+                                        "[Placeholder] pushed 2 screen entered"}));
+    EXPECT_TRUE(linesFrom(run, *menu + 1, "TitleScene").empty());
 }
 
 TEST(NavigationFrame, AnOverlayShownWithoutFadeLooksUnchangedAndBlocksEveryTouch)

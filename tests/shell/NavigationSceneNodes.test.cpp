@@ -7,8 +7,9 @@
 #include "engine/resources/FileUtils.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/text/LabelBMFont.hpp"
+#include "ui/VNMenuItemImage.hpp"
 
-#include "support/EngineTestSupport.hpp"
+#include "ShellTestSupport.hpp"
 
 #include <filesystem>
 
@@ -16,26 +17,25 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-class NavigationSceneNodes : public enginetest::EngineTest {
+class NavigationSceneNodes : public shelltest::ShellTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        FileUtils::shared().setSearchPaths({MIRAV_CONTENT_DIR});
-        m_data = fs::temp_directory_path() / ("mirav-navigation-" + std::to_string(::getpid()));
-        fs::remove_all(m_data);
-        FileUtils::shared().setWritablePath(m_data.string());
+        ShellTest::SetUp();
+        if (IsSkipped()) return;
+        m_data = writable();
+        // Fresh memory data: the help states as a new game has them.
+        GameManager::sharedGameManager().getGameData().clear();
         m_screen = NavigationScene::create();
         ASSERT_TRUE(m_screen);
         m_scene = Scene::create();
         m_scene->addChild(m_screen.get());
-        start(m_scene);
+        run(m_scene);
     }
     void TearDown() override
     {
         NavigationScene::setHelpOverlayMaker(nullptr);
-        EngineTest::TearDown();
-        fs::remove_all(m_data);
+        ShellTest::TearDown();
     }
     static std::string helpState(int n)
     {
@@ -88,6 +88,7 @@ TEST_F(NavigationSceneNodes, DecorationsSitWhereScreensExpectAndReplaceTheirTag)
     ASSERT_TRUE(back);
     EXPECT_EQ(back->getPosition(), Vec2(480, 270));
     EXPECT_EQ(back->getAnchorPoint(), Vec2(1, 1));
+    EXPECT_EQ(static_cast<VNMenuItemImage*>(back)->getSeNo(), 3);
     m_screen->setEnableBackButton(false);
     EXPECT_FALSE(backMenu->isVisible());
 
@@ -97,6 +98,7 @@ TEST_F(NavigationSceneNodes, DecorationsSitWhereScreensExpectAndReplaceTheirTag)
     ASSERT_EQ(arrows->getChildrenCount(), 2u);
     EXPECT_EQ(arrows->getChildren()[0]->getPosition(), Vec2(0, 135));
     EXPECT_EQ(arrows->getChildren()[1]->getPosition(), Vec2(480, 135));
+    for (const auto& arrow : arrows->getChildren()) EXPECT_EQ(static_cast<VNMenuItemImage*>(arrow.get())->getSeNo(), 4);
     Node* leftButton = arrows->getChildren()[0].get();
     Node* leftGlyph = leftButton->getChildren().back().get();
     EXPECT_EQ(leftGlyph->getPosition(),

@@ -40,7 +40,7 @@ protected:
         config.sdResourceDirectory = std::string(MIRAV_CONTENT_DIR) + "/";
         config.writableDirectory = m_data.str();
         config.headless = true;
-        m_host = std::make_unique<host::DesktopHost>(config);
+        m_host = makeHost(config);
         m_host->start();
         HostEntryPoints::attach(m_host.get());
         engine::FileUtils::shared().setSearchPaths({m_pack.str(), std::string(MIRAV_CONTENT_DIR) + "/"});
@@ -106,6 +106,12 @@ protected:
         return GameDataUtil::getCoreDataObject("進行状況")->get(field);
     }
     static bool cached(const std::string& path) { return engine::TextureCache::shared().textureForKey(path) != nullptr; }
+
+    // Suites that listen to what the game asks of the host give their own.
+    virtual std::unique_ptr<host::DesktopHost> makeHost(const host::DesktopHostConfig& config)
+    {
+        return std::make_unique<host::DesktopHost>(config);
+    }
 
     engine::Scene& scene() { return *m_scene; }
     host::DesktopHost& desktop() { return *m_host; }

@@ -12,8 +12,9 @@
 #include "engine/scene/GLView.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/TransitionFade.hpp"
+#include "shell/LogoScene.hpp"
 #include "shell/PlaceholderDestinationScreen.hpp"
-#include "story/player/EventScene.hpp"
+#include "shell/TitleScene.hpp"
 #include "story/player/EventScene.hpp"
 
 #include <optional>
@@ -70,11 +71,11 @@ void RootScene::onEnter()
 
 engine::RefPtr<engine::Scene> RootScene::makeDestination(Destination destination, int number)
 {
-    // Each destination is its own screen's issue; until it lands, a navigation screen stands in.
+    // The voice clock's screens are still stand-ins (navigation screens of the same routes).
     using Kind = PlaceholderDestinationScreen::Kind;
     switch (destination) {
-    case Destination::Logo: return PlaceholderDestinationScreen::scene(Kind::Logo, 0);
-    case Destination::Title: return PlaceholderDestinationScreen::scene(Kind::Title, 0);
+    case Destination::Logo: return LogoScene::scene();
+    case Destination::Title: return TitleScene::scene();
     case Destination::TalkSettingList: return PlaceholderDestinationScreen::scene(Kind::TalkSettingList, 0);
     case Destination::TalkMain: return PlaceholderDestinationScreen::scene(Kind::TalkMain, number);
     case Destination::Story: return EventScene::sceneWithLoadNumber(number);

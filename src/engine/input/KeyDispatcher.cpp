@@ -25,9 +25,7 @@ void KeyDispatcher::removeHandler(KeyHandler* handler)
 {
     for (auto& entry : m_entries)
         if (entry->handler == handler) entry->dead = true;
-    if (m_dispatchDepth == 0)
-        m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](auto& e) { return e->dead; }),
-                        m_entries.end());
+    if (m_dispatchDepth == 0) sweep();
 }
 
 void KeyDispatcher::removeAllHandlers()
@@ -47,16 +45,25 @@ bool KeyDispatcher::dispatch(Key key)
     ++m_dispatchDepth;
     auto entries = m_entries;
     bool heard = false;
-    for (auto& entry : entries) {
-        if (entry->dead) continue;
-        heard = true;
-        if (key == Key::Back) entry->handler->keyBackClicked();
-        else entry->handler->keyMenuClicked();
+    if (key == Key::Back || key == Key::Menu) {
+        for (auto& entry : entries) {
+            if (entry->dead) continue;
+            heard = true;
+            if (key == Key::Back) entry->handler->keyBackClicked();
+            else entry->handler->keyMenuClicked();
+        }
+    } else {
+        for (auto it = entries.rbegin(); it != entries.rend() && !heard; ++it)
+            if (!(*it)->dead) heard = (*it)->handler->keyNavigationClicked(key);
     }
-    if (--m_dispatchDepth == 0)
-        m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](auto& e) { return e->dead; }),
-                        m_entries.end());
+    if (--m_dispatchDepth == 0) sweep();
     return heard;
+}
+
+void KeyDispatcher::sweep()
+{
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](auto& e) { return e->dead; }),
+                    m_entries.end());
 }
 
 } // namespace engine

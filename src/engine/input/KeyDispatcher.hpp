@@ -1,6 +1,9 @@
-// KeyDispatcher: the hardware back and menu keys. Key-enabled layers register on entry and
-// leave on exit, so only the layers of the running scene hear a key; every registered handler
-// gets it, in order of registration. Keys pressed during a scene transition are dropped.
+// KeyDispatcher: the hardware back and menu keys, and the arrow and Enter keys of a keyboard.
+// Key-enabled layers (and nodes that register by hand) are registered on entry and leave on exit,
+// so only the running scene hears a key. Back and menu reach every registered handler, in order
+// of registration. Arrows and Enter move a keyboard focus: they go to the newest registration
+// first and stop at the first handler that takes them, so a dialog opened over a screen gets them
+// before the screen does. Keys pressed during a scene transition are dropped.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +12,19 @@
 
 namespace engine {
 
-enum class Key { Back, Menu };
+enum class Key { Back, Menu, Up, Down, Left, Right, Enter };
 
 class KeyHandler {
 public:
     virtual ~KeyHandler();
     virtual void keyBackClicked() {}
     virtual void keyMenuClicked() {}
+    // Up, Down, Left, Right or Enter; true when this handler took the key.
+    virtual bool keyNavigationClicked(Key key)
+    {
+        (void)key;
+        return false;
+    }
 };
 
 class KeyDispatcher {
@@ -27,7 +36,7 @@ public:
     void removeAllHandlers();
     bool isRegistered(const KeyHandler* handler) const;
 
-    // Host input. Returns whether any handler heard the key.
+    // Host input. Returns whether any handler heard the key (back, menu) or took it (the others).
     bool dispatch(Key key);
 
 private:
@@ -35,6 +44,8 @@ private:
         KeyHandler* handler;
         bool dead = false;
     };
+    void sweep();
+
     std::vector<std::shared_ptr<Entry>> m_entries;
     int m_dispatchDepth = 0;
 };

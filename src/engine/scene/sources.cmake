@@ -8,4 +8,5 @@ target_sources(mirav_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Director.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TransitionScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TransitionFade.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScrollView.cpp
 )

@@ -1,6 +1,7 @@
 #include "host/desktop/DesktopHost.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/input/HoverDispatcher.hpp"
 #include "engine/input/TouchDispatcher.hpp"
 #include "engine/scene/GLView.hpp"
 #include "host/desktop/HostOverlay.hpp"
@@ -91,6 +92,29 @@ engine::Vec2 DesktopHost::designToScreen(float x, float y) const
     const engine::Vec2 v = view.convertDesignToView({x, y});
     const engine::Rect& viewport = view.getViewportRect();
     return {viewport.origin.x + v.x * view.getScale(), viewport.origin.y + v.y * view.getScale()};
+}
+
+void DesktopHost::pressKey(engine::Key key)
+{
+    engine::KeyDispatcher& keys = engine::KeyDispatcher::shared();
+    switch (key) {
+    case engine::Key::Back:
+    case engine::Key::Menu: keys.dispatch(key); return;
+    case engine::Key::Enter:
+        if (isInputTaken() || !keys.dispatch(key)) m_input->queueCentreTap();
+        return;
+    default:
+        if (!isInputTaken()) keys.dispatch(key);
+        return;
+    }
+}
+
+void DesktopHost::hover(float x, float y) { hoverAtScreen(designToScreen(x, y)); }
+
+void DesktopHost::hoverAtScreen(const engine::Vec2& pixels)
+{
+    if (isInputTaken()) return;
+    engine::HoverDispatcher::shared().handleHover(pixels);
 }
 
 void DesktopHost::touchBegan(float x, float y) { touchBeganAtScreen(designToScreen(x, y)); }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "engine/base/Geometry.hpp"
+#include "engine/input/KeyDispatcher.hpp"
 #include "host/Host.hpp"
 #include "host/desktop/AssetStore.hpp"
 #include "host/desktop/DesktopLauncher.hpp"
@@ -78,6 +79,12 @@ public:
     void touchEnded(float x, float y);
     // True while a movie or the text box has the input.
     bool isInputTaken() const { return isMoviePlaying() || isTextEntryOpen(); }
+    // A desk player's key (the window's, or a drive file's): back and menu go to the game as the
+    // hardware keys; the arrows to the keyboard focus; Enter to the focused button, or, where
+    // nothing has the focus (and over a movie), a tap at the centre of the screen.
+    void pressKey(engine::Key key);
+    // The mouse rests at a design point with no button down (not over a movie or the text box).
+    void hover(float x, float y);
 
     // The text box: open while the game waits for text. finishTextEntry closes it; the text
     // reaches the game at the next frame. False (with a reason) when no text entry is open.
@@ -130,6 +137,7 @@ private:
     void touchBeganAtScreen(const engine::Vec2& pixels);
     void touchMovedAtScreen(const engine::Vec2& pixels);
     void touchEndedAtScreen(const engine::Vec2& pixels);
+    void hoverAtScreen(const engine::Vec2& pixels);
     engine::Vec2 designToScreen(float x, float y) const;
 
     void setSkipKeyHeld(bool held) { m_skipKeyHeld = held; }

@@ -1,6 +1,7 @@
 #include "host/desktop/InputMapper.hpp"
 
 #include "engine/input/KeyDispatcher.hpp"
+#include "engine/input/WheelDispatcher.hpp"
 #include "engine/scene/GLView.hpp"
 #include "host/desktop/DesktopHost.hpp"
 
@@ -77,14 +78,32 @@ void InputMapper::handleKey(const SDL_Event& event, bool down)
         return;
     }
     switch (key) {
-    case SDLK_ESCAPE: engine::KeyDispatcher::shared().dispatch(engine::Key::Back); break;
+    case SDLK_ESCAPE: m_host.pressKey(engine::Key::Back); break;
     case SDLK_F1:
-    case SDLK_m: engine::KeyDispatcher::shared().dispatch(engine::Key::Menu); break;
+    case SDLK_m: m_host.pressKey(engine::Key::Menu); break;
+    case SDLK_UP: m_host.pressKey(engine::Key::Up); break;
+    case SDLK_DOWN: m_host.pressKey(engine::Key::Down); break;
+    case SDLK_LEFT: m_host.pressKey(engine::Key::Left); break;
+    case SDLK_RIGHT: m_host.pressKey(engine::Key::Right); break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-    case SDLK_SPACE: queueCentreTap(); break;
+    case SDLK_SPACE: m_host.pressKey(engine::Key::Enter); break;
     default: break;
     }
+}
+
+void InputMapper::handleWheel(const SDL_Event& event)
+{
+    if (event.wheel.which == SDL_TOUCH_MOUSEID || m_host.isInputTaken()) return;
+    // Touch pads report fractions of a notch; a wheel reports whole ones.
+    float notches = event.wheel.preciseY != 0 ? event.wheel.preciseY : static_cast<float>(event.wheel.y);
+    if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+    if (notches == 0) return;
+    // A list under the pointer scrolls; anywhere else the wheel up is the swipe up.
+    const engine::Vec2 pointer = windowToScreenPixels(static_cast<float>(event.wheel.mouseX),
+                                                      static_cast<float>(event.wheel.mouseY));
+    if (engine::WheelDispatcher::shared().handleWheel(pointer, notches)) return;
+    if (notches > 0) queueSwipe(3);
 }
 
 void InputMapper::handle(const SDL_Event& event)
@@ -106,7 +125,7 @@ void InputMapper::handle(const SDL_Event& event)
         m_host.setTextEntryComposition(event.edit.text);
         break;
     case SDL_MOUSEWHEEL:
-        if (event.wheel.which != SDL_TOUCH_MOUSEID && event.wheel.y > 0 && !m_host.isInputTaken()) queueSwipe(3);
+        handleWheel(event);
         break;
     case SDL_MOUSEBUTTONDOWN:
         // Touch screens also send mouse events; the finger events below carry those.
@@ -114,10 +133,13 @@ void InputMapper::handle(const SDL_Event& event)
         m_mouseDown = true;
         m_host.touchBeganAtScreen(windowToScreenPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
         break;
-    case SDL_MOUSEMOTION:
-        if (!m_mouseDown || event.motion.which == SDL_TOUCH_MOUSEID) break;
-        m_host.touchMovedAtScreen(windowToScreenPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+    case SDL_MOUSEMOTION: {
+        if (event.motion.which == SDL_TOUCH_MOUSEID || m_finger >= 0) break;
+        const engine::Vec2 at = windowToScreenPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+        if (m_mouseDown) m_host.touchMovedAtScreen(at);
+        else m_host.hoverAtScreen(at);
         break;
+    }
     case SDL_MOUSEBUTTONUP:
         if (!m_mouseDown || event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
         m_mouseDown = false;

@@ -1,9 +1,13 @@
 // InputMapper: turns the window's events into what a phone player does, so the game sees
 // nothing new. Mouse and touch are one touch at a time; Esc is the hardware back key, F1 or M
-// the menu key. A desk player's keys become touches and swipes the story already knows:
-//   Enter, Space      a tap at the centre of the screen (down this frame, up the next)
+// the menu key; the arrows move the keyboard focus of a screen that has one, and the mouse moving
+// with no button down is reported as a hover. A desk player's other keys become touches and
+// swipes the story already knows:
+//   Enter, Space      the focused button, else a tap at the centre of the screen (down this
+//                     frame, up the next)
 //   Ctrl pressed      a swipe to the right (the story's read skip); the held state is kept
-//   wheel up          a swipe upwards (the story's backlog)
+//   wheel             scrolls the list under the pointer; elsewhere wheel up is a swipe upwards
+//                     (the story's backlog)
 // Swipes are played over kSwipeFrames frames from the centre, as a finger would move.
 #pragma once
 
@@ -43,6 +47,7 @@ private:
     };
     engine::Vec2 windowToScreenPixels(float x, float y) const;
     void handleKey(const SDL_Event& event, bool down);
+    void handleWheel(const SDL_Event& event);
 
     DesktopHost& m_host;
     std::deque<Step> m_steps;   // one per frame

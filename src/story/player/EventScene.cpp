@@ -20,6 +20,7 @@ namespace {
 
 constexpr float kPushFadeSeconds = 0.3f;
 constexpr float kReplaceFadeSeconds = 0.5f;
+constexpr int kTitleRequest = -2;   // the root scene opens the title (GameManager::nextSceneRequest)
 
 // Route subevents of character types 1-7, in type order.
 constexpr std::array<const char*, 7> kRouteNames = {"朱雀", "白虎", "玄武", "青龍", "麒麟", "師匠", "鳳凰"};
@@ -127,7 +128,7 @@ void EventScene::onReenter()
         const auto& words = m_functionId == kEventFunctionID::Question ? kNoWords : element->getWordList();
         m_novelNode->setNovelTextAndWordList(element->getValue().c_str(), words, m_novelNode->isKidoku());
     }
-    m_menuEnabled = true;
+    if (m_menuNode) m_menuNode->setEnableMenu(true);
 }
 
 // ---- start-up ----------------------------------------------------------------------------------
@@ -149,9 +150,17 @@ void EventScene::createStage()
         engine::log("[Error] -- story scene: no text window, lines are not shown");
     }
     createStagePieces();
-    // The menu comes with its own stage piece.
-    m_menuEnabled = false;
-    m_menuShown = false;
+    // Hidden and disabled until a line that can be saved comes up.
+    m_menuNode = EventMenuNode::create();
+    if (m_menuNode) {
+        m_menuNode->setDelegate(this);
+        m_menuNode->setEnableSaveLoad(!m_recollection);
+        m_menuNode->setEnableMenu(false);
+        m_menuNode->setVisible(false);
+        addChild(m_menuNode.get(), kMenuZ, kMenuTag);
+    } else {
+        engine::log("[Error] -- story scene: no menu, its controls are not offered");
+    }
 }
 
 void EventScene::initEvent()
@@ -192,7 +201,7 @@ void EventScene::initEvent()
         if (name.isString()) GameDataUtil::setSubstituteGameData(name, "主人公.名");
     }
     stopAllSound();
-    m_menuShown = false;
+    if (m_menuNode) m_menuNode->setVisible(false);
 
     // The last pushed runs first: the initialisation, then the story.
     if (n >= 100 && n <= 106) {
@@ -241,7 +250,7 @@ void EventScene::pushScene(engine::Scene* next)
     if (m_sceneChanging || !next) return;
     engine::Director::shared().pushScene(engine::TransitionFade::create(kPushFadeSeconds, next).get());
     m_sceneChanging = true;
-    m_menuEnabled = false;
+    if (m_menuNode) m_menuNode->setEnableMenu(false);
 }
 
 void EventScene::replaceScene(engine::Scene* next)
@@ -250,7 +259,37 @@ void EventScene::replaceScene(engine::Scene* next)
     GameManager::sharedGameManager().inStoryScene = false;
     engine::Director::shared().replaceScene(engine::TransitionFade::create(kReplaceFadeSeconds, next).get());
     m_sceneChanging = true;
-    m_menuEnabled = false;
+    if (m_menuNode) m_menuNode->setEnableMenu(false);
+}
+
+void EventScene::backScene(bool toNext)
+{
+    if (m_sceneChanging) return;
+    GameManager& manager = GameManager::sharedGameManager();
+    manager.playBackgroundMusic(0);
+    stopAllSound();
+    // Only the story's own touch handling goes: the screens below keep theirs.
+    m_storyTouchEnabled = false;
+    setTouchEnabled(false);
+    if (m_menuNode) m_menuNode->setEnableMenu(false);
+    engine::Director& director = engine::Director::shared();
+    if (m_recollection) {
+        manager.inStoryScene = false;
+        m_sceneChanging = true;
+        director.popScene(engine::TransitionFade::maker(
+            kPushFadeSeconds, toNext ? engine::Color3B::white() : engine::Color3B::black()));
+        return;
+    }
+    if (toNext) {
+        notYetBuilt("the screen after a story (scenario select, character page)");
+        return;
+    }
+    // The title is the root scene's to open: the story asks for it and unwinds to the root.
+    manager.nextSceneRequest = kTitleRequest;
+    manager.loadIntoStory = false;
+    manager.inStoryScene = false;
+    m_sceneChanging = true;
+    director.popToRootScene(engine::TransitionFade::maker(kReplaceFadeSeconds));
 }
 
 // ---- helpers for the stage ---------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "engine/scene/Scene.hpp"
 #include "stage/EventFaceNode.hpp"
 #include "stage/EventHistory.hpp"
+#include "stage/EventMenuNode.hpp"
 #include "stage/EventMenuNodeDelegate.hpp"
 #include "stage/EventMovieNode.hpp"
 #include "stage/EventWestUpNode.hpp"
@@ -238,6 +239,11 @@ public:
     // ---- scene changes -------------------------------------------------------------------------
     void pushScene(engine::Scene* scene);
     void replaceScene(engine::Scene* scene);
+    // Leaves the story: a replay goes back to the screen below it; otherwise the title (or, with
+    // `toNext`, the screens after a story, still to come) opens in its place.
+    void backScene(bool toNext);
+    // "はい" to the menu's return-to-title question.
+    void onAlertYes();
 
     // ---- state, for the stage and for tests ---------------------------------------------------
     State getState() const { return m_state; }
@@ -254,7 +260,8 @@ public:
     bool isRecollection() const { return m_recollection; }
     bool isRestoring() const { return m_restoring; }
     bool isStoryTouchEnabled() const { return m_storyTouchEnabled; }
-    bool isMenuEnabled() const { return m_menuEnabled; }
+    bool isMenuEnabled() const { return m_menuNode && m_menuNode->getEnableMenu(); }
+    EventMenuNode* getMenuNode() const { return m_menuNode.get(); }
     bool isSceneChanging() const { return m_sceneChanging; }
     const std::vector<engine::RefPtr<Event>>& getEventStack() const { return m_eventStack; }
     const std::vector<engine::RefPtr<EventHistory>>& getHistory() const { return m_history; }
@@ -308,6 +315,10 @@ private:
     void cancelWait();
     void restoreHiddenWindows();
     bool isMenuOpen() const;
+    // While the menu is out, the choice panel on screen (tag 15 or 16) takes no answers.
+    void setChoicePanelsEnabled(bool enabled);
+    // Opens a named stand-in for a screen that is not built yet, over the story.
+    void pushStandIn(const char* name);
     // EventScene.cpp
     // A subevent's parameters as the dictionary the store and the snapshot take.
     static engine::Value parametersToValue(const EventParameters& parameters);
@@ -344,9 +355,8 @@ private:
     bool m_sceneChanging = false;
     bool m_storyEndReported = false;
 
-    // The in-story menu's state as the story sees it (the menu node reports into these).
-    bool m_menuEnabled = false;
-    bool m_menuShown = false;
+    // The in-story menu (tag 21); its panels and its enable state are its own.
+    engine::RefPtr<EventMenuNode> m_menuNode;
 
     int m_lastVoiceNumber = -1;
     int m_continueSaves = 0;

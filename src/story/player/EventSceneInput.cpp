@@ -6,25 +6,34 @@
 
 #include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/menu/Menu.hpp"
+#include "stage/EventHistoryNode.hpp"
 #include "stage/EventNovelNode.hpp"
+#include "story/player/StoryStandInScreen.hpp"
 #include "story/script/EventFunctionID.hpp"
+#include "ui/VNAlertView.hpp"
 
 namespace {
 
 constexpr float kAutoStartSeconds = 1.0f;
+constexpr int kYesSound = 0;
 constexpr const char* kWaitTimer = "endWait";
 
 } // namespace
 
 bool EventScene::isMenuOpen() const
 {
-    return false;   // the menu's panels report here once the menu is on the stage
+    return m_menuNode && m_menuNode->isShowMenu();
 }
 
 void EventScene::resetSkipToggle()
 {
-    // The menu's toggle reports the mode back; without a menu on the stage the report is ours.
-    eventMenuDidChangeSkipMode(nullptr, kEventSkipModeNone);
+    // The menu's button reports mode 0 back; a button that shows no mode (or no menu at all)
+    // leaves the report to us, so a mode can always be stopped.
+    if (m_menuNode && m_menuNode->getToggleState() >= EventMenuNode::kToggleSkipRead)
+        m_menuNode->resetSkipToggle();
+    else
+        eventMenuDidChangeSkipMode(m_menuNode.get(), kEventSkipModeNone);
 }
 
 void EventScene::stopSkip()
@@ -46,7 +55,7 @@ void EventScene::endAutoNovelTimer()
 void EventScene::restoreHiddenWindows()
 {
     if (m_novelNode) m_novelNode->setVisible(true);
-    m_menuShown = true;
+    if (m_menuNode) m_menuNode->setVisible(true);
     if (engine::Node* face = getChildByTag(kFaceTag)) face->setVisible(true);
     if (engine::Node* selection = getChildByTag(kSelectionTag)) selection->setVisible(true);
 }
@@ -68,7 +77,10 @@ void EventScene::xtTouchesEnded(const engine::Vec2& point)
         resetSkipToggle();
         return;
     }
-    if (isMenuOpen()) return;
+    if (isMenuOpen()) {
+        m_menuNode->dismissMenu();
+        return;
+    }
 
     switch (m_functionId) {
     case kEventFunctionID::Help:
@@ -125,16 +137,16 @@ void EventScene::xtSwipeGesture(int direction, float distance, float speed)
     switch (direction) {
     case kSwipeRight:
         engine::log("swipe skip");
-        if (m_menuEnabled) eventMenuDidChangeSkipMode(nullptr, kEventSkipModeKidoku);
+        if (isMenuEnabled()) m_menuNode->onSkipKidoku();
         break;
     case kSwipeLeft:
         engine::log("swipe menu");
-        if (m_menuEnabled) notYetBuilt("the side menu");
+        if (isMenuEnabled()) m_menuNode->onRightMenu();
         break;
     case kSwipeDown:
         engine::log("swipe hidden");
         m_novelNode->setVisible(false);
-        m_menuShown = false;
+        if (m_menuNode) m_menuNode->setVisible(false);
         if (engine::Node* face = getChildByTag(kFaceTag)) face->setVisible(false);
         if (m_sceneMode == SceneMode::Selection) {
             if (engine::Node* selection = getChildByTag(kSelectionTag)) selection->setVisible(false);
@@ -161,6 +173,7 @@ void EventScene::eventMenuDidChangeSkipMode(EventMenuNode* menu, kEventSkipMode 
         m_novelNode->setShowAuto(false);
     }
     if (mode == m_skipMode) return;
+    engine::log("[Function] -- Skip Mode : %d", static_cast<int>(mode));
     m_skipMode = mode;
     const bool isText = m_functionId == kEventFunctionID::OutputDaihon || m_functionId == kEventFunctionID::Fudo;
     const bool atChoice =
@@ -193,67 +206,109 @@ void EventScene::eventMenuDidChangeSkipMode(EventMenuNode* menu, kEventSkipMode 
 
 // ---- menu requests -----------------------------------------------------------------------------
 
+void EventScene::setChoicePanelsEnabled(bool enabled)
+{
+    const int tag = m_functionId == kEventFunctionID::SelectTransformation ? kTransformationTag
+                    : m_functionId == kEventFunctionID::Question          ? kSelectionTag
+                                                                          : engine::Node::kInvalidTag;
+    engine::Node* panel = tag == engine::Node::kInvalidTag ? nullptr : getChildByTag(tag);
+    if (!panel) return;
+    // The panels answer through their menus, which is what their own setEnableMenu switches.
+    std::vector<engine::Node*> pending{panel};
+    while (!pending.empty()) {
+        engine::Node* node = pending.back();
+        pending.pop_back();
+        if (auto* menu = dynamic_cast<engine::Menu*>(node)) menu->setEnabled(enabled);
+        for (const auto& child : node->getChildren()) pending.push_back(child.get());
+    }
+}
+
 void EventScene::eventMenuWillShow(EventMenuNode* menu, bool bottom)
 {
     (void)menu;
     (void)bottom;
-    // The choice panels are disabled while the menu is out; they come with their own pieces.
+    setChoicePanelsEnabled(false);
 }
 
 void EventScene::eventMenuDidShow(EventMenuNode* menu) { (void)menu; }
 void EventScene::eventMenuWillDismiss(EventMenuNode* menu) { (void)menu; }
-void EventScene::eventMenuDidDismiss(EventMenuNode* menu) { (void)menu; }
+
+void EventScene::eventMenuDidDismiss(EventMenuNode* menu)
+{
+    (void)menu;
+    setChoicePanelsEnabled(true);
+}
 
 void EventScene::eventMenuDidSelectHistory(EventMenuNode* menu)
 {
     (void)menu;
+    if (getChildByTag(kHistoryTag)) return;
     GameManager& manager = GameManager::sharedGameManager();
     if (manager.isMusicPlaying(kSoundPlayerTypeVoice)) {
         manager.stopMusic(kSoundPlayerTypeVoice, 0);
         soundAllEnd();
     }
-    notYetBuilt("the backlog");
+    auto backlog = EventHistoryNode::createWithArray(m_history);
+    if (!backlog) return;
+    addChild(backlog.get(), kHistoryZ, kHistoryTag);
+    backlog->show();
 }
 
 void EventScene::eventMenuDidSelectTitle(EventMenuNode* menu)
 {
     (void)menu;
-    notYetBuilt(m_recollection ? "the return-to-replays alert" : "the return-to-title alert");
+    if (m_sceneChanging) return;
+    const char* message = m_recollection ? "回想録へ戻ります\nよろしいですか？" : "タイトル画面へ戻ります\nよろしいですか？";
+    auto alert = VNAlertView::createWithMessage(message, "はい", "いいえ", [this](VNAlertView*) { onAlertYes(); }, nullptr);
+    if (!alert) return;
+    addChild(alert.get(), kAlertZ);
+    alert->show();
+}
+
+void EventScene::onAlertYes()
+{
+    GameManager::sharedGameManager().playSystemMusic(kYesSound);
+    backScene(m_recollection);
+}
+
+void EventScene::pushStandIn(const char* name)
+{
+    if (auto screen = StoryStandInScreen::scene(name)) pushScene(screen.get());
 }
 
 void EventScene::eventMenuDidSelectSave(EventMenuNode* menu)
 {
     (void)menu;
     if (!getBackupData()) return;   // the current line cannot be saved
-    notYetBuilt("the save screen");
+    pushStandIn("save");
 }
 
 void EventScene::eventMenuDidSelectLoad(EventMenuNode* menu)
 {
     (void)menu;
-    notYetBuilt("the load screen");
+    pushStandIn("load");
 }
 
 void EventScene::eventMenuDidSelectSetting(EventMenuNode* menu)
 {
     (void)menu;
-    notYetBuilt("the settings screen");
+    pushStandIn("settings");
 }
 
 void EventScene::eventMenuDidSelectWord(EventMenuNode* menu)
 {
     (void)menu;
-    notYetBuilt("the glossary screen");
+    pushStandIn("glossary");
 }
 
 void EventScene::eventMenuDidSelectHelp(EventMenuNode* menu)
 {
     (void)menu;
-    notYetBuilt("the help screen");
+    pushStandIn("help");
 }
 
 void EventScene::eventMenuDidSelectManual(EventMenuNode* menu)
 {
     (void)menu;
-    notYetBuilt("the manual screen");
+    pushStandIn("manual");
 }

@@ -19,26 +19,6 @@
 
 namespace {
 
-// Position of a person's flag in 環境設定.人物別音声フラグ.
-int voiceSwitchIndex(int speaker)
-{
-    switch (speaker) {
-    case 1: return 0;
-    case 2: return 1;
-    case 3: return 2;
-    case 4: return 3;
-    case 5: return 4;
-    case 7: return 5;
-    case 6: return 6;
-    case 22: return 7;
-    case 26: return 8;
-    case 27: return 9;
-    case 68: return 10;
-    case 67: return 11;
-    default: return 12;
-    }
-}
-
 bool isVoicelessSpeaker(const std::string& speaker)
 {
     return speaker == "なし" || speaker == "0" || speaker == "-1";
@@ -104,8 +84,10 @@ void EventScene::updateRunFirstFrame()
         saveMemoryData();
         memoryWritten = true;
     }
-    m_menuEnabled = savable;
-    if (savable && !m_menuShown) m_menuShown = true;
+    if (m_menuNode) {
+        m_menuNode->setEnableMenu(savable);
+        if (savable && !m_menuNode->isVisible()) m_menuNode->setVisible(true);
+    }
     writeAutomaticSaves(memoryWritten);
 }
 
@@ -443,9 +425,7 @@ int EventScene::playLineVoice(const EventElement& element, const std::string& li
         engine::log("[Error] -- Voice Get From File Failed %s", path.c_str());
         return -1;
     }
-    const engine::Value* settings = GameDataUtil::getCoreDataObject("環境設定");
-    const std::string switches = settings ? settings->get("人物別音声フラグ").asString() : std::string();
-    const bool switchedOn = GameDataUtil::getStringToFlg(switches, voiceSwitchIndex(person)) != 0;
+    const bool switchedOn = GameDataUtil::getPersonVoiceFlg(person);
     // A person switched off still speaks, silently: the mouth and the auto advance follow the voice.
     const float volume = switchedOn ? manager.getVoiceVolume() : 0.0f;
     engine::log("volume : %f", volume);

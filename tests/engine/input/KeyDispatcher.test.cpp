@@ -61,3 +61,51 @@ TEST_F(KeyDispatcherTest, KeysReachTheKeyEnabledLayersOfTheRunningSceneOnly)
     KeyDispatcher::shared().dispatch(Key::Back);
     EXPECT_EQ(log, (Log{"title back"}));
 }
+
+namespace {
+// A hand-registered handler that takes the navigation keys it is told to.
+class FocusHandler : public KeyHandler {
+public:
+    FocusHandler(std::string name, Log* log, bool takes) : m_name(std::move(name)), m_log(log), m_takes(takes) {}
+    void keyBackClicked() override { m_log->push_back(m_name + " back"); }
+    bool keyNavigationClicked(Key key) override
+    {
+        m_log->push_back(m_name + (key == Key::Enter ? " enter" : " arrow"));
+        return m_takes;
+    }
+
+private:
+    std::string m_name;
+    Log* m_log;
+    bool m_takes;
+};
+} // namespace
+
+TEST_F(KeyDispatcherTest, ArrowsAndEnterGoNewestFirstAndStopWhereTaken)
+{
+    start(Scene::create());
+    Log log;
+    FocusHandler screen("screen", &log, true), dialog("dialog", &log, true), passing("passing", &log, false);
+    KeyDispatcher& keys = KeyDispatcher::shared();
+    keys.addHandler(&screen);
+    keys.addHandler(&dialog);
+    EXPECT_TRUE(keys.dispatch(Key::Down));
+    EXPECT_EQ(log, (Log{"dialog arrow"}));
+
+    keys.addHandler(&passing);
+    log.clear();
+    EXPECT_TRUE(keys.dispatch(Key::Enter));
+    EXPECT_EQ(log, (Log{"passing enter", "dialog enter"}));
+
+    // Back still reaches everyone, oldest first.
+    log.clear();
+    keys.dispatch(Key::Back);
+    EXPECT_EQ(log, (Log{"screen back", "dialog back", "passing back"}));
+
+    keys.removeHandler(&dialog);
+    keys.removeHandler(&screen);
+    log.clear();
+    EXPECT_FALSE(keys.dispatch(Key::Left));   // nobody took it: the host may fall back
+    EXPECT_EQ(log, (Log{"passing arrow"}));
+    keys.removeHandler(&passing);
+}

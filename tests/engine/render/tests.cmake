@@ -5,4 +5,5 @@ list(APPEND ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RenderTexture.test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContextRecovery.test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Sprite.test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NineSliceSprite.test.cpp
 )

@@ -4,4 +4,5 @@ list(APPEND ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Director.test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TransitionFade.test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LayerColor.test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScrollView.test.cpp
 )

@@ -2,6 +2,7 @@ list(APPEND ENGINE_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TextTestSupport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BMFontConfiguration.test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LabelBMFont.test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LabelTTF.test.cpp
 )
 
 # A small font made by the font tool at build time: a handful of characters, so tests know
@@ -20,6 +21,7 @@ add_custom_target(mirav_text_fixture_font
 # engine_tests is created after the areas' tests.cmake files run; hook it up once it exists.
 function(mirav_text_fixture_hook)
   add_dependencies(engine_tests mirav_text_fixture_font)
-  target_compile_definitions(engine_tests PRIVATE MIRAV_TEXT_FIXTURE_DIR="${MIRAV_TEXT_FIXTURE_DIR}")
+  target_compile_definitions(engine_tests PRIVATE MIRAV_TEXT_FIXTURE_DIR="${MIRAV_TEXT_FIXTURE_DIR}"
+                                                  MIRAV_TTF_FIXTURE="${MIRAV_FONT_FILE}")
 endfunction()
 cmake_language(DEFER CALL mirav_text_fixture_hook)

@@ -3,6 +3,7 @@
 // already understand; an open text box takes the keyboard instead.
 #include "engine/input/GestureLayer.hpp"
 #include "engine/input/KeyDispatcher.hpp"
+#include "engine/input/WheelDispatcher.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
 #include "engine/scene/Scene.hpp"
@@ -41,13 +42,28 @@ SDL_Event key(SDL_Keycode code, bool down, bool repeat = false)
     return e;
 }
 
-SDL_Event wheel(int y)
+// A turn of the wheel with the pointer at window pixel (x, y).
+SDL_Event wheel(int notches, int x = 0, int y = 0)
 {
     SDL_Event e{};
     e.type = SDL_MOUSEWHEEL;
-    e.wheel.y = y;
+    e.wheel.y = notches;
+    e.wheel.mouseX = x;
+    e.wheel.mouseY = y;
     return e;
 }
+
+// A list that covers the left half of the screen and writes down the turns it takes.
+struct LeftHalfList : engine::WheelHandler {
+    std::vector<std::string> seen;
+    bool wheelScrolled(const engine::Vec2& point, float notches) override
+    {
+        if (point.x >= 240) return false;
+        seen.push_back("scroll " + std::to_string(std::lround(point.x)) + "," + std::to_string(std::lround(point.y)) +
+                       " by " + std::to_string(std::lround(notches)));
+        return true;
+    }
+};
 
 SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0)
 {
@@ -141,6 +157,25 @@ TEST_F(InputMapperTest, DeskKeysBecomeTheTapsSwipesAndKeysTheGameKnows)
         EXPECT_EQ(keys.seen, c.keys);
         keys.seen.clear();
     }
+}
+
+TEST_F(InputMapperTest, TheWheelScrollsTheListUnderThePointerAndElsewhereOpensTheBacklog)
+{
+    LeftHalfList list;
+    engine::WheelDispatcher::shared().addHandler(&list, 0);
+    // Window pixels at 8/3 a point: (160, 360) is design point (60, 135).
+    desktop->input().handle(wheel(-2, 160, 360));
+    desktop->input().handle(wheel(1, 160, 360));
+    SDL_Event flipped = wheel(1, 160, 360);
+    flipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    desktop->input().handle(flipped);
+    run(host::InputMapper::kSwipeFrames + 2);
+    EXPECT_EQ(list.seen, (std::vector<std::string>{"scroll 60,135 by -2", "scroll 60,135 by 1", "scroll 60,135 by -1"}));
+    EXPECT_TRUE(gestures().empty());
+    desktop->input().handle(wheel(1, 1000, 360));
+    run(host::InputMapper::kSwipeFrames + 2);
+    EXPECT_EQ(gestures(), (std::vector<std::string>{"swipe 3"}));
+    engine::WheelDispatcher::shared().removeHandler(&list);
 }
 
 TEST_F(InputMapperTest, HeldCtrlIsKnownUntilItIsLetGo)
