@@ -216,7 +216,7 @@ TEST_F(EventSceneMenu, ThePanelsScreensAreNamedStandInsAndComingBackRunsTheReEnt
     }
 }
 
-TEST_F(EventSceneMenu, SaveNeedsALineThatCanBeSavedAndARecollectionOffersNeither)
+TEST_F(EventSceneMenu, SaveNeedsALineThatCanBeSaved)
 {
     writePack(R"(<サブイベント 名前="イベント・序章"><話者>-1</話者>印なし■</サブイベント>)");
     EventScene& s = start();
@@ -224,9 +224,10 @@ TEST_F(EventSceneMenu, SaveNeedsALineThatCanBeSavedAndARecollectionOffersNeither
     frames(25);
     EXPECT_FALSE(s.isSceneChanging());
     EXPECT_FALSE(logged("[Placeholder] save screen entered"));
+}
 
-    TearDown();
-    SetUp();
+TEST_F(EventSceneMenu, ARecollectionOffersNeitherSaveNorLoad)
+{
     writePack(R"(<サブイベント 名前="イベント・システム_想い出_想い出イベント再生" 引数1="番号"><話者>-1</話者>思い出■</サブイベント>)");
     EXPECT_FALSE(start(305).getMenuNode()->getEnableSaveLoad());
 }
