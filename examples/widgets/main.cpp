@@ -57,7 +57,7 @@ void caption(Node& board, const std::string& text, Vec2 at)
     }
 }
 
-void addMenu(Node& board, RefPtr<Menu> menu) { board.addChild(menu.get(), 2); }
+void addMenu(Node& board, const RefPtr<Menu>& menu) { board.addChild(menu.get(), 2); }
 
 RefPtr<Scene> board()
 {

@@ -138,7 +138,7 @@ void writeNode(std::string& out, const Value& value, int depth)
         }
         out += "<dict>\n";
         for (const auto& [key, item] : value.dictionaryEntries()) {
-            out.append(static_cast<std::size_t>(depth) + 1, '\t');
+            out.append(static_cast<std::size_t>(depth + 1), '\t');
             out += "<key>";
             appendEscaped(out, key);
             out += "</key>\n";
