@@ -1,6 +1,7 @@
-# mirav_pictures(RECIPE_FILE): makes the pictures a recipe describes (tools/picgen/main.cpp has
-# the format) in the resource directory and registers them with mirav_content_outputs(). Any
-# area may call it; recipes dropped into content/pictures/ are picked up without a call.
+# mirav_pictures(RECIPE_FILE): makes the pictures and sprite sheets a recipe describes
+# (tools/picgen/main.cpp has the format) in the resource directory and registers them with
+# mirav_content_outputs(). Any area may call it; recipes dropped into content/pictures/ are
+# picked up without a call.
 # The paths are read here so the build knows every file; editing a recipe re-runs CMake.
 set(MIRAV_PICTURE_FONT /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf CACHE FILEPATH
     "Scalable font for the captions of generated pictures")
@@ -16,8 +17,18 @@ function(mirav_pictures recipe)
       continue()
     endif()
     string(REGEX MATCH "^[^ \t]+" path "${line}")
-    if(line MATCHES "[ \t]frames=([0-9]+)")
-      math(EXPR last "${CMAKE_MATCH_1} - 1")
+    if(line MATCHES "[ \t]sheet=([^ \t]+)\\.plist")
+      # A frame of a sprite sheet: the sheet and its picture are the files made.
+      list(APPEND outputs ${MIRAV_CONTENT_OUTPUT}/${CMAKE_MATCH_1}.plist ${MIRAV_CONTENT_OUTPUT}/${CMAKE_MATCH_1}.png)
+    elseif(line MATCHES "[ \t]frames=([0-9]+)(\\.\\.([0-9]+))?")
+      # frames=N numbers 0 to N-1, frames=A..B numbers A to B.
+      if(CMAKE_MATCH_3 STREQUAL "")
+        set(first 0)
+        math(EXPR last "${CMAKE_MATCH_1} - 1")
+      else()
+        set(first ${CMAKE_MATCH_1})
+        set(last ${CMAKE_MATCH_3})
+      endif()
       if(NOT path MATCHES "%(0?([0-9]*))d")
         message(FATAL_ERROR "${recipe}: '${path}' has frames= but no %d for the frame number")
       endif()
@@ -26,7 +37,7 @@ function(mirav_pictures recipe)
       if(width STREQUAL "")
         set(width 0)
       endif()
-      foreach(frame RANGE 0 ${last})
+      foreach(frame RANGE ${first} ${last})
         set(number "${frame}")
         string(LENGTH "${number}" length)
         while(length LESS width)
@@ -43,6 +54,7 @@ function(mirav_pictures recipe)
   if(NOT outputs)
     return()
   endif()
+  list(REMOVE_DUPLICATES outputs)
   get_filename_component(name ${recipe} NAME)
   add_custom_command(
     OUTPUT ${outputs}

@@ -3,6 +3,8 @@
 # here when CMake configures, and every entry's talkString becomes one line of a voice list for
 # the sound generator (path, speaker = the story's character number, event, text).
 # Each list is edited here by hand; ids are unique over all seven lists (see the voiceclock tests).
+# The pictures (frame, talk screen, figures) and the clock's sprite sheet come from the recipes
+# beside this file; the switch labels' TrueType font is a Debian font, copied as "roraziTtf.ttf".
 set(crono_dir ${CMAKE_CURRENT_LIST_DIR})
 set(crono_story_characters 1 2 3 4 5 7 6)  # by character index: suzaku .. houou, hakuja
 set(crono_voice_lines "")
@@ -46,3 +48,16 @@ configure_file(${crono_voice_list}.new ${crono_voice_list} COPYONLY)
 if(COMMAND mirav_voices_from_list)
   mirav_voices_from_list(${crono_voice_list} crono_voices)
 endif()
+
+foreach(recipe frame talk figures)
+  mirav_pictures(${crono_dir}/${recipe}.txt)
+endforeach()
+
+set(MIRAV_SWITCH_FONT /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf CACHE FILEPATH
+    "TrueType font copied as the voice clock's roraziTtf.ttf (must hold 入 and 切)")
+add_custom_command(
+  OUTPUT ${MIRAV_CONTENT_OUTPUT}/roraziTtf.ttf
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MIRAV_SWITCH_FONT} ${MIRAV_CONTENT_OUTPUT}/roraziTtf.ttf
+  DEPENDS ${MIRAV_SWITCH_FONT}
+  COMMENT "Copying the switch font as roraziTtf.ttf")
+mirav_content_outputs(${MIRAV_CONTENT_OUTPUT}/roraziTtf.ttf)

@@ -1,11 +1,5 @@
-// PlaceholderDestinationScreen: leaving the voice clock does what the voice clock's own frame
-// does: cover the screen, ask the root for −4 and unwind 0.5 s later.
 #include "shell/PlaceholderDestinationScreen.hpp"
 
-#include "data/GameManager.hpp"
-#include "engine/actions/CompositeActions.hpp"
-#include "engine/actions/InstantActions.hpp"
-#include "engine/actions/IntervalActions.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/menu/Menu.hpp"
 #include "engine/menu/MenuItem.hpp"
@@ -14,16 +8,12 @@
 #include "engine/scene/LayerColor.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/text/LabelBMFont.hpp"
-#include "stage/OverlayNode.hpp"
 
 namespace {
 constexpr int kRequestTitle = -2;
 constexpr int kRequestLogo = -1;
 constexpr int kRequestEnterVoiceClock = -3;
-constexpr int kRequestLeaveVoiceClock = -4;
 constexpr int kNewGame = -1;
-constexpr int kTagLeaveOverlay = 9999;
-constexpr int kZLeaveOverlay = 1000;
 // A plain plate with its caption; acting logs "[Placeholder] <caption>" first.
 engine::RefPtr<engine::MenuItem> captionButton(const std::string& caption, float width, std::function<void()> action)
 {
@@ -62,8 +52,6 @@ engine::RefPtr<PlaceholderDestinationScreen> PlaceholderDestinationScreen::creat
 std::string PlaceholderDestinationScreen::describe() const
 {
     switch (m_kind) {
-    case Kind::TalkSettingList: return "talk setting list";
-    case Kind::TalkMain: return "talk main " + std::to_string(m_number);
     case Kind::Pushed: return "pushed " + std::to_string(m_number);
     case Kind::NameEntry: return "name entry";
     case Kind::ScenarioSelect: return "scenario select";
@@ -77,10 +65,7 @@ std::string PlaceholderDestinationScreen::describe() const
 
 std::string PlaceholderDestinationScreen::headerText() const
 {
-    // Short enough for the portrait screen's 270 points beside the back button.
     switch (m_kind) {
-    case Kind::TalkSettingList: return "TALK LIST (stand-in)";
-    case Kind::TalkMain: return "TALK " + std::to_string(m_number) + " (stand-in)";
     case Kind::Pushed: return "SCREEN " + std::to_string(m_number) + " (stand-in)";
     case Kind::NameEntry: return "NAME ENTRY (stand-in)";
     case Kind::ScenarioSelect: return "SCENARIO SELECT (stand-in)";
@@ -124,8 +109,7 @@ void PlaceholderDestinationScreen::addButtons()
         {"push a screen", [this, depth] { pushNextScene(scene(Kind::Pushed, depth + 1).get()); }},
         {"title (-2)", [this] { replaceNextScene(kRequestTitle); }},
         {"logos (-1)", [this] { replaceNextScene(kRequestLogo); }},
-        isVoiceClock() ? Button{"leave the voice clock (-4)", [this] { leaveVoiceClock(); }}
-                       : Button{"voice clock (-3)", [this] { replaceNextScene(kRequestEnterVoiceClock); }},
+        {"voice clock (-3)", [this] { replaceNextScene(kRequestEnterVoiceClock); }},
         {"new game (load -1)", [this] { replaceNextScene(kNewGame, true); }},
         {"cover without fade", [this] { showOverlay(false); }},
     };
@@ -158,33 +142,6 @@ void PlaceholderDestinationScreen::onEnter()
 {
     NavigationScene::onEnter();
     engine::log("[Placeholder] %s screen entered", describe().c_str());
-}
-
-void PlaceholderDestinationScreen::onBack()
-{
-    // A voice clock screen's back leaves the voice clock (it runs in portrait and must turn back).
-    if (isVoiceClock()) leaveVoiceClock();
-    else NavigationScene::onBack();
-}
-
-void PlaceholderDestinationScreen::leaveVoiceClock()
-{
-    if (getChildByTag(kTagLeaveOverlay)) return;
-    auto overlay = OverlayNode::create();
-    if (!overlay) return;
-    engine::Size visible = engine::Director::shared().getVisibleSize();
-    overlay->setContentSize(visible);
-    overlay->setPosition(visible.width / 2, visible.height / 2);
-    addChild(overlay.get(), kZLeaveOverlay, kTagLeaveOverlay);
-    overlay->show(true);
-    GameManager::sharedGameManager().nextSceneRequest = kRequestLeaveVoiceClock;
-    runAction(engine::Sequence::create(engine::DelayTime::create(kLeaveVoiceClockSeconds),
-                                       engine::CallFunc::create([this] {
-                                           engine::Director::shared().popToRootScene();
-                                           if (auto* cover = dynamic_cast<OverlayNode*>(getChildByTag(kTagLeaveOverlay)))
-                                               cover->dismiss();
-                                       }))
-                  .get());
 }
 
 void PlaceholderDestinationScreen::xtTouchesEnded(const engine::Vec2& point)

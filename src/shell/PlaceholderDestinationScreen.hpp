@@ -1,12 +1,12 @@
-// PlaceholderDestinationScreen: stands in for a screen that is not built yet: the voice clock's
-// first screens (destinations of the root scene) and the main menu's destinations (name entry,
+// PlaceholderDestinationScreen: stands in for a screen that is not built yet: the main menu's
+// destinations (name entry,
 // scenario select, save and load, extras, settings, help). It is a real navigation screen, so
 // routing, pushes, the back button and the overlays can be played and tested; RootScene and
 // MainMenuScene replace one kind at a time with the real screen.
 //
 // Buttons (a column at x = W/2, button i centred at y = H − 65 − 30·i, 200 × 24 points):
-//   0 "push a screen"   1 "title (-2)"   2 "logos (-1)"   3 "voice clock (-3)" — in the voice
-//   clock "leave the voice clock (-4)"   4 "new game (load -1)"   5 "cover without fade".
+//   0 "push a screen"   1 "title (-2)"   2 "logos (-1)"   3 "voice clock (-3)"
+//   4 "new game (load -1)"   5 "cover without fade".
 // The scenario select adds a second column at x = W − 60 (100 × 24 points, the same rows and
 // two more): "load 100" … "load 106", the routes' first parts.
 // Each screen logs "[Placeholder] <kind> screen ..." when built, "... screen entered" on every
@@ -23,8 +23,6 @@ class Menu;
 class PlaceholderDestinationScreen : public NavigationScene {
 public:
     enum class Kind {
-        TalkSettingList,
-        TalkMain,
         Pushed,
         NameEntry,
         ScenarioSelect,
@@ -42,18 +40,16 @@ public:
     static constexpr float kLoadColumnFromRight = 60;
     static constexpr int kFirstRouteLoad = 100;
     static constexpr int kRouteCount = 7;
-    static constexpr float kLeaveVoiceClockSeconds = 0.5f;
 
-    // `number`: the character (TalkMain), the depth (Pushed).
+    // `number`: the depth (Pushed).
     static engine::RefPtr<engine::Scene> scene(Kind kind, int number);
     static engine::RefPtr<PlaceholderDestinationScreen> create(Kind kind, int number);
     bool init(Kind kind, int number);
 
     void onEnter() override;
-    void onBack() override;
     void xtTouchesEnded(const engine::Vec2& point) override;
 
-    // "talk setting list", "talk main 3", "pushed 2", "name entry", "scenario select",
+    // "pushed 2", "name entry", "scenario select",
     // "save load", "extras", "settings", "help".
     std::string describe() const;
     std::string headerText() const;
@@ -62,10 +58,8 @@ protected:
     PlaceholderDestinationScreen() = default;
 
 private:
-    bool isVoiceClock() const { return m_kind == Kind::TalkSettingList || m_kind == Kind::TalkMain; }
     void addButtons();
     void addRouteLoads(engine::Menu& menu);
-    void leaveVoiceClock();
 
     Kind m_kind = Kind::Pushed;
     int m_number = 0;

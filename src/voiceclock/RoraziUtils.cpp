@@ -7,6 +7,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "engine/resources/UserDefaults.hpp"
+#include "voiceclock/RoraziAssets.hpp"
 #include "voiceclock/RoraziStorageUtile.hpp"
 
 #include <array>
@@ -115,12 +116,7 @@ bool RoraziUtils::isHououEnable() { return GameDataUtil::getEnableHououSei(); }
 
 bool RoraziUtils::isHakujaEnable() { return GameDataUtil::getEnableHakujaKyou(); }
 
-std::string RoraziUtils::getTalkListPath(int characterIndex)
-{
-    char path[64];
-    std::snprintf(path, sizeof path, "crono/rorazi_talk_%02d.json", characterIndex);
-    return path;
-}
+std::string RoraziUtils::getTalkListPath(int characterIndex) { return RoraziAssets::talkList(characterIndex); }
 
 void RoraziUtils::initHistoryData(int characterIndex)
 {
@@ -158,7 +154,15 @@ void RoraziUtils::setLastLoginDate(int characterIndex)
 
 float RoraziUtils::getFriendPoint(int characterIndex)
 {
-    return defaults().getFloat(characterKey("VoicFriendPointKey", characterIndex), 0.0f);
+    const std::string key = characterKey("VoicFriendPointKey", characterIndex);
+    const float stored = defaults().getFloat(key, 0.0f);
+    // A value out of range would pass every "not 6.0" test, run the rise on a value the rule
+    // does not change, and overfill the gauge.
+    if (stored >= 0.0f && stored <= kMaxFriendPoint) return stored;
+    const float taken = stored > kMaxFriendPoint ? kMaxFriendPoint : 0.0f;
+    engine::log("[Error] -- %s is %s, outside 0 to 6; %.1f taken", key.c_str(),
+                defaults().getString(key, "").c_str(), static_cast<double>(taken));
+    return taken;
 }
 
 void RoraziUtils::setFriendPoint(int characterIndex, float value)
@@ -196,6 +200,31 @@ void RoraziUtils::setSeriesVoiceId(int characterIndex, int voiceId)
 {
     storeInteger(characterKey("VoiceSeriesKey", characterIndex), voiceId);
 }
+
+bool RoraziUtils::isCharacterAvailable(int characterIndex)
+{
+    if (characterIndex == 5) return isHououEnable();
+    if (characterIndex == 6) return isHakujaEnable();
+    return characterIndex >= 0 && characterIndex < 5;
+}
+
+std::optional<int> RoraziUtils::getTalkMainCharacter()
+{
+    const int stored = defaults().getInteger("TalkMainCharacter", kNoTalkCharacter);
+    if (stored == kNoTalkCharacter) return std::nullopt;
+    if (stored < 0 || stored >= kCharacterCount) {
+        engine::log("[Error] -- TalkMainCharacter is %d, no character index; the talk character choice opens",
+                    stored);
+        return std::nullopt;
+    }
+    if (!isCharacterAvailable(stored)) {
+        engine::log("TalkMainCharacter %d is not open in the story yet; the talk character choice opens", stored);
+        return std::nullopt;
+    }
+    return stored;
+}
+
+void RoraziUtils::setTalkMainCharacter(int characterIndex) { storeInteger("TalkMainCharacter", characterIndex); }
 
 int RoraziUtils::getTemporaryCharacterId() { return defaults().getInteger("TemporaryCharacterId", 0); }
 void RoraziUtils::setTemporaryCharacterId(int characterIndex) { storeInteger("TemporaryCharacterId", characterIndex); }

@@ -46,6 +46,7 @@ public:
     // Stored values.
     static std::string getLastLoginDate(int characterIndex);
     static void setLastLoginDate(int characterIndex);
+    // 0.0 to 6.0: a stored value outside (or not a number) is taken as the nearest end, logged.
     static float getFriendPoint(int characterIndex);
     static void setFriendPoint(int characterIndex, float value);
     static int getMaxFriendPoint(int characterIndex);
@@ -54,6 +55,13 @@ public:
     static void setLastPlayId(int characterIndex, int voiceId);
     static int getSeriesVoiceId(int characterIndex);
     static void setSeriesVoiceId(int characterIndex, int voiceId);
+    // "TalkMainCharacter" (7 = none chosen yet): the character the talk screen shows, or none when
+    // none is chosen, the stored value is no character index (logged), or the character is one
+    // the story has not opened yet (5 or 6).
+    static constexpr int kNoTalkCharacter = 7;
+    static std::optional<int> getTalkMainCharacter();
+    static void setTalkMainCharacter(int characterIndex);
+    static bool isCharacterAvailable(int characterIndex);
     static int getTemporaryCharacterId();
     static void setTemporaryCharacterId(int characterIndex);
     static int getTemporarySoundId();

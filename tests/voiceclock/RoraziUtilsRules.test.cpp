@@ -200,7 +200,9 @@ TEST_F(RoraziRules, FriendshipClassesAndWhatEachMayHear)
         float value;
         int rating;
     } ratings[] = {{6.0f, 5}, {5.99f, 4}, {4.0f, 4}, {3.99f, 3}, {2.0f, 3}, {1.99f, 2},
-                   {1.0f, 2}, {0.99f, 1}, {0.0f, 1}, {-0.5f, 0}, {6.5f, 0}};
+                   {1.0f, 2}, {0.99f, 1}, {0.0f, 1},
+                   // A stored value outside 0 to 6 is read as the nearest end.
+                   {-0.5f, 1}, {6.5f, 5}};
     for (const Rating& r : ratings) {
         RoraziUtils::setFriendPoint(0, r.value);
         EXPECT_EQ(RoraziUtils::getFavorabilityRating(0), r.rating) << r.value;

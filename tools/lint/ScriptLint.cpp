@@ -113,6 +113,7 @@ void ScriptLint::run()
     for (const std::string& file : m_files) lintFile(file);
     lintSubEventList();
     lintVoices();
+    lintTalkLists();
     for (const auto& [kind, references] : m_uncheckedAssets) {
         add(kind + "*", 0, Severity::Note, "not generated yet: " + std::to_string(references) +
                                                " reference(s) to it not checked");

@@ -2,7 +2,8 @@
 // unknown commands, calls of subevents that are not defined, definitions that are used but
 // missing, assets a command names that the pack lacks, text runs that take in the next command,
 // a 選択肢実行 that does not end with a 場合, story lines wider than the text window or pages with
-// more lines than it shows (measured with the pack's font). Asset kinds the pack does not hold at all (not
+// more lines than it shows (measured with the pack's font); and in the voice clock's talk lists,
+// voices and figure pictures the pack lacks and file names that are not plain names. Asset kinds the pack does not hold at all (not
 // generated yet) are not reported one by one: a note says how many references went unchecked.
 // What a command's own text is and which file it names come from its row of the command table
 // (EventCommand), with the same path patterns the game opens (StoryAssets).
@@ -56,6 +57,8 @@ private:
     void loadFont();
     void lintSubEventList();
     void lintVoices();
+    // The voice clock's talk lists: each entry's voice, figure, eyes and mouths (RoraziAssets).
+    void lintTalkLists();
     void checkExpression(const std::string& expression, const tinyxml2::XMLElement& element, const Scope& scope,
                          bool isTarget);
     void checkIndexes(const std::string& path, const tinyxml2::XMLElement& element, const Scope& scope);
@@ -80,5 +83,6 @@ private:
     std::map<std::string, int> m_uncheckedAssets;           // kind prefix → references
     std::map<std::string, bool> m_assetKinds;               // kind prefix → present in the pack
     std::vector<std::string> m_files;
+    std::set<std::string> m_checkedTalkAssets;   // each file once, however many entries name it
     std::optional<WindowFont> m_font;
 };

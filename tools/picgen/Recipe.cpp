@@ -122,14 +122,16 @@ std::optional<std::string> pathForFrame(const std::string& pattern, int frame)
     return pattern.substr(0, percent) + number + pattern.substr(end + 1);
 }
 
+// `frame` counts the line's pictures from 0 (per-frame values step by it); `number` is what the
+// path and {frame} show.
 Picture buildFrame(const std::string& path, int width, int height, const std::vector<Option>& options, int frame,
-                       int frameCount)
+                       int frameCount, int number)
 {
     Picture picture;
     picture.path = path;
     picture.width = width;
     picture.height = height;
-    picture.frame = frame;
+    picture.frame = number;
     picture.frameCount = frameCount;
     std::size_t slash = path.find_last_of('/');
     std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -159,7 +161,7 @@ Picture buildFrame(const std::string& path, int width, int height, const std::ve
             std::string text = fieldForFrame(option.value, frame, frameCount, false);
             if (text == "none") text.clear();
             for (std::size_t at; (at = text.find("{frame}")) != std::string::npos;)
-                text.replace(at, 7, std::to_string(frame));
+                text.replace(at, 7, std::to_string(number));
             for (std::size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
             picture.caption = text;
         } else if (key == "caption-color") {
@@ -175,6 +177,13 @@ Picture buildFrame(const std::string& path, int width, int height, const std::ve
                                                   numberField(fields[1], frame, frameCount)};
         } else if (key == "frames") {
             // handled by the caller
+        } else if (key == "sheet") {
+            const std::string& sheet = option.value;
+            if (sheet.size() < 7 || sheet.compare(sheet.size() - 6, 6, ".plist") != 0)
+                throw BadLine{"sheet names a .plist file, got '" + sheet + "'"};
+            if (sheet.front() == '/' || sheet.find("..") != std::string::npos)
+                throw BadLine{"the sheet must stay inside the output directory: '" + sheet + "'"};
+            picture.sheet = sheet;
         } else if (auto kind = shapeKinds().find(key); kind != shapeKinds().end()) {
             int numbers = kind->second.second;
             needFields(std::size_t(numbers) + 1);
@@ -207,28 +216,38 @@ void parseLine(const std::string& line, int lineNumber, RecipeResult& result)
         throw BadLine{"bad size '" + tokens[1] + "' (WIDTHxHEIGHT, 1 to 8192 pixels)"};
 
     std::vector<Option> options;
-    int frameCount = 1;
+    int frameCount = 1, firstNumber = 0;
+    bool numbered = false;
     for (std::size_t i = 2; i < tokens.size(); ++i) {
         std::size_t equals = tokens[i].find('=');
         if (equals == std::string::npos || equals == 0) throw BadLine{"expected key=value, got '" + tokens[i] + "'"};
         Option option{tokens[i].substr(0, equals), tokens[i].substr(equals + 1)};
         if (option.key == "frames") {
-            std::optional<float> count = parseFloat(option.value);
-            if (!count || *count < 1 || *count > 1000 || *count != float(int(*count)))
-                throw BadLine{"frames takes a count from 1 to 1000"};
-            frameCount = int(*count);
+            // N (numbers 0 .. N-1) or A..B (numbers A to B).
+            std::size_t dots = option.value.find("..");
+            std::optional<float> first = dots == std::string::npos ? 0.0f : parseFloat(option.value.substr(0, dots));
+            std::optional<float> last = dots == std::string::npos ? parseFloat(option.value)
+                                                                  : parseFloat(option.value.substr(dots + 2));
+            if (last && dots == std::string::npos) *last -= 1;
+            if (!first || !last || *first < 0 || *last < *first || *last - *first >= 1000 ||
+                *first != float(int(*first)) || *last != float(int(*last)))
+                throw BadLine{"frames takes a count from 1 to 1000, or FIRST..LAST"};
+            firstNumber = int(*first);
+            frameCount = int(*last) - firstNumber + 1;
+            numbered = true;
         }
         options.push_back(option);
     }
     std::vector<Picture> frames;
     for (int frame = 0; frame < frameCount; ++frame) {
         std::string framePath = path;
-        if (frameCount > 1) {
-            std::optional<std::string> expanded = pathForFrame(path, frame);
+        const int number = firstNumber + frame;
+        if (numbered && (frameCount > 1 || firstNumber != 0)) {
+            std::optional<std::string> expanded = pathForFrame(path, number);
             if (!expanded) throw BadLine{"a path with frames=N needs %d or %0Nd for the frame number"};
             framePath = *expanded;
         }
-        frames.push_back(buildFrame(framePath, int(*width), int(*height), options, frame, frameCount));
+        frames.push_back(buildFrame(framePath, int(*width), int(*height), options, frame, frameCount, number));
         frames.back().sourceLine = lineNumber;
     }
     for (Picture& frame : frames) result.pictures.push_back(std::move(frame));

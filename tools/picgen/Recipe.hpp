@@ -27,7 +27,8 @@ struct Shape {
 };
 
 struct Picture {
-    std::string path;             // relative to the output directory
+    std::string path;             // relative to the output directory; a frame name in a sheet
+    std::string sheet;            // the sheet ".plist" this picture is packed into; empty: a file
     int width = 0, height = 0;
     int frame = 0, frameCount = 1;
     Rgba fill;                    // transparent unless given

@@ -30,6 +30,12 @@
 //                                   frame is lit, the others faint (loading indicators)
 //   frames=N                        N pictures from this line: PATH holds %d or %0Nd, which
 //                                   becomes the frame number 0 .. N-1
+//   frames=A..B                     the same with the numbers A to B (eni_up_%02d.pg frames=1..15)
+//   sheet=SHEET.plist               the picture is not a file of its own but a frame of the
+//                                   sprite sheet SHEET.plist (relative to DIR), named PATH:
+//                                   every picture with the same sheet goes into one picture
+//                                   SHEET.png beside it, described in the engine's sheet format
+//     crono/clock/clock_%d.png 64x96 frames=10 sheet=crono/clock/sorane.plist caption={frame}
 // Shapes are drawn in the order given, after the fill and before the border and caption.
 // Per-frame values: in any field, A..B steps evenly from A (first frame) to B (last frame), and
 // A|B|C takes one choice per frame, cycling: ellipse=60,40,14,1|6|12|14,#000 opens an eye.
@@ -39,19 +45,59 @@
 // shows it, after writing every good picture. --list prints the paths a recipe makes.
 #include "Painter.hpp"
 #include "Recipe.hpp"
+#include "SheetPacker.hpp"
 
 #include "../common/FontFace.hpp"
 #include "../common/PngWriter.hpp"
+
+#include "engine/base/PropertyList.hpp"
+#include "engine/resources/FileUtils.hpp"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 void usage() { std::fprintf(stderr, "usage: mirav-picgen --output-dir DIR [--font FONT] [--list] RECIPE...\n"); }
+
+// "crono/clock/sorane.plist" -> "crono/clock/sorane.png".
+std::string sheetPicturePath(const std::string& sheet) { return sheet.substr(0, sheet.size() - 6) + ".png"; }
+
+std::string fileNameOf(const std::string& path)
+{
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Packs each sheet's frames and writes its picture and description; false when one failed.
+bool writeSheets(const std::string& outputDir, const std::map<std::string, std::vector<picgen::SheetFrame>>& sheets)
+{
+    bool allGood = true;
+    for (const auto& [sheet, frames] : sheets) {
+        std::vector<std::string> problems;
+        picgen::PackedSheet packed = picgen::packSheet(frames, problems);
+        for (const std::string& problem : problems) std::fprintf(stderr, "picgen: %s: %s\n", sheet.c_str(), problem.c_str());
+        if (!problems.empty()) allGood = false;
+        std::string error;
+        const std::string picture = sheetPicturePath(sheet);
+        if (!tools::writePng((std::filesystem::path(outputDir) / picture).string(), packed.picture.width,
+                             packed.picture.height, packed.picture.rgba, error)) {
+            std::fprintf(stderr, "picgen: %s: %s\n", sheet.c_str(), error.c_str());
+            allGood = false;
+            continue;
+        }
+        const std::string text = engine::writePlist(picgen::sheetDescription(packed, fileNameOf(picture)));
+        if (!engine::FileUtils::shared().writeFileAtomically((std::filesystem::path(outputDir) / sheet).string(), text)) {
+            std::fprintf(stderr, "picgen: cannot write %s\n", sheet.c_str());
+            allGood = false;
+        }
+    }
+    return allGood;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -82,6 +128,7 @@ int main(int argc, char** argv)
 
     bool allGood = true;
     std::string error;
+    std::map<std::string, std::vector<picgen::SheetFrame>> sheets;
     std::unique_ptr<tools::FontFace> font;
     if (!listOnly) {
         font = tools::FontFace::open(fontPath, 32, error);
@@ -103,10 +150,16 @@ int main(int argc, char** argv)
         if (!recipe.problems.empty()) allGood = false;
         for (const picgen::Picture& picture : recipe.pictures) {
             if (listOnly) {
-                std::printf("%s\n", picture.path.c_str());
+                if (picture.sheet.empty()) std::printf("%s\n", picture.path.c_str());
+                else if (!sheets.count(picture.sheet)) std::printf("%s\n%s\n", picture.sheet.c_str(), sheetPicturePath(picture.sheet).c_str());
+                if (!picture.sheet.empty()) sheets[picture.sheet];
                 continue;
             }
             picgen::Canvas canvas = picgen::paint(picture, font.get());
+            if (!picture.sheet.empty()) {
+                sheets[picture.sheet].push_back({picture.path, std::move(canvas)});
+                continue;
+            }
             std::string path = (std::filesystem::path(outputDir) / picture.path).string();
             if (!tools::writePng(path, canvas.width, canvas.height, canvas.rgba, error)) {
                 std::fprintf(stderr, "picgen: %s:%d: %s\n", recipePath.c_str(), picture.sourceLine, error.c_str());
@@ -114,5 +167,6 @@ int main(int argc, char** argv)
             }
         }
     }
+    if (!listOnly && !writeSheets(outputDir, sheets)) allGood = false;
     return allGood ? 0 : 1;
 }

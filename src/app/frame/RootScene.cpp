@@ -7,15 +7,15 @@
 #include "app/bridge/NativeLauncher.hpp"
 #include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"
-#include "engine/resources/UserDefaults.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/TransitionFade.hpp"
 #include "shell/LogoScene.hpp"
-#include "shell/PlaceholderDestinationScreen.hpp"
 #include "shell/TitleScene.hpp"
 #include "story/player/EventScene.hpp"
+#include "voiceclock/RoraziBaseScreen.hpp"
+#include "voiceclock/RoraziUtils.hpp"
 
 #include <optional>
 
@@ -24,7 +24,6 @@ constexpr int kRequestLogo = -1;
 constexpr int kRequestTitle = -2;
 constexpr int kRequestEnterVoiceClock = -3;
 constexpr int kRequestLeaveVoiceClock = -4;
-constexpr int kTalkSettingList = 7;   // "TalkMainCharacter": 7 = no character chosen yet
 
 struct StartRequest {
     int request;
@@ -71,13 +70,11 @@ void RootScene::onEnter()
 
 engine::RefPtr<engine::Scene> RootScene::makeDestination(Destination destination, int number)
 {
-    // The voice clock's screens are still stand-ins (navigation screens of the same routes).
-    using Kind = PlaceholderDestinationScreen::Kind;
     switch (destination) {
     case Destination::Logo: return LogoScene::scene();
     case Destination::Title: return TitleScene::scene();
-    case Destination::TalkSettingList: return PlaceholderDestinationScreen::scene(Kind::TalkSettingList, 0);
-    case Destination::TalkMain: return PlaceholderDestinationScreen::scene(Kind::TalkMain, number);
+    case Destination::TalkSettingList: return RoraziBaseScreen::makeScene(RoraziBaseScreen::kKindTalkSettingList);
+    case Destination::TalkMain: return RoraziBaseScreen::makeScene(RoraziBaseScreen::kKindTalkMain, number);
     case Destination::Story: return EventScene::sceneWithLoadNumber(number);
     }
     return nullptr;
@@ -122,9 +119,9 @@ void RootScene::enterVoiceClock()
     view.setFrameSize({pixels.height, pixels.width});
     view.setDesignResolutionSize({270, 480}, engine::GLView::Policy::ShowAll);
 
-    int character = engine::UserDefaults::shared().getInteger("TalkMainCharacter", kTalkSettingList);
-    auto first = character == kTalkSettingList ? makeDestination(Destination::TalkSettingList)
-                                               : makeDestination(Destination::TalkMain, character);
+    std::optional<int> character = RoraziUtils::getTalkMainCharacter();
+    auto first = character ? makeDestination(Destination::TalkMain, *character)
+                           : makeDestination(Destination::TalkSettingList);
     showOverlay(false);
     if (!first) return;
     engine::Director::shared().pushScene(

@@ -8,5 +8,8 @@ target_sources(mirav_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Director.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TransitionScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TransitionFade.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TransitionSlideIn.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TransitionZoomFlipX.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScrollView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TableView.cpp
 )

@@ -173,3 +173,60 @@ TEST(ScriptLint, EveryAssetTheCommandTableNamesIsChecked)
 }
 
 } // namespace
+
+TEST(ScriptLint, TalkEntriesNeedTheirVoiceTheirFigurePicturesAndPlainFileNames)
+{
+    // Suzaku's list names one good entry and one fault each; the other characters share the good
+    // figure and voice, but hakuja's list is missing and houou's is not a list.
+    const std::filesystem::path pack = std::filesystem::temp_directory_path() / "talk-list-probe";
+    std::filesystem::remove_all(pack);
+    std::filesystem::copy(std::string(MIRAV_TEST_FIXTURES) + "/tools/example", pack,
+                          std::filesystem::copy_options::recursive);
+    auto figure = [&](const std::string& code, int eyes, int mouths) {
+        writeFile(pack / ("crono/wu/wu_" + code + ".pg"), "");
+        for (int i = 0; i < eyes; ++i)
+            writeFile(pack / ("crono/wu/eye/wu_" + code + "_000" + std::to_string(i) + ".pg"), "");
+        for (int i = 0; i < mouths; ++i)
+            writeFile(pack / ("crono/wu/mouth/wu_" + code + "_000" + std::to_string(i) + ".pg"), "");
+    };
+    figure("00010000", 3, 5);
+    figure("00010021", 3, 4);   // no mouth 0004
+    writeFile(pack / "sound/voice/rorazi/rz_001.sg", "");
+    const std::string good = R"({"id": 1, "wu_id": "wu_00010000", "fileName": "rz_001.sg"})";
+    writeFile(pack / "crono/rorazi_talk_00.json",
+              "[" + good + R"(,
+                 {"id": 2, "wu_id": "wu_00010000", "fileName": "rz_002.sg"},
+                 {"id": 3, "wu_id": "wu_00010000", "fileName": "../../title.sg"},
+                 {"id": 4, "wu_id": "wu_00010021", "fileName": "rz_001.sg"},
+                 {"id": 5, "wu_id": "nothing", "fileName": "rz_001.sg"},
+                 {"id": 6, "wu_id": "wu_00090000", "fileName": "rz_001.sg"}])");
+    for (int character = 1; character <= 4; ++character)
+        writeFile(pack / ("crono/rorazi_talk_0" + std::to_string(character) + ".json"), "[" + good + "]");
+    writeFile(pack / "crono/rorazi_talk_05.json", "{\"id\": 601}");
+
+    std::vector<std::string> errors;
+    for (const auto& f : lintDirectory(pack.string()))
+        if (f.severity == ScriptLint::Severity::Error) errors.push_back(ScriptLint::format(f));
+    const std::vector<std::string> expected = {
+        "crono/rorazi_talk_00.json: error: the pack has no sound/voice/rorazi/rz_002.sg",
+        "crono/rorazi_talk_00.json: error: entry 2 (id 3): fileName \"../../title.sg\" is not a plain file name",
+        "crono/rorazi_talk_00.json: error: the pack has no crono/wu/mouth/wu_00010021_0004.pg",
+        "crono/rorazi_talk_00.json: error: entry 4 (id 5): wu_id \"nothing\" names no figure",
+        "crono/rorazi_talk_00.json: error: the pack has no crono/wu/wu_00090000.pg",
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(std::find(errors.begin(), errors.end(), line), errors.end()) << line;
+    auto has = [&](const std::string& part) {
+        return std::any_of(errors.begin(), errors.end(),
+                           [&](const std::string& e) { return e.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("crono/rorazi_talk_05.json: error: is not a JSON list"));
+    EXPECT_TRUE(has("crono/rorazi_talk_06.json: error: missing: 白蛇公 has no voices"));
+    // The missing figure's body, eyes and mouths are each named once, and nothing about the good
+    // entries: the five above, that figure's eight other pictures and the two broken lists.
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& e) { return e.find("wu_00090000") != std::string::npos; }),
+              9);
+    EXPECT_EQ(errors.size(), 5u + 8u + 2u);
+    std::filesystem::remove_all(pack);
+}

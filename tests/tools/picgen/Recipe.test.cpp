@@ -72,10 +72,13 @@ TEST(Recipe, BadLinesAreReportedWithTheirNumberAndTheRestStillCounts)
         "a.pg 10x10 fill",                    // not key=value
         "a.pg 10x10 caption=\"open",          // unclosed quote
         "a%d.pg 10x10 frames=0",              // no frames
+        "a%d.pg 10x10 frames=5..2",           // backwards
         "a.pg 10x10 frames=2",                // frames without %d
         "../escape.pg 10x10",                 // leaves the output directory
         "/abs.pg 10x10",
         "a.pg 10x10 ellipse=1,1,1,2..x,#fff",  // bad range
+        "a.png 10x10 sheet=s.png",            // a sheet is a .plist
+        "a.png 10x10 sheet=../s.plist",       // sheets stay inside too
     };
     for (const char* bad : badLines) {
         std::string text = std::string("ok/first.pg 4x4\n\n") + bad + "\nok/last.pg 4x4\n";
@@ -85,4 +88,20 @@ TEST(Recipe, BadLinesAreReportedWithTheirNumberAndTheRestStillCounts)
         ASSERT_EQ(result.pictures.size(), 2u) << bad;
         EXPECT_EQ(result.pictures[1].path, "ok/last.pg");
     }
+}
+
+TEST(Recipe, FramesFromAToBNumberThePathAndCaptionWhileValuesStepPerPicture)
+{
+    auto result = parseRecipe("fx/eni_up_%02d.pg 8x8 frames=1..15 caption={frame} rect=0,0,1..15,1,#fff\n"
+                              "sheet/clock_%d.png 8x8 frames=10 sheet=crono/clock/sorane.plist\n",
+                              "fx.txt");
+    ASSERT_TRUE(result.problems.empty()) << result.problems[0];
+    ASSERT_EQ(result.pictures.size(), 25u);
+    EXPECT_EQ(result.pictures[0].path, "fx/eni_up_01.pg");
+    EXPECT_EQ(result.pictures[0].caption, "1");
+    EXPECT_EQ(result.pictures[14].path, "fx/eni_up_15.pg");
+    EXPECT_EQ(result.pictures[14].shapes[0].numbers[2], 15.0f);
+    EXPECT_EQ(result.pictures[15].path, "sheet/clock_0.png");
+    EXPECT_EQ(result.pictures[15].sheet, "crono/clock/sorane.plist");
+    EXPECT_TRUE(result.pictures[0].sheet.empty());
 }

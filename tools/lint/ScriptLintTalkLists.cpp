@@ -1,0 +1,53 @@
+// ScriptLint: the voice clock's talk lists "crono/rorazi_talk_%02d.json". Each entry's voice
+// "sound/voice/rorazi/<fileName>" and its figure with three eye and five mouth pictures must be in
+// the pack, under the paths the talk screen opens; a fileName must be a plain file name. A pack
+// without any talk list has no voice clock, and nothing is reported.
+#include "ScriptLint.hpp"
+
+#include "engine/resources/FileUtils.hpp"
+#include "voiceclock/JsonList.hpp"
+#include "voiceclock/RoraziAssets.hpp"
+#include "voiceclock/RoraziTalkEntry.hpp"
+#include "voiceclock/RoraziUtils.hpp"
+
+void ScriptLint::lintTalkLists()
+{
+    const std::string listKind = "crono/rorazi_talk_";
+    if (!hasAssetKind(listKind)) return;
+    auto require = [&](const std::string& path, const std::string& kind, const std::string& list) {
+        if (m_checkedTalkAssets.insert(path).second) requireAsset(path, kind, list, 0);
+    };
+    for (int character = 0; character < RoraziUtils::kCharacterCount; ++character) {
+        const std::string listPath = RoraziAssets::talkList(character);
+        std::optional<std::string> text = engine::FileUtils::shared().readText(m_tables.packDir() + "/" + listPath);
+        if (!text) {
+            add(listPath, 0, Severity::Error, "missing: " + RoraziUtils::getCharacterName(character) + " has no voices");
+            continue;
+        }
+        const JsonList list = JsonList::parse(*text, listPath);
+        if (list.empty()) {
+            add(listPath, 0, Severity::Error,
+                "is not a JSON list of talk entries, or is empty: the talk screen has nothing to say");
+            continue;
+        }
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const RoraziTalkEntry entry = RoraziTalkEntry::fromList(list, i);
+            const std::string which = "entry " + std::to_string(i) + " (id " + std::to_string(entry.id) + ")";
+            if (!RoraziAssets::isPlainFileName(entry.fileName))
+                add(listPath, 0, Severity::Error,
+                    which + ": fileName \"" + entry.fileName + "\" is not a plain file name");
+            else
+                require(RoraziAssets::voice(entry.fileName), "sound/voice/rorazi/", listPath);
+            const int figure = RoraziUtils::getWaistUpId(entry.wuId);
+            if (figure <= 0) {
+                add(listPath, 0, Severity::Error, which + ": wu_id \"" + entry.wuId + "\" names no figure");
+                continue;
+            }
+            require(RoraziAssets::figure(figure), "crono/wu/wu_", listPath);
+            for (int picture = 0; picture < RoraziAssets::kEyePictures; ++picture)
+                require(RoraziAssets::figureEye(figure, picture), "crono/wu/eye/wu_", listPath);
+            for (int picture = 0; picture < RoraziAssets::kMouthPictures; ++picture)
+                require(RoraziAssets::figureMouth(figure, picture), "crono/wu/mouth/wu_", listPath);
+        }
+    }
+}
