@@ -11,6 +11,7 @@ packages=(
   libsndfile1-dev libvorbis-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   openjdk-17-jdk-headless
   xvfb xauth
 )

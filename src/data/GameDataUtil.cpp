@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 using engine::Value;
@@ -81,6 +82,18 @@ Value* findParent(std::string_view part, const Value* indexSource)
     return position < 0 ? nullptr : category->atOrNull(static_cast<std::size_t>(position));
 }
 
+// a + b held within the range of long long: a script or a save may carry any number, and a sum
+// that does not fit is brought to the nearest end with a line instead of wrapping.
+long long saturatedSum(long long a, long long b, std::string_view expression)
+{
+    long long sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    sum = b > 0 ? LLONG_MAX : LLONG_MIN;
+    engine::log("[Error] -- %.*s: the result does not fit a number, %lld used", static_cast<int>(expression.size()),
+                expression.data(), sum);
+    return sum;
+}
+
 // "乱数(a,b)": a + (r mod (b + 1)) with r an unsigned 32-bit draw; nullopt when the form does not fit.
 std::optional<std::string> evaluateRandom(std::string_view expression)
 {
@@ -94,8 +107,9 @@ std::optional<std::string> evaluateRandom(std::string_view expression)
     if (!parseInteger(inside.substr(0, comma), low) || !parseInteger(inside.substr(comma + 1), span))
         return std::nullopt;
     long long draw = engine::Random::shared().next32();
-    long long modulus = span + 1;
-    return std::to_string(modulus == 0 ? low + draw : low + draw % modulus);
+    // A span of the whole 32-bit range or more keeps the draw as it is (b + 1 may not even fit).
+    long long offset = span == -1 || span >= 0xffffffffLL ? draw : draw % (span + 1);
+    return std::to_string(saturatedSum(low, offset, expression));
 }
 
 std::string joined(std::string_view a, std::string_view b)
@@ -190,8 +204,9 @@ Value GameDataUtil::getGameDataObject(std::string_view expression, const Value* 
         if (fieldPart.find(sign, at + 1) != std::string_view::npos) return Value();
         const Value* field = parent->find(fieldPart.substr(0, at));
         if (!field) return Value();
+        // The offset is digits only (a second sign makes no path), so it is never below 0.
         long long offset = Value(fieldPart.substr(at + 1)).asLongLong();
-        return Value::fromInt(field->asLongLong() + (sign == '+' ? offset : -offset));
+        return Value::fromInt(saturatedSum(field->asLongLong(), sign == '+' ? offset : -offset, expression));
     }
     const Value* field = parent->find(fieldPart);
     return field ? *field : Value();

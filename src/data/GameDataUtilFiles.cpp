@@ -3,8 +3,10 @@
 //   savedata%03d.png     its thumbnail, written only with a screenshot
 //   settingdata.plist    環境設定;  memorydata.plist  想い出 (read marks, unlocks; shared by all saves)
 // Every file is written whole or not at all. An unreadable settings or memory file is moved aside
-// (".corrupt") before the defaults are used; an unreadable save reads as no save and stays as it is
-// until the player saves to that slot.
+// (".corrupt") before the defaults are used, or, when it cannot be moved, kept where it is and not
+// written in this run; an unreadable save reads as no save and stays as it is until the player
+// saves to that slot.
+#include "app/bridge/NativeLauncher.hpp"
 #include "data/GameData.hpp"
 #include "data/GameDataDefaults.hpp"
 #include "data/GameDataUtil.hpp"
@@ -17,6 +19,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 using engine::Value;
 
@@ -45,11 +48,20 @@ bool writeLogged(const std::string& path, const Value& value)
     return ok;
 }
 
+// The settings and memory files found unreadable at start-up and left where they are: nothing is
+// written over them until they are read again (a restart, or deleting all data).
+std::set<std::string>& heldFiles()
+{
+    static std::set<std::string> held;
+    return held;
+}
+
 // A settings or memory category into its file; a store without the category writes nothing.
 bool writePersistent(const char* category, const char* fileName)
 {
     const Value* value = GameDataUtil::getCoreDataObject(category);
     std::string path = GameDataUtil::getRootPath() + fileName;
+    if (heldFiles().count(fileName)) return false;  // said once, when it was read
     if (!value) {
         engine::log("save Failed:%s", path.c_str());
         return false;
@@ -57,20 +69,38 @@ bool writePersistent(const char* category, const char* fileName)
     return writeLogged(path, *value);
 }
 
-// A settings or memory category from its file, or the defaults (also for an unreadable file, which
-// is kept aside first so a player's read marks and unlocks can be recovered).
-Value readPersistent(const char* fileName, Value (*defaults)())
+// Settings are numbers or runs of flags, all decimal text. A value of another shape (a list, a
+// word) would read as 0: the default takes its place, with a line.
+void replaceMalformedSettings(Value& settings, const std::string& path)
+{
+    auto isDecimal = [](const std::string& text) {
+        std::size_t start = !text.empty() && text.front() == '-' ? 1 : 0;
+        return text.size() > start && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
+                                                  [](unsigned char c) { return std::isdigit(c) != 0; });
+    };
+    const Value defaults = GameDataDefaults::settings();
+    for (const auto& [key, fallback] : defaults.dictionaryEntries()) {
+        Value* stored = settings.find(key);
+        if (!stored || (stored->isString() && isDecimal(stored->asString()))) continue;
+        engine::log("[Error] -- %s: %s is %s, not a number: the default \"%s\" used", path.c_str(), key.c_str(),
+                    stored->isString() ? ("\"" + stored->asString() + "\"").c_str() : "not a text",
+                    fallback.asString().c_str());
+        *stored = fallback;
+    }
+}
+
+// A settings or memory category from its file, or the defaults (also for an unreadable file,
+// which is kept aside, or held in place when it cannot be moved, so a player's read marks and
+// unlocks can be recovered).
+Value readPersistent(const char* fileName, const char* what, Value (*defaults)())
 {
     std::string path = GameDataUtil::getRootPath() + fileName;
-    if (!fileExists(path)) return defaults();
-    engine::PlistError error;
-    auto loaded = engine::readPlistFile(path, &error);
-    if (loaded && loaded->isDictionary()) return std::move(*loaded);
-    if (loaded) error = engine::PlistError{1, "the root is not a dictionary"};
-    std::string kept = engine::keepUnreadableFile(path);
-    engine::log("[Error] -- %s unreadable at line %d (%s), %s, defaults used", path.c_str(), error.line,
-                error.message.c_str(), kept.empty() ? "could not move it aside" : ("kept as " + kept).c_str());
-    return defaults();
+    engine::StoredDictionary stored = engine::readStoredDictionary(path, what);
+    if (stored.held)
+        heldFiles().insert(fileName);
+    else
+        heldFiles().erase(fileName);
+    return stored.value ? std::move(*stored.value) : defaults();
 }
 
 std::string* memoryFlags(const char* key)
@@ -157,7 +187,12 @@ bool GameDataUtil::saveEventData(const Value& snapshot, int slot, const std::vec
 std::optional<Value> GameDataUtil::getSaveData(int slot)
 {
     std::string path = getSaveDataPath(slot);
-    if (!fileExists(path)) return std::nullopt;
+    std::error_code status;
+    if (!std::filesystem::exists(path, status)) return std::nullopt;
+    if (!fileExists(path)) {
+        engine::log("[Error] -- save data %s is not a file (a directory?), read as no save", path.c_str());
+        return std::nullopt;
+    }
     engine::PlistError error;
     auto save = engine::readPlistFile(path, &error);
     if (save && save->isDictionary()) return save;
@@ -184,8 +219,16 @@ void GameDataUtil::removeSaveData(int slot)
 
 void GameDataUtil::readSystemData()
 {
-    store().setCategory("環境設定", readPersistent(kSettingFile, &GameDataDefaults::settings));
-    store().setCategory("想い出", readPersistent(kMemoryFile, &GameDataDefaults::memory));
+    Value settings = readPersistent(kSettingFile, "settings", &GameDataDefaults::settings);
+    replaceMalformedSettings(settings, getRootPath() + kSettingFile);
+    store().setCategory("環境設定", std::move(settings));
+    store().setCategory("想い出", readPersistent(kMemoryFile, "memory data", &GameDataDefaults::memory));
+    if (heldFiles().count(kMemoryFile))
+        NativeLauncher::showAlertView("想い出データを読み込めません",
+                                      getRootPath() + kMemoryFile +
+                                          " を読み込めず、退避もできませんでした。ファイルはそのまま残し、"
+                                          "今回のプレイでは既読と解放の記録を保存しません。",
+                                      "OK");
 }
 
 bool GameDataUtil::saveSystemSettingData() { return writePersistent("環境設定", kSettingFile); }

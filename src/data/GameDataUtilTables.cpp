@@ -234,8 +234,15 @@ std::optional<std::string> GameDataUtil::getVoicemarkNumber(std::string_view eve
 {
     auto number = store().findVoicemark(eventName, text, speaker);
     if (!number) return std::nullopt;
+    // A voice file number has seven digits: a <num> that would not fit gives no voice.
+    const long long voice = Value(*number).asLongLong();
+    if (voice < -speaker * 10000LL || voice > 9999999LL - speaker * 10000LL) {
+        engine::log("[Error] -- voice number %s of speaker %d in %.*s does not fit seven digits, no voice",
+                    number->c_str(), speaker, static_cast<int>(eventName.size()), eventName.data());
+        return std::nullopt;
+    }
     char formatted[16];
-    std::snprintf(formatted, sizeof formatted, "%07lld", Value(*number).asLongLong() + speaker * 10000LL);
+    std::snprintf(formatted, sizeof formatted, "%07lld", voice + speaker * 10000LL);
     return std::string(formatted);
 }
 

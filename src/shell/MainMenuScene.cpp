@@ -9,6 +9,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "shell/PlaceholderDestinationScreen.hpp"
+#include "shell/SettingScene.hpp"
 #include "ui/VNAlertView.hpp"
 #include "ui/VNKeyboardFocus.hpp"
 #include "ui/VNMenuItemImage.hpp"
@@ -152,7 +153,7 @@ void MainMenuScene::onStart()
 
 void MainMenuScene::onRestart() { pushNextScene(standIn(PlaceholderDestinationScreen::Kind::SaveLoad).get()); }
 void MainMenuScene::onOmake() { pushNextScene(standIn(PlaceholderDestinationScreen::Kind::Extras).get()); }
-void MainMenuScene::onSetting() { pushNextScene(standIn(PlaceholderDestinationScreen::Kind::Settings).get()); }
+void MainMenuScene::onSetting() { pushNextScene(SettingScene::scene().get()); }
 void MainMenuScene::onManual() { pushNextScene(standIn(PlaceholderDestinationScreen::Kind::Help).get()); }
 void MainMenuScene::onRederErave() { replaceNextScene(kRequestEnterVoiceClock); }
 

@@ -57,7 +57,6 @@ std::string PlaceholderDestinationScreen::describe() const
     case Kind::ScenarioSelect: return "scenario select";
     case Kind::SaveLoad: return "save load";
     case Kind::Extras: return "extras";
-    case Kind::Settings: return "settings";
     case Kind::Help: return "help";
     }
     return "?";
@@ -71,7 +70,6 @@ std::string PlaceholderDestinationScreen::headerText() const
     case Kind::ScenarioSelect: return "SCENARIO SELECT (stand-in)";
     case Kind::SaveLoad: return "SAVE / LOAD (stand-in)";
     case Kind::Extras: return "EXTRAS (stand-in)";
-    case Kind::Settings: return "SETTINGS (stand-in)";
     case Kind::Help: return "HELP (stand-in)";
     }
     return "?";

@@ -1,6 +1,6 @@
 // PlaceholderDestinationScreen: stands in for a screen that is not built yet: the main menu's
 // destinations (name entry,
-// scenario select, save and load, extras, settings, help). It is a real navigation screen, so
+// scenario select, save and load, extras, help). It is a real navigation screen, so
 // routing, pushes, the back button and the overlays can be played and tested; RootScene and
 // MainMenuScene replace one kind at a time with the real screen.
 //
@@ -28,7 +28,6 @@ public:
         ScenarioSelect,
         SaveLoad,
         Extras,
-        Settings,
         Help,
     };
 
@@ -50,7 +49,7 @@ public:
     void xtTouchesEnded(const engine::Vec2& point) override;
 
     // "pushed 2", "name entry", "scenario select",
-    // "save load", "extras", "settings", "help".
+    // "save load", "extras", "help".
     std::string describe() const;
     std::string headerText() const;
 

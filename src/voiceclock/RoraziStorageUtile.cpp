@@ -6,6 +6,7 @@
 #include "engine/resources/UserDefaults.hpp"
 #include "voiceclock/JsonList.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -33,6 +34,14 @@ const char* const kCreateAlarm =
     "alaram_vibrate integer default 0, "
     "sound_file_name text, "
     "alert_message text)";
+
+const char* const kPlayHistoryTable = "ch_play_history_tbl";
+const char* const kAlarmTable = "ch_alarm_tbl";
+const std::vector<std::string> kPlayHistoryColumns = {"_id",    "play_id", "chara_id", "play_cnt",
+                                                      "effective", "lot",  "json_index"};
+const std::vector<std::string> kAlarmColumnNames = {
+    "alarm_id", "alaram_enabled",  "alarm_hour",    "alarm_minutes",   "alarm_snooze",
+    "alarm_days_of_week", "alert_id", "alaram_vibrate", "sound_file_name", "alert_message"};
 
 const char* const kAlarmColumns =
     "alarm_id, alaram_enabled, alarm_hour, alarm_minutes, alarm_snooze, alarm_days_of_week, alert_id, "
@@ -119,6 +128,30 @@ bool executeSchemaStatement(sqlite3* db, const char* sql, const char* doneLine, 
     return true;
 }
 
+enum class TableShape {
+    Missing,     // no such table
+    Current,     // every column of this version (the host may have added its own)
+    Older,       // a column of this version is missing
+    Unreadable,  // the database cannot say (not a database, locked past the timeout)
+};
+
+TableShape tableShape(sqlite3* db, const char* table, const std::vector<std::string>& columns)
+{
+    Statement info(db, std::string("PRAGMA table_info(") + table + ")");
+    if (!info.isPrepared()) return TableShape::Unreadable;
+    std::vector<std::string> present;
+    int result;
+    while ((result = info.step()) == SQLITE_ROW) present.push_back(info.columnText(1));
+    if (result != SQLITE_DONE) {
+        info.logStepFailure(result, "table check");
+        return TableShape::Unreadable;
+    }
+    if (present.empty()) return TableShape::Missing;
+    for (const std::string& column : columns)
+        if (std::find(present.begin(), present.end(), column) == present.end()) return TableShape::Older;
+    return TableShape::Current;
+}
+
 engine::RefPtr<RoraziAlarmTblDto> alarmFromRow(const Statement& row)
 {
     return RoraziAlarmTblDto::createWithCopy(row.columnInt(0), row.columnInt(1), row.columnInt(2), row.columnInt(3),
@@ -175,7 +208,8 @@ int RoraziStorageUtile::sqliteOpen(sqlite3** db, const std::string& fileName)
         engine::log("[Error] -- voice clock database not opened: no writable directory, empty results taken");
         return SQLITE_CANTOPEN;
     }
-    engine::FileUtils::shared().createDirectories(engine::FileUtils::shared().writablePath() + "databases");
+    // Relative to the writable directory (a path that starts with it would be taken as one inside it).
+    engine::FileUtils::shared().createDirectories("databases");
     sqlite3* handle = nullptr;
     int result = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (result != SQLITE_OK) {
@@ -194,7 +228,6 @@ void RoraziStorageUtile::sqlliteCreateTable()
     auto& defaults = engine::UserDefaults::shared();
     int version = defaults.getInteger(kDatabaseVersionKey, 0);
     engine::log("DBversion%d", version);
-    if (version == kDatabaseVersion) return;
 
     Connection db;
     if (!db) {
@@ -202,16 +235,40 @@ void RoraziStorageUtile::sqlliteCreateTable()
                     "tried again on the next start", version);
         return;
     }
-    if (version <= 2) sqlliteDropTable(db.get());
-    bool historyCreated = executeSchemaStatement(db.get(), kCreatePlayHistory, "CREATE ch_play_history_tbl DONE");
-    bool alarmCreated = executeSchemaStatement(db.get(), kCreateAlarm, "CREATE ch_alarm_tbl DONE");
+    // The tables themselves decide, the key only names an older version: it lives in another
+    // file, and losing that file must not cost the alarms and the play history.
+    TableShape history = tableShape(db.get(), kPlayHistoryTable, kPlayHistoryColumns);
+    TableShape alarm = tableShape(db.get(), kAlarmTable, kAlarmColumnNames);
+    if (history == TableShape::Unreadable || alarm == TableShape::Unreadable) {
+        engine::log("[Error] -- voice clock tables not checked: the database cannot be read, version %d kept, "
+                    "the file is left as it is", version);
+        return;
+    }
+    bool olderVersion = version == 1 || version == 2;
+    bool olderTables = history == TableShape::Older || alarm == TableShape::Older;
+    if (olderVersion || olderTables) {
+        if (olderTables)
+            engine::log("voice clock tables lack columns of version %d: an older schema, upgraded", kDatabaseVersion);
+        sqlliteDropTable(db.get());
+        history = alarm = TableShape::Missing;
+    } else if (version != kDatabaseVersion && history == TableShape::Current && alarm == TableShape::Current) {
+        engine::log("voice clock version %d stored, but the tables are current: kept as they are, version %d stored",
+                    version, kDatabaseVersion);
+    } else if (version == kDatabaseVersion && (history == TableShape::Missing || alarm == TableShape::Missing)) {
+        engine::log("[Error] -- voice clock database without its tables, created again");
+    }
+    bool historyReady = history == TableShape::Current ||
+                        executeSchemaStatement(db.get(), kCreatePlayHistory, "CREATE ch_play_history_tbl DONE");
+    bool alarmReady =
+        alarm == TableShape::Current || executeSchemaStatement(db.get(), kCreateAlarm, "CREATE ch_alarm_tbl DONE");
     // The version is stored only once both tables exist: a start whose open or create failed
     // must leave the upgrade to be tried again.
-    if (!historyCreated || !alarmCreated) {
+    if (!historyReady || !alarmReady) {
         engine::log("[Error] -- voice clock tables not all created, version %d kept, tried again on the next start",
                     version);
         return;
     }
+    if (version == kDatabaseVersion) return;
     defaults.setInteger(kDatabaseVersionKey, kDatabaseVersion);
     defaults.flush();
 }

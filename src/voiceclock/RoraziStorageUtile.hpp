@@ -54,7 +54,10 @@ public:
     // On failure *db is null.
     static int sqliteOpen(sqlite3** db, const std::string& fileName);
 
-    // Creates or upgrades the tables to the current version; run once per start.
+    // Creates or upgrades the tables to the current version; run once per start. The tables
+    // decide: current ones are kept whatever the version key says (a lost user-defaults file
+    // costs nothing), missing ones are created, and only a stored older version or tables
+    // without this version's columns are dropped and built again.
     static void sqlliteCreateTable();
     static void sqlliteDropTable(sqlite3* db);
 

@@ -138,6 +138,32 @@ TEST_F(Store, RandomPairStaysWithinItsBounds)
     }
 }
 
+// Regression: the sums of "+N", "-N" and 乱数 wrapped (signed overflow) for numbers from a script
+// or a save near the ends of the range; they now stop at the end, with a line.
+TEST_F(Store, SumsThatDoNotFitStopAtTheEndOfTheRange)
+{
+    Value* status = GameDataUtil::getCoreDataObject("進行状況");
+    status->set("大", "9223372036854775807");
+    status->set("小", "-9223372036854775808");
+    struct Case {
+        const char* expression;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"進行状況.大+1", "9223372036854775807"},
+        {"進行状況.大-1", "9223372036854775806"},
+        {"進行状況.小-9223372036854775807", "-9223372036854775808"},
+        {"乱数(9223372036854775807,5)", "9223372036854775807"},
+        {"乱数(-9223372036854775808,0)", "-9223372036854775808"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(read(c.expression), c.expected) << c.expression;
+    EXPECT_TRUE(logged("[Error] -- 進行状況.大+1: the result does not fit a number, 9223372036854775807 used"));
+    EXPECT_TRUE(logged("[Error] -- 進行状況.小-9223372036854775807: the result does not fit a number"));
+    const std::string wide = read("乱数(0,9223372036854775807)");  // b + 1 does not fit either
+    EXPECT_GE(std::stoll(wide), 0);
+    EXPECT_LE(std::stoll(wide), 0xffffffffLL);
+}
+
 TEST_F(Store, SubstitutionWritesWhereTheTargetPoints)
 {
     Value parameters = Value::makeDictionary();

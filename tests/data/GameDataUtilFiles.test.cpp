@@ -1,13 +1,15 @@
 #include "data/GameDataDefaults.hpp"
 #include "data/GameDataUtil.hpp"
-#include "engine/base/PropertyList.hpp"
+#include "engine/resources/PlistFile.hpp"
 #include "support/DataFixture.hpp"
+#include "support/FileLimits.hpp"
 
 #include <csignal>
 #include <fcntl.h>
 #include <optional>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <sys/resource.h>
@@ -176,13 +178,13 @@ TEST_F(Files, KilledWriterLeavesTheOldSaveWhole)
     // once the temporary file holds `limit` bytes: the same place every run, whatever the load.
     const std::string big(1 << 20, 'x');
     const Value oldBackup = snapshot("old" + big), newBackup = snapshot("new" + big);
-    const std::string slot = GameDataUtil::getSaveDataPath(5), temporary = slot + ".tmp";
+    const std::string slot = GameDataUtil::getSaveDataPath(5);
     ASSERT_TRUE(GameDataUtil::saveEventData(newBackup, 5));
     const auto fullSize = static_cast<rlim_t>(fs::file_size(slot));
     ASSERT_TRUE(GameDataUtil::saveEventData(oldBackup, 5));
 
     auto writeInChild = [&](std::optional<rlim_t> limit) {
-        fs::remove(temporary);
+        for (const auto& left : miravtest::temporariesOf(slot)) fs::remove(left);
         pid_t child = ::fork();
         if (child == 0) {
             // Nothing but the save may reach a file: stdout or stderr may be redirected to one.
@@ -210,13 +212,14 @@ TEST_F(Files, KilledWriterLeavesTheOldSaveWhole)
         auto save = GameDataUtil::getSaveData(5);
         ASSERT_TRUE(save);
         EXPECT_TRUE(save->get("復帰データ") == oldBackup);
-        ASSERT_TRUE(fs::exists(temporary));
-        EXPECT_EQ(fs::file_size(temporary), limit);
+        const auto left = miravtest::temporariesOf(slot);
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(fs::file_size(left[0]), limit);
     }
     // The same writer left to finish replaces the save, so the slot above was the one it wrote.
     const int status = writeInChild(std::nullopt);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_TRUE(miravtest::temporariesOf(slot).empty());
     auto save = GameDataUtil::getSaveData(5);
     ASSERT_TRUE(save);
     EXPECT_TRUE(save->get("復帰データ") == newBackup);
@@ -228,13 +231,13 @@ TEST_F(Files, FailedWriteKeepsTheOldFiles)
     ASSERT_TRUE(GameDataUtil::saveEventData(backup, 4));
     ASSERT_TRUE(GameDataUtil::saveSystemMemoryData());
     const std::string oldMemory = readFile(writable() / "memorydata.plist");
-    // A directory where the temporary files go makes every write fail.
-    fs::create_directories(GameDataUtil::getSaveDataPath(4) + ".tmp");
-    fs::create_directories(writable() / "memorydata.plist.tmp");
 
     GameDataUtil::setKidokuFlg(5, true);
-    EXPECT_FALSE(GameDataUtil::saveEventData(snapshot("lost"), 4));
-    EXPECT_FALSE(GameDataUtil::saveSystemMemoryData());
+    {
+        miravtest::FileSizeLimit full(100);  // a disk that fills up in the middle of each write
+        EXPECT_FALSE(GameDataUtil::saveEventData(snapshot("lost"), 4));
+        EXPECT_FALSE(GameDataUtil::saveSystemMemoryData());
+    }
     EXPECT_TRUE(logged("save Failed:" + GameDataUtil::getSaveDataPath(4)));
     EXPECT_EQ(GameDataUtil::getBackupData(4).value_or(Value()), backup);
     EXPECT_EQ(readFile(writable() / "memorydata.plist"), oldMemory);
@@ -285,6 +288,92 @@ TEST_F(Files, UnreadableFilesAreKeptAndNeverOverwritten)
     GameDataUtil::loadEventData(6);
     EXPECT_EQ(GameDataUtil::getGameDataObject("進行状況.会話人数").asString(), "2");
     EXPECT_EQ(readFile(GameDataUtil::getSaveDataPath(6)), brokenSave);
+}
+
+// Regression: a memory file that was unreadable and could not be moved aside (every ".corrupt"
+// name taken, no permission) was replaced by the defaults at the next automatic save, and the
+// player's read marks were gone for good. A file the game may not read used to be logged as
+// "(missing)" and moved; a directory in a file's place was read as no file without a word.
+TEST_F(Files, AnUnreadableMemoryFileThatStaysInPlaceIsNeverWrittenOver)
+{
+    const fs::path memory = writable() / "memorydata.plist";
+    auto takeEveryCorruptName = [&] {
+        std::ofstream(memory) << "<broken";
+        std::ofstream(memory.string() + ".corrupt") << "";
+        for (int copy = 2; copy < 1000; ++copy) std::ofstream(memory.string() + ".corrupt." + std::to_string(copy)) << "";
+    };
+    auto forbidReading = [&] {
+        // Permissions do not bind the superuser; this file of /proc refuses reading to everyone.
+        if (::geteuid() == 0) {
+            fs::create_symlink("/proc/sys/vm/compact_memory", memory);
+        } else {
+            std::ofstream(memory) << "<plist><dict/></plist>";
+            fs::permissions(memory, fs::perms::none);
+        }
+    };
+    struct Case {
+        const char* damage;
+        std::function<void()> make;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"no name left to move it to", takeEveryCorruptName, "could not move it aside: kept untouched"},
+        {"no permission to read it", forbidReading, "unreadable (Permission denied), left in place"},
+        {"a directory in its place", [&] { fs::create_directories(memory / "inside"); }, "is not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        for (const auto& entry : fs::directory_iterator(writable()))
+            if (entry.path().filename().string().rfind("memorydata.plist", 0) == 0) fs::remove_all(entry.path());
+        c.make();
+        const auto type = fs::symlink_status(memory).type();
+        const std::string contents = type == fs::file_type::regular ? readFile(memory) : "";
+        takeLines();
+        host().dialogs.clear();
+
+        GameDataUtil::readSystemData();
+        EXPECT_EQ(category("想い出"), GameDataDefaults::memory());
+        const auto lines = linesContaining("memorydata.plist");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("[Error] -- memory data " + memory.string()), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.line), std::string::npos) << lines[0];
+        ASSERT_EQ(host().dialogs.size(), 1u);
+        EXPECT_NE(host().dialogs[0].find(memory.string()), std::string::npos);
+
+        GameDataUtil::setKidokuFlg(5, true);
+        EXPECT_FALSE(GameDataUtil::saveSystemMemoryData());
+        EXPECT_EQ(linesContaining("memorydata.plist").size(), 1u);  // said once
+        EXPECT_EQ(fs::symlink_status(memory).type(), type);
+        if (type == fs::file_type::regular) {
+            EXPECT_EQ(readFile(memory), contents);
+        }
+        EXPECT_TRUE(GameDataUtil::saveSystemSettingData());  // the other file is written as usual
+    }
+    // Read again without the damage (the next start), the file is written as usual.
+    fs::remove_all(memory);
+    GameDataUtil::readSystemData();
+    EXPECT_TRUE(GameDataUtil::saveSystemMemoryData());
+}
+
+// Regression: a setting of the wrong type (a list, a word) was used silently as 0.
+TEST_F(Files, MalformedSettingsAreLoggedAndReplacedByTheirDefaults)
+{
+    Value settings = GameDataDefaults::settings();
+    settings.set("台詞速度", "fast");
+    settings.set("BGM音量", Value::filledArray(2, Value("1")));
+    settings.set("SE音量", "250");
+    settings.erase("音声音量");
+    ASSERT_TRUE(engine::writePlistFile((writable() / "settingdata.plist").string(), settings));
+
+    GameDataUtil::readSystemData();
+    const Value& read = category("環境設定");
+    EXPECT_EQ(read.get("台詞速度").asString(), "3");
+    EXPECT_EQ(read.get("BGM音量").asString(), "500");
+    EXPECT_EQ(read.get("SE音量").asString(), "250");
+    EXPECT_FALSE(read.contains("音声音量"));  // a key missing from an old file stays missing
+    EXPECT_TRUE(logged("台詞速度 is \"fast\", not a number: the default \"3\" used"));
+    EXPECT_TRUE(logged("BGM音量 is not a text, not a number: the default \"500\" used"));
+    EXPECT_EQ(linesContaining("[Error]").size(), 2u);
 }
 
 TEST_F(Files, ThumbnailIsWrittenOnlyWithAScreenshot)

@@ -221,9 +221,11 @@ TEST_F(Tables, ReadMarkAndVoiceLookups)
         {"おはよう、さやね。", 1, "0010001"}, {"ありがとう。\n嬉しいよ", 1, "0010004"}, {"春の朝。", 22, "0229999"},
         {"春の朝。", 1, nullptr},           {"x", 2, nullptr},  // ...and gives no voice
         {"春の朝。", 3, nullptr},           {"春の朝。", 80, nullptr}, {"春の朝。", -1, nullptr},
+        {"番号が大きすぎる。", 1, nullptr},  // num + speaker x 10000 used to overflow
     };
     for (const Voice& v : voices) {
         auto number = GameDataUtil::getVoicemarkNumber("イベント・序章", v.text, v.speaker);
         EXPECT_EQ(number.value_or("<none>"), v.number ? v.number : "<none>") << v.text << " / " << v.speaker;
     }
+    EXPECT_TRUE(logged("voice number 9223372036854775807 of speaker 1 in イベント・序章 does not fit seven digits"));
 }

@@ -117,7 +117,7 @@ TEST(FirstScreens, TheSameWayByArrowsAndEnterAndByTheMouse)
         ProgramRun run = runMirav(dir, {"--drive", drive(std::string(name) + ".drive")});
         ASSERT_EQ(run.exitStatus, 0) << describe(run);
         auto at = run.inOrder({"LogoScene - logo 4:", "OP Movie Start", "TitleScene - entered",
-                               "MainMenuScene - banner 1 shown", "[Placeholder] settings screen entered"});
+                               "MainMenuScene - banner 1 shown", "SettingScene::init() - END"});
         ASSERT_TRUE(at) << describe(run);
         EXPECT_LT(frameAt(run, at, 1) - frameAt(run, at, 0), 60) << "the fourth logo was skipped";
         EXPECT_EQ(run.all("[Host] web page").size(), std::string(name) == "keys" ? 1u : 0u);

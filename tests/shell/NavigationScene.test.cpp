@@ -94,8 +94,8 @@ TEST(NavigationFrame, TheBackKeyDoesNothingOnANavigationScreen)
     ASSERT_TRUE(menu) << describe(run);
     // No pop (the title never enters again, nothing ends the game); each screen still answers.
     EXPECT_EQ(linesFrom(run, *menu + 1, "[Placeholder]"),
-              (std::vector<std::string>{"[Placeholder] settings screen, design 480x270, frame 1280x720",
-                                        "[Placeholder] settings screen entered", "[Placeholder] push a screen",
+              (std::vector<std::string>{"[Placeholder] extras screen, design 480x270, frame 1280x720",
+                                        "[Placeholder] extras screen entered", "[Placeholder] push a screen",
                                         "[Placeholder] pushed 2 screen, design 480x270, frame 1280x720",
                                         "[Placeholder] pushed 2 screen entered"}));
     EXPECT_TRUE(linesFrom(run, *menu + 1, "TitleScene").empty());

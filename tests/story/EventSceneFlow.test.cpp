@@ -141,6 +141,17 @@ TEST_F(EventSceneFlow, SubtractionStopsAtItsFloor)
     EXPECT_EQ(var("進行状況.丙"), "15");
 }
 
+// Regression: the difference was taken in int and wrapped (signed overflow) for values near the
+// ends of the range; it now stops at the end, with a line.
+TEST_F(EventSceneFlow, SubtractionThatDoesNotFitStopsAtTheEndOfTheRange)
+{
+    run(assign("進行状況.甲", "-2147483648") + "<減算 変数名=\"進行状況.甲\">1</減算>" +
+        assign("進行状況.乙", "2147483647") + "<減算 変数名=\"進行状況.乙\">-2147483648</減算>");
+    EXPECT_EQ(var("進行状況.甲"), "-2147483648");
+    EXPECT_EQ(var("進行状況.乙"), "2147483647");
+    EXPECT_TRUE(logged("[Error] -- Subtraction 進行状況.甲: -2147483648 - 1 does not fit, -2147483648 stored"));
+}
+
 TEST_F(EventSceneFlow, ACalledSubeventGetsTheCallersParameterByItsName)
 {
     run("<サブイベント呼び出し 引数1=\"5\">テスト・親</サブイベント呼び出し>" + assign("進行状況.戻り", "戻った"),

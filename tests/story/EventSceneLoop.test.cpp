@@ -320,3 +320,35 @@ TEST_F(EventSceneLoop, EveryCommandOfTheTableReachesItsHandlerOrSaysItIsNotYetBu
         EXPECT_NE(built, logged("-- " + name + " : not yet built")) << name;
     }
 }
+
+// Regression: a subevent that called itself before any line made the first frame never end while
+// memory grew (each call parses the script again); one that jumped to itself spun in one frame
+// and flooded the log. The frame's dispatch is bounded and such a script ends with one line.
+TEST_F(EventSceneLoop, ASubeventThatCallsOrJumpsToItselfEndsTheStoryWithOneLine)
+{
+    struct Case {
+        const char* script;
+        const char* line;
+    };
+    const Case cases[] = {
+        {R"(<サブイベント 名前="イベント・序章">
+<サブイベント呼び出し>イベント・序章</サブイベント呼び出し>
+</サブイベント>)",
+         "[Error] -- subevent イベント・序章 calls more than 64 subevents deep without waiting"},
+        {R"(<サブイベント 名前="イベント・序章">
+<サブイベントジャンプ>イベント・序章</サブイベントジャンプ>
+</サブイベント>)",
+         "[Error] -- subevent イベント・序章 ran 10000 commands in one frame without waiting"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        writePack(c.script);
+        EventScene& s = start();
+        frames(30);  // later frames stay quiet
+        EXPECT_EQ(logCount("[Error] -- subevent イベント・序章"), 1);
+        EXPECT_TRUE(logged(c.line));
+        EXPECT_TRUE(s.getEventStack().empty());
+        EXPECT_TRUE(logged("[Function] -- the event stack is exhausted"));
+        clearLog();
+    }
+}

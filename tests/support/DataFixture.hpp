@@ -55,6 +55,7 @@ protected:
     }
 
     GameData& store() { return GameManager::sharedGameManager().getGameData(); }
+    FileHost& host() { return m_host; }
     const std::filesystem::path& writable() const { return m_writable; }
 
     std::vector<std::string> takeLines() { return std::exchange(m_lines, {}); }

@@ -1,6 +1,6 @@
 // FileHost: a host for the data suites and benchmarks that serves packaged texts and bytes as plain
 // files through the engine's search paths (packaging is the identity, as on the desktop) and does
-// nothing for everything else.
+// nothing for everything else but keeping the dialogs it was asked to show.
 #pragma once
 
 #include "engine/resources/FileUtils.hpp"
@@ -31,7 +31,10 @@ public:
     void showTextField(const std::string&) override {}
     void addAlarm(int) override {}
     void deleteAlarm(int) override {}
-    void showDialog(const std::optional<std::string>&, const std::string&, const std::string&) override {}
+    void showDialog(const std::optional<std::string>&, const std::string& message, const std::string&) override
+    {
+        dialogs.push_back(message);
+    }
     std::optional<std::string> resourceDirectory() override { return std::nullopt; }
     std::optional<std::string> resourceDirectoryForSD() override { return std::nullopt; }
     bool isMountSdcard() override { return false; }
@@ -44,6 +47,8 @@ public:
     void pauseSound(int) override {}
     void resumeSound(int) override {}
     void playEffect(const std::string&, float) override {}
+
+    std::vector<std::string> dialogs;  // the messages of the dialogs shown, in order
 };
 
 } // namespace datatest

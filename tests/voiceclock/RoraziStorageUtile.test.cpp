@@ -103,6 +103,52 @@ TEST_F(RoraziStorage, VersionTwoDropsAndRecreatesBothTables)
     EXPECT_EQ(storedVersion(), 3);
 }
 
+// Regression: the version lived only in user defaults, so a lost userdefaults.plist dropped both
+// tables on the next start and every alarm and the whole play history were gone.
+TEST_F(RoraziStorage, ALostVersionKeyKeepsTablesThatAreCurrent)
+{
+    RoraziStorageUtile::sqlliteCreateTable();
+    ASSERT_EQ(RoraziStorageUtile::insertChAlarmTbl(alarm(7).get()), 1);
+    RoraziStorageUtile::insertChPlayHistoryTbl(0, JsonList::parse(R"([{"id": 1}, {"id": 2}])", "list"));
+    std::filesystem::remove(m_root / "data" / "userdefaults.plist");
+    engine::UserDefaults::shared().reload();
+    m_log.clear();
+
+    RoraziStorageUtile::sqlliteCreateTable();
+    EXPECT_TRUE(logged("DBversion0"));
+    EXPECT_FALSE(logged("DROP"));
+    EXPECT_EQ(RoraziStorageUtile::selectCountChAlarmTbl(), 1);
+    EXPECT_EQ(RoraziStorageUtile::selectCountForKey(0), 2);
+    engine::UserDefaults::shared().reload();
+    EXPECT_EQ(storedVersion(), 3);
+}
+
+// The tables, not the key, decide what is built: missing ones are created (the rows of the other
+// kept), and a table without the columns of this version is an older schema and is upgraded.
+TEST_F(RoraziStorage, MissingTablesAreCreatedAndOlderOnesUpgraded)
+{
+    RoraziStorageUtile::sqlliteCreateTable();
+    ASSERT_EQ(RoraziStorageUtile::insertChAlarmTbl(alarm(7).get()), 1);
+    ASSERT_TRUE(Peek(databaseFile()).run("DROP TABLE ch_play_history_tbl"));
+    RoraziStorageUtile::sqlliteCreateTable();
+    EXPECT_EQ(tableCount(), 2);
+    EXPECT_EQ(RoraziStorageUtile::selectCountChAlarmTbl(), 1);
+    EXPECT_TRUE(logged("[Error] -- voice clock database without its tables, created again"));
+
+    {
+        Peek peek(databaseFile());
+        ASSERT_TRUE(peek.run("DROP TABLE ch_alarm_tbl"));
+        ASSERT_TRUE(peek.run("CREATE TABLE ch_alarm_tbl (alarm_id integer primary key, alarm_hour integer)"));
+        ASSERT_TRUE(peek.run("INSERT INTO ch_alarm_tbl (alarm_hour) VALUES (6)"));
+    }
+    engine::UserDefaults::shared().removeKey("database_version_key");
+    RoraziStorageUtile::sqlliteCreateTable();
+    EXPECT_TRUE(logged("DROP ch_alarm_tbl DONE"));
+    EXPECT_EQ(RoraziStorageUtile::selectCountChAlarmTbl(), 0);
+    EXPECT_EQ(RoraziStorageUtile::insertChAlarmTbl(alarm(8).get()), 1);  // the new columns are there
+    EXPECT_EQ(storedVersion(), 3);
+}
+
 // Regression: the version used to be stored before the open, so one failed open left the tables
 // missing on every later start.
 TEST_F(RoraziStorage, AFailedOpenLeavesTheUpgradeForTheNextStart)
@@ -121,6 +167,20 @@ TEST_F(RoraziStorage, AFailedOpenLeavesTheUpgradeForTheNextStart)
     RoraziStorageUtile::sqlliteCreateTable();
     EXPECT_EQ(tableCount(), 2);
     EXPECT_EQ(storedVersion(), 3);
+}
+
+// Regression: with a relative writable directory ("--data-dir data") the database directory was
+// made inside it twice over ("data/data/databases"), and the database never opened.
+TEST_F(RoraziStorage, ARelativeWritableDirectoryHoldsTheDatabase)
+{
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(m_root);
+    engine::FileUtils::shared().setWritablePath("data/");
+    RoraziStorageUtile::sqlliteCreateTable();
+    EXPECT_EQ(RoraziStorageUtile::insertChAlarmTbl(alarm(7).get()), 1);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(tableCount(), 2);
+    EXPECT_FALSE(std::filesystem::exists(m_root / "data" / "data"));
 }
 
 TEST_F(RoraziStorage, HistoryFillSkipsDuplicateIdsAndKeepsTheRest)

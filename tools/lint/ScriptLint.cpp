@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -59,6 +60,14 @@ public:
         return value;
     }
 };
+
+// A line as a finding quotes it: a long one (a pasted chapter) by its start only.
+std::string quoted(const std::string& line)
+{
+    constexpr int kQuotedCharacters = 40;
+    if (MultiString::characterCount(line) <= kQuotedCharacters) return "\"" + line + "\"";
+    return "\"" + line.substr(0, MultiString::byteOffsetOfCharacter(line, kQuotedCharacters)) + "…\"";
+}
 
 // The line as the window draws it: a trailing "。" or "、" is never drawn.
 std::string shownLine(std::string line)
@@ -112,6 +121,7 @@ void ScriptLint::run()
     std::sort(m_files.begin(), m_files.end());
     for (const std::string& file : m_files) lintFile(file);
     lintSubEventList();
+    lintCycles();
     lintVoices();
     lintTalkLists();
     for (const auto& [kind, references] : m_uncheckedAssets) {
@@ -167,6 +177,7 @@ void ScriptLint::lintFile(const std::string& relativePath)
         for (const tinyxml2::XMLElement* child = root->FirstChildElement(); child; child = child->NextSiblingElement())
             lintElement(*child, scope);
         lintRuns(relativePath, name);
+        collectFlow(*root, name, relativePath);
     }
 }
 
@@ -463,8 +474,8 @@ void ScriptLint::checkWindowLines(const std::string& file, const EventElement& r
     if (lines.size() > kWindowLines) {
         add(file, lineOf(kWindowLines), Severity::Error,
             "a page of " + std::to_string(lines.size()) + " lines: the text window shows " +
-                std::to_string(kWindowLines) + ", so \"" + lines[kWindowLines] +
-                "\" and what follows are never seen; start a new page with ▼");
+                std::to_string(kWindowLines) + ", so " + quoted(lines[kWindowLines]) +
+                " and what follows are never seen; start a new page with ▼");
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string line = shownLine(lines[i]);
@@ -473,7 +484,7 @@ void ScriptLint::checkWindowLines(const std::string& file, const EventElement& r
         char points[32];
         std::snprintf(points, sizeof points, "%.1f", width);
         add(file, lineOf(i), Severity::Error,
-            std::string("text line \"") + line + "\" is " + points + " points wide (" +
+            "text line " + quoted(line) + " is " + points + " points wide (" +
                 std::to_string(MultiString::characterCount(line)) + " characters); the text window shows " +
                 std::to_string(int(kWindowWidth)) + ", so its end is cut: break it with <改行/>");
     }
@@ -500,6 +511,79 @@ void ScriptLint::lintSubEventList()
     }
     for (const char* fixed : kFixedSubEvents) {
         if (!listed.count(fixed)) add(list, 0, Severity::Warning, std::string("the program starts ") + fixed + ", which is not listed");
+    }
+}
+
+void ScriptLint::collectFlow(const tinyxml2::XMLElement& root, const std::string& name, const std::string& file)
+{
+    bool blockLine = false;  // a block met so far may show a line
+    // Walks the nodes in the order the game runs them; false once a line is surely shown (or a
+    // jump left), after which nothing of this subevent runs before a line.
+    std::function<bool(const tinyxml2::XMLNode&, bool)> walk = [&](const tinyxml2::XMLNode& parent, bool inBlock) {
+        for (const tinyxml2::XMLNode* node = parent.FirstChild(); node; node = node->NextSibling()) {
+            const bool showsLine = [&] {
+                if (const tinyxml2::XMLText* text = node->ToText())
+                    return !StringUtil::stringByTrimmingCharacters(text->Value()).empty();
+                const tinyxml2::XMLElement* element = node->ToElement();
+                const EventCommand* command = element ? EventCommand::find(EventCommand::idOf(element->Name())) : nullptr;
+                if (!command) return false;
+                // A choice always waits for the player; the voice recording's text is never shown.
+                if (command->id == kEventFunctionID::SelectionExe) return true;
+                return command->startsTextBlock() && command->id != kEventFunctionID::VoiceRecording;
+            }();
+            if (showsLine) {
+                if (!inBlock) return false;
+                blockLine = true;
+                continue;
+            }
+            const tinyxml2::XMLElement* element = node->ToElement();
+            if (!element) continue;
+            const kEventFunctionID id = EventCommand::idOf(element->Name());
+            if (id == kEventFunctionID::UnitTest) continue;  // never runs
+            if (id == kEventFunctionID::CallSubEvent || id == kEventFunctionID::JumpSubEvent) {
+                const bool jump = id == kEventFunctionID::JumpSubEvent;
+                m_flow.push_back({name, ownText(*element), file, element->GetLineNum(), jump, inBlock || blockLine});
+                if (jump && !inBlock) return false;  // nothing after a jump runs
+                continue;
+            }
+            // Blocks (conditions, cases, recollection) hold commands and lines; any other
+            // element's text is its operand.
+            const EventCommand* command = EventCommand::find(id);
+            if (command && command->operand == EventCommand::Operand::None) walk(*element, true);
+        }
+        return true;
+    };
+    walk(root, false);
+}
+
+void ScriptLint::lintCycles()
+{
+    // Whether `from` leads to `to` through the edges (only the unconditional ones when asked).
+    auto leadsTo = [&](const std::string& from, const std::string& to, bool unconditionalOnly) {
+        std::set<std::string> seen{from};
+        std::vector<std::string> open{from};
+        while (!open.empty()) {
+            const std::string at = open.back();
+            open.pop_back();
+            if (at == to) return true;
+            for (const FlowEdge& edge : m_flow) {
+                if (edge.from != at || (unconditionalOnly && edge.conditional)) continue;
+                if (seen.insert(edge.to).second) open.push_back(edge.to);
+            }
+        }
+        return false;
+    };
+    for (const FlowEdge& edge : m_flow) {
+        const bool surely = !edge.conditional && leadsTo(edge.to, edge.from, true);
+        if (!surely && !leadsTo(edge.to, edge.from, false)) continue;
+        const std::string what = std::string(edge.jump ? "jump to " : "call of ") + edge.to + " comes back to " +
+                                 edge.from + " before any line is shown";
+        if (surely)
+            add(edge.file, edge.line, Severity::Error,
+                what + ": a call or jump cycle, so the game ends the story there");
+        else
+            add(edge.file, edge.line, Severity::Warning,
+                what + " when its conditions hold: a call or jump cycle unless they change");
     }
 }
 

@@ -2,11 +2,14 @@
 // unknown commands, calls of subevents that are not defined, definitions that are used but
 // missing, assets a command names that the pack lacks, text runs that take in the next command,
 // a 選択肢実行 that does not end with a 場合, story lines wider than the text window or pages with
-// more lines than it shows (measured with the pack's font); and in the voice clock's talk lists,
-// voices and figure pictures the pack lacks and file names that are not plain names. Asset kinds the pack does not hold at all (not
+// more lines than it shows (measured with the pack's font; a line's quote is cut when long); and
+// in the voice clock's talk lists, voices and figure pictures the pack lacks and file names that
+// are not plain names. Asset kinds the pack does not hold at all (not
 // generated yet) are not reported one by one: a note says how many references went unchecked.
 // What a command's own text is and which file it names come from its row of the command table
-// (EventCommand), with the same path patterns the game opens (StoryAssets).
+// (EventCommand), with the same path patterns the game opens (StoryAssets). Calls and jumps that
+// come back to where they started before any line is shown are reported too: the game ends such
+// a story at once (it would never end the frame).
 #pragma once
 
 #include "PackTables.hpp"
@@ -56,6 +59,15 @@ private:
                           int blockLine);
     void loadFont();
     void lintSubEventList();
+    // A call or a jump met in a subevent before the first line it surely shows.
+    struct FlowEdge {
+        std::string from, to, file;
+        int line = 0;
+        bool jump = false;
+        bool conditional = false;  // inside a block, or after a line that a block may show
+    };
+    void collectFlow(const tinyxml2::XMLElement& root, const std::string& name, const std::string& file);
+    void lintCycles();
     void lintVoices();
     // The voice clock's talk lists: each entry's voice, figure, eyes and mouths (RoraziAssets).
     void lintTalkLists();
@@ -85,4 +97,5 @@ private:
     std::vector<std::string> m_files;
     std::set<std::string> m_checkedTalkAssets;   // each file once, however many entries name it
     std::optional<WindowFont> m_font;
+    std::vector<FlowEdge> m_flow;
 };

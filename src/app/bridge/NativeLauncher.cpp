@@ -1,6 +1,7 @@
 #include "app/bridge/NativeLauncher.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/resources/FileUtils.hpp"
 #include "host/Host.hpp"
 
 namespace {
@@ -9,6 +10,16 @@ host::Host* hostFor(const char* what)
     host::Host* h = host::Host::current();
     if (!h) engine::log("[Error] -- no host for NativeLauncher::%s, neutral result taken", what);
     return h;
+}
+
+// Asset names come from scripts, tables and saves: whatever host serves them, a name that is
+// absolute or climbs out of the resource directories ("..") is refused before it is asked.
+bool isAssetName(const std::string& path, const char* what)
+{
+    if (engine::FileUtils::isSafeRelativeName(path)) return true;
+    engine::log("[Error] -- asset path refused (absolute or outside the resource directories): \"%s\" for "
+                "NativeLauncher::%s, nothing read", path.c_str(), what);
+    return false;
 }
 } // namespace
 
@@ -71,7 +82,7 @@ bool NativeLauncher::isMountSdcard()
 std::optional<std::vector<std::uint8_t>> NativeLauncher::decrypt(const std::string& path, unsigned* length)
 {
     host::Host* h = hostFor("decrypt");
-    if (!h) return std::nullopt;
+    if (!h || !isAssetName(path, "decrypt")) return std::nullopt;
     auto bytes = h->decrypt(path);
     if (!bytes) return std::nullopt;
     auto count = static_cast<unsigned>(bytes->size());
@@ -83,5 +94,5 @@ std::optional<std::vector<std::uint8_t>> NativeLauncher::decrypt(const std::stri
 std::optional<std::string> NativeLauncher::decryptString(const std::string& path)
 {
     host::Host* h = hostFor("decryptString");
-    return h ? h->decryptString(path) : std::nullopt;
+    return h && isAssetName(path, "decryptString") ? h->decryptString(path) : std::nullopt;
 }

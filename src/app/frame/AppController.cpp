@@ -10,6 +10,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
 #include "engine/scene/Scene.hpp"
+#include "shell/SettingScene.hpp"
 #include "story/player/EventScene.hpp"
 
 #include <string>
@@ -35,6 +36,8 @@ bool AppController::applicationDidFinishLaunching()
         if (!external.empty()) searchPaths.push_back(external);
     }
     engine::FileUtils::shared().setSearchPaths(searchPaths);
+
+    EventScene::setScreenMaker("settings", [] { return SettingScene::scene(); });
 
     if (auto loading = LoadingScene::scene()) director.runWithScene(loading.get());
     else engine::log("[Error] -- the loading scene could not be built: nothing to run");

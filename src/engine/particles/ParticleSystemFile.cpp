@@ -12,17 +12,23 @@
 #include "engine/particles/ParticleSystem.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/render/Image.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "engine/resources/PlistFile.hpp"
 #include "engine/resources/TextureCache.hpp"
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace engine {
 
 namespace {
+
+// The most particles a description may ask for; a larger count is brought down to it.
+constexpr long kMaxParticles = 10000;
 
 float number(const Value& d, const char* key, float fallback = 0)
 {
@@ -73,8 +79,10 @@ std::optional<std::vector<std::uint8_t>> decodeBase64(const std::string& text)
     return out;
 }
 
-// gzip or zlib streams are inflated; anything else is taken as the image itself.
-std::optional<std::vector<std::uint8_t>> inflateIfCompressed(const std::vector<std::uint8_t>& data)
+// gzip or zlib streams are inflated, up to the size of the largest picture (a few bytes of a
+// forged stream could otherwise fill the memory); anything else is taken as the image itself.
+std::optional<std::vector<std::uint8_t>> inflateIfCompressed(const std::vector<std::uint8_t>& data,
+                                                             const std::string& what)
 {
     const bool gzip = data.size() > 2 && data[0] == 0x1f && data[1] == 0x8b;
     const bool zlibStream = data.size() > 2 && (data[0] & 0x0f) == 8 && ((data[0] << 8) | data[1]) % 31 == 0;
@@ -92,9 +100,17 @@ std::optional<std::vector<std::uint8_t>> inflateIfCompressed(const std::vector<s
         status = inflate(&stream, Z_NO_FLUSH);
         if (status != Z_OK && status != Z_STREAM_END) break;
         out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
+        if (out.size() > Image::kMaxBytes) {
+            log("[Error] -- particle texture of %s inflates past %zu bytes, not used", what.c_str(), Image::kMaxBytes);
+            inflateEnd(&stream);
+            return std::nullopt;
+        }
     }
     inflateEnd(&stream);
-    if (status != Z_STREAM_END) return std::nullopt;
+    if (status != Z_STREAM_END) {
+        log("[Error] -- particle texture of %s: its compressed data is damaged, not used", what.c_str());
+        return std::nullopt;
+    }
     return out;
 }
 
@@ -102,6 +118,35 @@ std::string directoryOf(const std::string& path)
 {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A whole number of the description within [low, high]; one outside (or not a number at all) is
+// brought to the nearest bound with a line, as an integer cast of it would be undefined.
+long clampedInteger(const Value& d, const char* key, long fallback, long low, long high, const std::string& what)
+{
+    const Value* v = d.find(key);
+    if (!v || !v->isString() || v->asString().empty()) return fallback;
+    const double read = v->asDouble();
+    const double bounded = std::isnan(read) ? static_cast<double>(fallback) : std::clamp(read, double(low), double(high));
+    if (bounded != read)
+        log("[Error] -- particle description %s: %s %s is out of range, %ld used", what.c_str(), key,
+            v->asString().c_str(), static_cast<long>(bounded));
+    return static_cast<long>(bounded);
+}
+
+// A blend factor the renderer can hand to GL; any other value takes the fallback, with a line.
+std::uint32_t blendFactor(const Value& d, const char* key, std::uint32_t fallback, const std::string& what)
+{
+    static const std::uint32_t kFactors[] = {0,      1,      0x0300, 0x0301, 0x0302, 0x0303, 0x0304,
+                                             0x0305, 0x0306, 0x0307, 0x0308, 0x8001, 0x8002, 0x8003, 0x8004};
+    const Value* v = d.find(key);
+    if (!v || !v->isString() || v->asString().empty()) return fallback;
+    const double read = v->asDouble();
+    for (std::uint32_t factor : kFactors)
+        if (read == double(factor)) return factor;
+    log("[Error] -- particle description %s: %s %s is no blend factor, 0x%04x used", what.c_str(), key,
+        v->asString().c_str(), fallback);
+    return fallback;
 }
 
 } // namespace
@@ -123,18 +168,18 @@ bool ParticleSystem::initWithFile(const std::string& plistFile)
 
 bool ParticleSystem::initWithDictionary(const Value& d, const std::string& directory)
 {
-    const int maxParticles = static_cast<int>(number(d, "maxParticles"));
-    if (maxParticles <= 0) {
-        log("[Error] -- particle description without particles (maxParticles %d) in %s, no particle system",
-            maxParticles, directory.c_str());
+    if (number(d, "maxParticles") < 1) {
+        log("[Error] -- particle description without particles (maxParticles %s) in %s, no particle system",
+            d.get("maxParticles").asString().c_str(), directory.c_str());
         return false;
     }
+    const long maxParticles = clampedInteger(d, "maxParticles", 1, 1, kMaxParticles, directory);
     initWithTotalParticles(static_cast<unsigned>(maxParticles));
 
     m_duration = number(d, "duration", kDurationInfinity);
     m_mode = number(d, "emitterType") == 1 ? EmitterMode::Radius : EmitterMode::Gravity;
     if (d.contains("positionType")) {
-        const int type = static_cast<int>(number(d, "positionType"));
+        const float type = number(d, "positionType");
         m_positionType = type == 1 ? PositionType::Relative : type == 2 ? PositionType::Grouped : PositionType::Free;
     }
     life = ranged(d, "particleLifespan", "particleLifespanVariance");
@@ -161,12 +206,17 @@ bool ParticleSystem::initWithDictionary(const Value& d, const std::string& direc
     m_emissionRate = d.contains("emissionRate") ? number(d, "emissionRate")
                                                 : static_cast<float>(maxParticles) / lifespan;
 
-    m_authoredBlend = {static_cast<std::uint32_t>(number(d, "blendFuncSource", 0x0302)),
-                       static_cast<std::uint32_t>(number(d, "blendFuncDestination", 0x0303))};
+    m_authoredBlend = {blendFactor(d, "blendFuncSource", 0x0302, directory),
+                       blendFactor(d, "blendFuncDestination", 0x0303, directory)};
 
     // The texture: the named file beside the description, then on the search paths, then the
     // pixels carried in the description itself.
-    const std::string name = d.get("textureFileName").asString();
+    std::string name = d.get("textureFileName").asString();
+    if (!name.empty() && !FileUtils::isSafeRelativeName(name)) {
+        log("[Error] -- refused the particle texture \"%s\" of %s: it is absolute or climbs out of the resource "
+            "directories", name.c_str(), directory.c_str());
+        name.clear();
+    }
     Texture2D* texture = nullptr;
     std::string key;
     if (!name.empty()) {
@@ -185,7 +235,7 @@ bool ParticleSystem::initWithDictionary(const Value& d, const std::string& direc
             texture = TextureCache::shared().textureForKey(key);
             if (!texture) {
                 auto bytes = decodeBase64(embedded);
-                if (bytes) bytes = inflateIfCompressed(*bytes);
+                if (bytes) bytes = inflateIfCompressed(*bytes, directory);
                 if (bytes) texture = TextureCache::shared().addImage(*bytes, key);
             }
         }

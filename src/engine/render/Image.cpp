@@ -14,8 +14,17 @@
 namespace engine {
 namespace {
 
-// Refuses images whose pixels would not fit a texture anyway (a forged header would ask for gigabytes).
-constexpr std::size_t kMaxPixels = 8192u * 8192u;
+// What libjpeg may allocate for itself: a progressive file keeps every coefficient of the picture
+// (two bytes per sample, three samples per pixel at most for the pictures accepted).
+constexpr long kMaxJpegDecoderBytes = static_cast<long>(Image::kMaxPixels) * 3 * 2 + (64l << 20);
+
+// The size a header declares, checked before anything is decoded.
+bool isTooLarge(std::size_t width, std::size_t height, char* reason, std::size_t reasonSize)
+{
+    if (width * height <= Image::kMaxPixels) return false;
+    std::snprintf(reason, reasonSize, "%zux%zu is too large", width, height);
+    return true;
+}
 
 std::optional<Image> decodePng(const std::uint8_t* data, std::size_t size, const std::string& what)
 {
@@ -27,8 +36,9 @@ std::optional<Image> decodePng(const std::uint8_t* data, std::size_t size, const
         png_image_free(&image);
         return std::nullopt;
     }
-    if (static_cast<std::size_t>(image.width) * image.height > kMaxPixels) {
-        log("[Error] -- decode PNG failed: %s (%ux%u is too large), no image", what.c_str(), image.width, image.height);
+    char reason[64];
+    if (isTooLarge(image.width, image.height, reason, sizeof reason)) {
+        log("[Error] -- decode PNG failed: %s (%s), no image", what.c_str(), reason);
         png_image_free(&image);
         return std::nullopt;
     }
@@ -71,13 +81,12 @@ bool runJpeg(jpeg_decompress_struct& info, JpegError& error, std::vector<std::ui
     if (setjmp(error.jump)) return false;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
+    // Before jpeg_start_decompress: for a progressive file it allocates the whole picture.
+    if (isTooLarge(info.image_width, info.image_height, error.message, sizeof error.message)) return false;
+    info.mem->max_memory_to_use = kMaxJpegDecoderBytes;
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     const std::size_t width = info.output_width, height = info.output_height;
-    if (width * height > kMaxPixels) {
-        std::snprintf(error.message, sizeof error.message, "%zux%zu is too large", width, height);
-        return false;
-    }
     pixels.resize(width * height * 4);
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                static_cast<JDIMENSION>(width * 3), 1);

@@ -15,6 +15,11 @@ class Image {
 public:
     enum class Format { Unknown, Png, Jpeg };
 
+    // The largest picture decoded: more would not fit a texture anyway, and a forged header
+    // could ask for gigabytes. kMaxBytes is its size as RGBA.
+    static constexpr std::size_t kMaxPixels = 8192u * 8192u;
+    static constexpr std::size_t kMaxBytes = kMaxPixels * 4;
+
     static Format detectFormat(const std::uint8_t* data, std::size_t size);
 
     // `what` names the input in the log line (a path or a cache key).

@@ -12,6 +12,8 @@
 
 namespace engine {
 namespace {
+const char* const kTemporarySuffix = ".tmp";
+
 std::string withSlash(std::string path)
 {
     if (!path.empty() && path.back() != '/') path.push_back('/');
@@ -41,7 +43,9 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
 void FileUtils::setWritablePath(const std::string& path)
 {
     m_writablePath = withSlash(path);
-    if (!m_writablePath.empty()) createDirectories(m_writablePath);
+    // As given: createDirectories would take a relative one as a directory inside itself.
+    std::error_code error;
+    if (!m_writablePath.empty()) std::filesystem::create_directories(m_writablePath, error);
 }
 
 bool FileUtils::isSafeRelativeName(std::string_view name)
@@ -55,6 +59,13 @@ bool FileUtils::isSafeRelativeName(std::string_view name)
         start = end + 1;
     }
     return true;
+}
+
+std::string FileUtils::pathBeside(const std::string& from, const std::string& name)
+{
+    if (!isSafeRelativeName(name)) return {};
+    std::size_t slash = from.find_last_of('/');
+    return slash == std::string::npos ? name : from.substr(0, slash + 1) + name;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const
@@ -111,10 +122,13 @@ std::string FileUtils::resolveWritable(const std::string& path) const
 bool FileUtils::writeFileAtomically(const std::string& path, std::string_view bytes) const
 {
     std::string target = resolveWritable(path);
-    std::string temporary = target + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh name, created exclusively: whatever already sits at a temporary name (a link
+    // planted there, an old leftover) is never opened, so a write cannot reach another file.
+    std::string temporary = target + ".XXXXXX" + kTemporarySuffix;
+    int fd = ::mkostemps(temporary.data(), static_cast<int>(std::strlen(kTemporarySuffix)), O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-        log("[Error] -- cannot write %s: %s", temporary.c_str(), std::strerror(errno));
+        log("[Error] -- cannot write %s: no temporary file beside it (%s), the old file is kept", target.c_str(),
+            std::strerror(errno));
         return false;
     }
     const char* data = bytes.data();

@@ -1,8 +1,9 @@
 // FileUtils: the resource search paths, the writable directory, and whole-file reads and writes.
 // Relative names resolve against the search paths in order; a relative name that climbs out of
 // them ("..") is refused, because asset names come from scripts and save files a player can edit.
-// Every write goes to a temporary file in the same directory, is flushed, then renamed over the
-// old file, so a crash never leaves a truncated file behind.
+// Every write goes to a temporary file of its own ("NAME.XXXXXX.tmp", created exclusively) in the
+// same directory, is flushed, then renamed over the old file, so a crash never leaves a truncated
+// file behind and a link planted beside a save is never followed.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,10 @@ public:
 
     // True for a relative name without ".." components.
     static bool isSafeRelativeName(std::string_view name);
+    // The file that the content file `from` names (a font's page, a sheet's or a particle's
+    // texture): `name` in the directory of `from`. Such names obey the rule of asset names: an
+    // absolute one, or one that climbs (".."), is refused: the result is empty (callers log).
+    static std::string pathBeside(const std::string& from, const std::string& name);
     static bool isAbsolutePath(std::string_view path) { return !path.empty() && path.front() == '/'; }
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/resources/SpriteFrameCache.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/resources/FileUtils.hpp"
 #include "engine/resources/PlistFile.hpp"
 #include "engine/resources/TextureCache.hpp"
 
@@ -28,12 +29,6 @@ std::optional<std::vector<float>> numbersOf(const std::string& text, std::size_t
     }
     if (numbers.size() != count) return std::nullopt;
     return numbers;
-}
-
-std::string directoryOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 std::string pictureBeside(const std::string& plistFile)
@@ -69,7 +64,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile)
     std::string picture;
     if (const Value* meta = sheet->find("metadata"); meta && meta->isDictionary())
         if (const Value* name = meta->find("textureFileName"); name && name->isString() && !name->asString().empty())
-            picture = directoryOf(plistFile) + name->asString();
+        {
+            picture = FileUtils::pathBeside(plistFile, name->asString());
+            if (picture.empty()) {
+                log("[Error] -- load sprite sheet failed: %s (picture \"%s\" is absolute or climbs out of the "
+                    "sheet's directory), no frames", plistFile.c_str(), name->asString().c_str());
+                return false;
+            }
+        }
     if (picture.empty()) picture = pictureBeside(plistFile);
     Texture2D* texture = TextureCache::shared().addImage(picture);
     if (!texture) {

@@ -50,18 +50,11 @@ void UserDefaults::reload()
     m_loaded = true;
     m_loadedPath = filePath();
     m_values = Value::makeDictionary();
-    if (m_loadedPath.empty() || !FileUtils::shared().isFileExist(m_loadedPath)) return;
-
-    PlistError error;
-    auto loaded = readPlistFile(m_loadedPath, &error);
-    if (loaded && loaded->isDictionary()) {
-        m_values = std::move(*loaded);
-        return;
-    }
-    if (loaded) error = PlistError{1, "the root is not a dictionary"};
-    std::string kept = keepUnreadableFile(m_loadedPath);
-    log("[Error] -- user defaults unreadable: %s line %d (%s), %s, defaults used", m_loadedPath.c_str(), error.line,
-        error.message.c_str(), kept.empty() ? "could not move it aside" : ("kept as " + kept).c_str());
+    m_held = false;
+    if (m_loadedPath.empty()) return;
+    StoredDictionary stored = readStoredDictionary(m_loadedPath, "user defaults");
+    m_held = stored.held;
+    if (stored.value) m_values = std::move(*stored.value);
 }
 
 const Value* UserDefaults::lookup(const std::string& key)
@@ -146,6 +139,7 @@ bool UserDefaults::flush()
         log("[Error] -- cannot write user defaults: no writable directory, kept in memory");
         return false;
     }
+    if (m_held) return false;  // said once, when it was read
     return writePlistFile(m_loadedPath, m_values);
 }
 

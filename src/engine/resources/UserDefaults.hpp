@@ -2,7 +2,8 @@
 // keys), kept as a property list "userdefaults.plist" in the writable directory.
 // Values are text like the rest of the game: bools as "true"/"false", numbers as decimal text.
 // Setters change memory only; flush() writes the file whole. A corrupt file is moved aside as
-// "userdefaults.plist.corrupt" (never overwritten later) and the defaults are used.
+// "userdefaults.plist.corrupt" (never overwritten later) and the defaults are used; one that
+// cannot be read or moved stays in place and flush() leaves it alone until the next reload.
 #pragma once
 
 #include "engine/base/Value.hpp"
@@ -47,6 +48,7 @@ private:
     std::string m_customPath;
     std::string m_loadedPath;
     bool m_loaded = false;
+    bool m_held = false;  // the file could not be read nor moved aside: never written over
 };
 
 } // namespace engine

@@ -109,6 +109,28 @@ void Node::removeChild(Node* child, bool cleanup)
     child->m_parent = nullptr;
 }
 
+void Node::removeChildren(const std::vector<Node*>& children, bool cleanup)
+{
+    // Held first: an exit handler may remove (and so release) another of them, and the erase
+    // below drops the list's references.
+    std::vector<RefPtr<Node>> leaving;
+    leaving.reserve(children.size());
+    for (Node* child : children)
+        if (child && child->m_parent == this) leaving.emplace_back(child);
+    for (const RefPtr<Node>& child : leaving) {
+        if (child->m_parent != this) continue;   // a handler took it away already
+        if (child->m_running) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        if (cleanup) child->cleanup();
+    }
+    // Detached only now, so no handler sees a half-removed child; then one pass drops them all.
+    for (const RefPtr<Node>& child : leaving)
+        if (child->m_parent == this) child->m_parent = nullptr;
+    std::erase_if(m_children, [this](const RefPtr<Node>& child) { return child->m_parent != this; });
+}
+
 void Node::removeChildByTag(int tag, bool cleanup)
 {
     if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
@@ -116,10 +138,10 @@ void Node::removeChildByTag(int tag, bool cleanup)
 
 void Node::removeAllChildren(bool cleanup)
 {
-    // Walk a copy: exit handlers may remove others, which are then no longer children.
-    auto children = m_children;
-    for (auto& child : children)
-        if (child->m_parent == this) removeChild(child.get(), cleanup);
+    std::vector<Node*> children;
+    children.reserve(m_children.size());
+    for (const auto& child : m_children) children.push_back(child.get());
+    removeChildren(children, cleanup);
 }
 
 void Node::removeFromParent(bool cleanup)

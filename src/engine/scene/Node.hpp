@@ -50,6 +50,10 @@ public:
     void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
+    // Removes these children (others stay) in one pass over the child list: removing many one by
+    // one searches and shifts the list for each, quadratic in their number. Nodes that are not
+    // (or no longer) children of this one are passed over.
+    void removeChildren(const std::vector<Node*>& children, bool cleanup = true);
     void removeFromParent(bool cleanup = true);
     void reorderChild(Node* child, int zOrder);
     // First child with the tag, in child order; null when none.

@@ -66,13 +66,6 @@ std::optional<long> integerField(const Record& record, const char* key)
     return value;
 }
 
-// The page file beside the .fnt file: "fonts/a.fnt" + "a.png" → "fonts/a.png".
-std::string pagePath(const std::string& fntFile, const std::string& page)
-{
-    std::size_t slash = fntFile.find_last_of('/');
-    return slash == std::string::npos ? page : fntFile.substr(0, slash + 1) + page;
-}
-
 } // namespace
 
 RefPtr<BMFontConfiguration> BMFontConfiguration::create(const std::string& fntFile)
@@ -171,7 +164,8 @@ bool BMFontConfiguration::init(const std::string& text, const std::string& fntFi
 
     for (long id = 0; id < declaredPages; ++id) {
         const auto& [line, file] = pageFiles[id];
-        std::string path = pagePath(fntFile, file);
+        std::string path = FileUtils::pathBeside(fntFile, file);
+        if (path.empty()) return fail(line, "page file \"" + file + "\" is outside the font's directory");
         Texture2D* texture = TextureCache::shared().addImage(path);
         if (!texture) return fail(line, "page image " + path + " did not load");
         m_pages.emplace_back(texture);

@@ -41,9 +41,10 @@ void LabelBMFont::setAlignment(Alignment alignment)
 
 Sprite* LabelBMFont::getGlyphAt(int characterIndex) const
 {
-    for (const RefPtr<Sprite>& glyph : m_glyphs)
-        if (glyph->getTag() == characterIndex) return glyph.get();
-    return nullptr;
+    // Glyphs are in the order of their characters, so their tags rise.
+    auto it = std::lower_bound(m_glyphs.begin(), m_glyphs.end(), characterIndex,
+                               [](const RefPtr<Sprite>& glyph, int index) { return glyph->getTag() < index; });
+    return it != m_glyphs.end() && (*it)->getTag() == characterIndex ? it->get() : nullptr;
 }
 
 void LabelBMFont::setColor(const Color3B& color)
@@ -55,7 +56,10 @@ void LabelBMFont::setColor(const Color3B& color)
 void LabelBMFont::rebuildGlyphs()
 {
     // Only the glyphs go: other children (added by the game) stay.
-    for (const RefPtr<Sprite>& glyph : m_glyphs) removeChild(glyph.get(), true);
+    std::vector<Node*> oldGlyphs;
+    oldGlyphs.reserve(m_glyphs.size());
+    for (const RefPtr<Sprite>& glyph : m_glyphs) oldGlyphs.push_back(glyph.get());
+    removeChildren(oldGlyphs, true);
     m_glyphs.clear();
     m_glyphLines.clear();
 

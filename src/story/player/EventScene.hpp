@@ -32,6 +32,7 @@
 #include "story/player/CommandRun.hpp"
 #include "story/script/Event.hpp"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -237,6 +238,11 @@ public:
     void eventMenuDidChangeSkipMode(EventMenuNode* menu, kEventSkipMode mode) override;
 
     // ---- scene changes -------------------------------------------------------------------------
+    // The screens the menu opens belong to the shell, which sits above the story: the program
+    // hands their makers down at start ("settings", "save", "load", "glossary", "help",
+    // "manual"). A name without a maker opens a named stand-in.
+    using ScreenMaker = std::function<engine::RefPtr<engine::Scene>()>;
+    static void setScreenMaker(const std::string& name, ScreenMaker maker);
     void pushScene(engine::Scene* scene);
     void replaceScene(engine::Scene* scene);
     // Leaves the story: a replay goes back to the screen below it; otherwise the title (or, with
@@ -317,8 +323,8 @@ private:
     bool isMenuOpen() const;
     // While the menu is out, the choice panel on screen (tag 15 or 16) takes no answers.
     void setChoicePanelsEnabled(bool enabled);
-    // Opens a named stand-in for a screen that is not built yet, over the story.
-    void pushStandIn(const char* name);
+    // Opens the named screen over the story (a stand-in while the shell has none).
+    void pushScreen(const std::string& name);
     // EventScene.cpp
     // A subevent's parameters as the dictionary the store and the snapshot take.
     static engine::Value parametersToValue(const EventParameters& parameters);

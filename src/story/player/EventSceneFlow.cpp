@@ -11,6 +11,8 @@
 #include "story/player/GameEventContext.hpp"
 #include "story/script/StringUtil.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <tinyxml2.h>
 
 namespace {
@@ -195,8 +197,14 @@ void EventScene::functionSubtraction(const EventElement& element)
     if (!target) return;
     const int current = StringUtil::intValue(getEventValue(*target).value_or("0"));
     const int amount = StringUtil::intValue(getEventValue(element.getValue()).value_or("0"));
-    std::string result = std::to_string(current - amount);
-    if (auto floor = element.getAttribute("下限"); floor && current - amount < StringUtil::intValue(*floor))
+    // Values are ints: a difference that would not fit one stops at the end of the range.
+    const long long exact = static_cast<long long>(current) - amount;
+    const int difference = static_cast<int>(std::clamp<long long>(exact, INT_MIN, INT_MAX));
+    if (difference != exact)
+        engine::log("[Error] -- Subtraction %s: %d - %d does not fit, %d stored", target->c_str(), current, amount,
+                    difference);
+    std::string result = std::to_string(difference);
+    if (auto floor = element.getAttribute("下限"); floor && difference < StringUtil::intValue(*floor))
         result = *floor;
     GameDataUtil::setSubstituteGameData(engine::Value(result), *target);
 }

@@ -13,6 +13,8 @@
 #include "story/script/EventFunctionID.hpp"
 #include "ui/VNAlertView.hpp"
 
+#include <map>
+
 namespace {
 
 constexpr float kAutoStartSeconds = 1.0f;
@@ -271,44 +273,56 @@ void EventScene::onAlertYes()
     backScene(m_recollection);
 }
 
-void EventScene::pushStandIn(const char* name)
+namespace {
+std::map<std::string, EventScene::ScreenMaker>& screenMakers()
 {
-    if (auto screen = StoryStandInScreen::scene(name)) pushScene(screen.get());
+    static std::map<std::string, EventScene::ScreenMaker> makers;
+    return makers;
+}
+} // namespace
+
+void EventScene::setScreenMaker(const std::string& name, ScreenMaker maker) { screenMakers()[name] = std::move(maker); }
+
+void EventScene::pushScreen(const std::string& name)
+{
+    auto found = screenMakers().find(name);
+    auto screen = found != screenMakers().end() && found->second ? found->second() : StoryStandInScreen::scene(name);
+    if (screen) pushScene(screen.get());
 }
 
 void EventScene::eventMenuDidSelectSave(EventMenuNode* menu)
 {
     (void)menu;
     if (!getBackupData()) return;   // the current line cannot be saved
-    pushStandIn("save");
+    pushScreen("save");
 }
 
 void EventScene::eventMenuDidSelectLoad(EventMenuNode* menu)
 {
     (void)menu;
-    pushStandIn("load");
+    pushScreen("load");
 }
 
 void EventScene::eventMenuDidSelectSetting(EventMenuNode* menu)
 {
     (void)menu;
-    pushStandIn("settings");
+    pushScreen("settings");
 }
 
 void EventScene::eventMenuDidSelectWord(EventMenuNode* menu)
 {
     (void)menu;
-    pushStandIn("glossary");
+    pushScreen("glossary");
 }
 
 void EventScene::eventMenuDidSelectHelp(EventMenuNode* menu)
 {
     (void)menu;
-    pushStandIn("help");
+    pushScreen("help");
 }
 
 void EventScene::eventMenuDidSelectManual(EventMenuNode* menu)
 {
     (void)menu;
-    pushStandIn("manual");
+    pushScreen("manual");
 }

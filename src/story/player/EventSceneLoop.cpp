@@ -33,6 +33,12 @@ int personOf(const std::string& speaker)
 
 const std::vector<engine::RefPtr<EventWord>> kNoWords;
 
+// The most one frame's dispatch may do before the script is taken for a runaway (a subevent that
+// jumps to itself, or calls itself, before anything waits): far more commands than any scene
+// runs between two waits, and far deeper calls than any story nests.
+constexpr int kMaxCommandsPerFrame = 10000;
+constexpr std::size_t kMaxCallDepth = 64;
+
 } // namespace
 
 // ---- the frame ---------------------------------------------------------------------------------
@@ -247,7 +253,21 @@ std::optional<std::string> EventScene::getEventValue(const std::string& expressi
 
 void EventScene::onCallEvent()
 {
+    int dispatched = 0;
+    // Ends the story with one line, so the frame ends and the game stays responsive.
+    auto endRunaway = [this](const Event& event, const std::string& what) {
+        engine::log("[Error] -- subevent %s %s without waiting (a call or jump cycle?), the story ends",
+                    event.getEventName().c_str(), what.c_str());
+        m_eventStack.clear();
+        m_functionId = kEventFunctionID::EventStackEnd;
+        m_nextState = State::End;
+        m_run.finish();
+    };
     for (;;) {
+        if (m_eventStack.size() > kMaxCallDepth) {
+            endRunaway(*getNowEvent(), "calls more than " + std::to_string(kMaxCallDepth) + " subevents deep");
+            break;
+        }
         engine::RefPtr<Event> event(getNowEvent());
         engine::RefPtr<EventElement> element(event ? event->getNowEventElement() : nullptr);
         if (!element) {
@@ -258,6 +278,10 @@ void EventScene::onCallEvent()
         m_functionId = element->getFunctionID();
         m_run.begin();
         while (m_run.goesOn()) {
+            if (++dispatched > kMaxCommandsPerFrame) {
+                endRunaway(*event, "ran " + std::to_string(kMaxCommandsPerFrame) + " commands in one frame");
+                break;
+            }
             engine::log("[Function] -- [%s - %s] %s", event->getEventName().c_str(), event->getFilePath().c_str(),
                         element->getName().c_str());
             runFunction(*element);

@@ -1,4 +1,5 @@
 #include "engine/resources/FileUtils.hpp"
+#include "support/FileLimits.hpp"
 #include "support/ProcessDirectory.hpp"
 
 #include <filesystem>
@@ -34,8 +35,28 @@ TEST(FileUtils, FailedAtomicWriteKeepsTheOldFile)
     files.setWritablePath(root.string());
     ASSERT_TRUE(files.writeFileAtomically("save.plist", "old"));
     EXPECT_EQ(files.readText((root / "save.plist").string()).value_or(""), "old");
-    // The temporary name is taken by a directory, so the write cannot even start.
-    fs::create_directories(root / "save.plist.tmp");
-    EXPECT_FALSE(files.writeFileAtomically("save.plist", "new"));
+    {
+        miravtest::FileSizeLimit limit(4);  // the write stops halfway
+        EXPECT_FALSE(files.writeFileAtomically("save.plist", "the new contents"));
+    }
     EXPECT_EQ(files.readText((root / "save.plist").string()).value_or(""), "old");
+    EXPECT_TRUE(miravtest::temporariesOf(root / "save.plist").empty());
+}
+
+// Regression: the temporary name was fixed ("NAME.tmp") and opened with truncation, so a link
+// planted there made the next save overwrite whatever it pointed to.
+TEST(FileUtils, AtomicWriteNeverFollowsALinkBesideTheTarget)
+{
+    fs::path root = miravtest::freshDirectory("planted");
+    fs::create_directories(root / "data");
+    std::ofstream(root / "victim") << "precious";
+    fs::create_symlink(root / "victim", root / "data" / "savedata098.plist.tmp");
+    auto& files = engine::FileUtils::shared();
+    files.setWritablePath((root / "data").string());
+
+    ASSERT_TRUE(files.writeFileAtomically("savedata098.plist", "the save"));
+    EXPECT_EQ(files.readText((root / "victim").string()).value_or(""), "precious");
+    EXPECT_EQ(files.readText((root / "data" / "savedata098.plist").string()).value_or(""), "the save");
+    EXPECT_TRUE(fs::is_symlink(root / "data" / "savedata098.plist.tmp"));
+    EXPECT_TRUE(miravtest::temporariesOf(root / "data" / "savedata098.plist").empty());
 }

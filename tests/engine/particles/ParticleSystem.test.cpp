@@ -167,6 +167,70 @@ TEST_F(ParticleSystemTest, BadDescriptionsGiveNoSystemAndOneLogLine)
     }
 }
 
+// Regression: maxParticles 2000000000 aborted the program (std::bad_alloc), and values that do not
+// fit their integer type were cast anyway (undefined behaviour).
+TEST_F(ParticleSystemTest, OutOfRangeNumbersAreBroughtToSaneValuesWithALine)
+{
+    const std::string oneLine =
+        "<plist><dict><key>maxParticles</key><integer>2000000000</integer><key>particleLifespan</key><real>1</real>"
+        "<key>blendFuncSource</key><integer>4294967297</integer><key>blendFuncDestination</key><integer>-1</integer>"
+        "<key>positionType</key><real>1e300</real><key>textureFileName</key><string>dot.png</string></dict></plist>";
+    writeFile(m_dir / "particle/fx/huge.plist", std::vector<std::uint8_t>(oneLine.begin(), oneLine.end()));
+    LogCapture log;
+    auto system = ParticleSystem::create("particle/fx/huge.plist");
+    ASSERT_TRUE(system);
+    EXPECT_EQ(system->getTotalParticles(), 10000u);
+    EXPECT_EQ(system->getPositionType(), ParticleSystem::PositionType::Free);
+    EXPECT_TRUE(log.contains("maxParticles 2000000000 is out of range, 10000 used"));
+    EXPECT_TRUE(log.contains("blendFuncSource 4294967297 is no blend factor, 0x0302 used"));
+    EXPECT_TRUE(log.contains("blendFuncDestination -1 is no blend factor, 0x0303 used"));
+    step(*system, 120);  // emits up to the limit and no further
+    EXPECT_GT(system->getParticleCount(), 5000u);
+    EXPECT_LE(system->getParticleCount(), 10000u);
+}
+
+// A texture name of a description obeys the rule of asset names; embedded pixels are inflated
+// no further than the largest picture.
+TEST_F(ParticleSystemTest, TexturesOutsideTheResourcesAndInflationBombsAreRefused)
+{
+    const std::filesystem::path outside = scratchDirectory("outside") / "secret.png";
+    writeFile(outside, dotPng());
+    // A gzip stream of zeros one chunk longer than the largest picture, a few hundred kilobytes.
+    z_stream z{};
+    deflateInit2(&z, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::vector<std::uint8_t> zeros(1 << 24), bomb;
+    std::vector<std::uint8_t> chunk(1 << 20);
+    for (std::size_t fed = 0; fed <= Image::kMaxBytes; fed += zeros.size()) {
+        z.next_in = zeros.data();
+        z.avail_in = static_cast<uInt>(zeros.size());
+        const int flush = fed + zeros.size() > Image::kMaxBytes ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = chunk.data();
+            z.avail_out = static_cast<uInt>(chunk.size());
+            deflate(&z, flush);
+            bomb.insert(bomb.end(), chunk.data(), chunk.data() + (chunk.size() - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+
+    struct Case {
+        const char* name;
+        Value d;
+        const char* logged;
+    } cases[] = {
+        {"absolute", description({{"textureFileName", outside.string()}}), "refused the particle texture"},
+        {"climbing", description({{"textureFileName", "../../../outside/secret.png"}}), "refused the particle texture"},
+        {"bomb", description({{"textureFileName", "bomb.png"}, {"textureImageData", base64(bomb)}}), "inflates past"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EXPECT_FALSE(ParticleSystem::create(write("particle/fx/outside.plist", c.d)));
+        EXPECT_TRUE(log.contains(c.logged)) << (log.lines().empty() ? "" : log.lines().front());
+        EXPECT_TRUE(log.contains("particle texture missing"));
+    }
+}
+
 TEST_F(ParticleSystemTest, GravityModeMovesBySpeedAndFallsByGravity)
 {
     // Straight up at 60 pt/s with no gravity: 60 points after one second.

@@ -3,6 +3,7 @@
 #include "engine/render/Image.hpp"
 
 #include <cstdio>
+#include <sys/resource.h>
 #include <jpeglib.h>
 
 using namespace engine;
@@ -112,4 +113,28 @@ TEST(Image, PremultiplyAndBackKeepsOpaqueAndZeroAlphaPixels)
     EXPECT_EQ(image.pixels()[0], 255);
     image.unpremultiplyAlpha();
     EXPECT_EQ(image.pixels(), checkerboard().pixels());
+}
+
+// Regression: a 280-byte progressive JPEG declaring 65495 x 64485 pixels made the decoder take
+// about 12 GB before the size was checked. Both formats are refused from the header alone.
+TEST(Image, ADeclaredSizeTooLargeIsRefusedBeforeDecoding)
+{
+    for (const char* name : {"huge-header.jpg", "huge-header.png"}) {
+        SCOPED_TRACE(name);
+        std::FILE* file = std::fopen((std::string(MIRAV_TEST_FIXTURES) + "/engine/" + name).c_str(), "rb");
+        ASSERT_TRUE(file);
+        std::vector<std::uint8_t> bytes(4096);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+        std::fclose(file);
+
+        rusage before{};
+        ::getrusage(RUSAGE_SELF, &before);
+        LogCapture log;
+        EXPECT_FALSE(Image::decode(bytes, name));
+        rusage after{};
+        ::getrusage(RUSAGE_SELF, &after);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("65495x64485 is too large"), std::string::npos) << log.lines()[0];
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes taken by the refusal";
+    }
 }

@@ -167,3 +167,16 @@ TEST_F(SpriteFrameCacheTest, UnreadableSheetsGiveALogLineAndNoFrames)
     }
     EXPECT_EQ(SpriteFrameCache::shared().count(), 0u);
 }
+
+// A sheet's picture name obeys the rule of asset names, also for a sheet read by its absolute path.
+TEST_F(SpriteFrameCacheTest, APictureOutsideTheSheetsDirectoryIsRefused)
+{
+    const std::string climbing = R"(<plist><dict><key>frames</key><dict/><key>metadata</key><dict>
+<key>textureFileName</key><string>../../../sheets/crono/ui/sheet.png</string></dict></dict></plist>)";
+    write("crono/ui/climbing.plist", {climbing.begin(), climbing.end()});
+    const std::string sheet = (m_dir / "crono/ui/climbing.plist").string();
+    LogCapture log;
+    EXPECT_FALSE(SpriteFrameCache::shared().addSpriteFramesWithFile(sheet));
+    EXPECT_TRUE(log.contains("load sprite sheet failed: " + sheet + " (picture \"../../../sheets/crono/ui/sheet.png\" "
+                             "is absolute or climbs out of the sheet's directory)"));
+}

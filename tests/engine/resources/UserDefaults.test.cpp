@@ -83,3 +83,27 @@ TEST(UserDefaults, CorruptFileIsKeptAsideAndDefaultsAreUsed)
     EXPECT_EQ(defaults.getInteger("TalkMainCharacter", 7), 2);
     defaults.setFilePath("");
 }
+
+TEST(UserDefaults, AFileThatCannotBeReadNorMovedIsNeverFlushedOver)
+{
+    auto& defaults = engine::UserDefaults::shared();
+    fs::path file = freshFile("defaults-held");
+    fs::create_directories(file);  // a directory where the file should be
+
+    std::vector<std::string> lines;
+    int listener = engine::logging::addListener([&](const std::string& line) { lines.push_back(line); });
+    defaults.setFilePath(file.string());
+    defaults.setInteger("TalkMainCharacter", 2);
+    EXPECT_FALSE(defaults.flush());
+    engine::logging::removeListener(listener);
+
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("[Error] -- user defaults " + file.string() + " is not a file"), std::string::npos)
+        << lines[0];
+    EXPECT_TRUE(fs::is_directory(file));
+    fs::remove(file);
+    defaults.reload();  // gone: the next start writes a new file
+    defaults.setInteger("TalkMainCharacter", 2);
+    EXPECT_TRUE(defaults.flush());
+    defaults.setFilePath("");
+}

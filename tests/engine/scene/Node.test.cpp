@@ -280,6 +280,30 @@ TEST_F(NodeTest, RemovingWithCleanupEndsActionsAndTimersWithoutCleanupPausesThem
     EXPECT_NEAR(kept->getPositionX(), 20.0f, 0.01f);
 }
 
+TEST_F(NodeTest, RemovingManyChildrenAtOnceLeavesTheOthersInOrder)
+{
+    auto scene = Scene::create();
+    start(scene);
+    auto parent = Node::create();
+    scene->addChild(parent.get());
+    std::vector<RefPtr<Node>> nodes;
+    for (int i = 0; i < 6; ++i) {
+        nodes.push_back(Node::create());
+        parent->addChild(nodes.back().get(), 0, i);
+        nodes.back()->runAction(MoveBy::create(1.0f, {60, 0}));
+    }
+    parent->removeChildren({nodes[1].get(), nodes[3].get(), nodes[4].get(), nullptr, scene.get()});
+    std::vector<int> left;
+    for (const auto& child : parent->getChildren()) left.push_back(child->getTag());
+    EXPECT_EQ(left, (std::vector<int>{0, 2, 5}));
+    for (int i : {1, 3, 4}) {
+        EXPECT_FALSE(nodes[std::size_t(i)]->hasParent());
+        EXPECT_FALSE(nodes[std::size_t(i)]->isRunning());
+        EXPECT_EQ(nodes[std::size_t(i)]->getNumberOfRunningActions(), 0u) << "cleaned up";
+    }
+    EXPECT_TRUE(scene->hasParent() == false && scene->getChildrenCount() == 1u) << "a node not a child is ignored";
+}
+
 TEST_F(NodeTest, SceneIsFoundThroughAncestors)
 {
     auto scene = Scene::create();

@@ -93,6 +93,23 @@ TEST_F(BMFontConfigurationTest, BrokenFilesGiveOneLogLineNamingTheLineAndNoFont)
     EXPECT_TRUE(capture.contains("line 2 (page image")) << "a page image that does not load fails the font";
 }
 
+// Regression: a page name with "../" was joined to the font's absolute path, and absolute paths
+// were not checked on that route, so a font could load any picture on the disk.
+TEST_F(BMFontConfigurationTest, APageOutsideTheFontsDirectoryIsRefused)
+{
+    const std::filesystem::path outside = m_dir.parent_path() / "outside.png";
+    std::filesystem::copy_file(m_dir / "page.png", outside, std::filesystem::copy_options::overwrite_existing);
+    for (const std::string& name : {std::string("../outside.png"), outside.string()}) {
+        LogCapture capture;
+        EXPECT_FALSE(BMFontConfiguration::createWithText(kCommon + "page id=0 file=\"" + name + "\"\n" + kChar,
+                                                         fntPath()))
+            << name;
+        ASSERT_EQ(capture.lines().size(), 1u) << name;
+        EXPECT_TRUE(capture.contains("line 2 (page file \"" + name + "\" is outside the font's directory)"))
+            << capture.lines()[0];
+    }
+}
+
 TEST_F(BMFontConfigurationTest, FilesAreCachedAndACorruptOneMakesNoLabel)
 {
     auto first = BMFontConfiguration::create(enginetest::fixtureFontPath());

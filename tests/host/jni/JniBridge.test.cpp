@@ -124,6 +124,13 @@ TEST_F(JniBridge, ResultsComeBackFromTheHost)
     EXPECT_EQ(length, 99u);
     EXPECT_EQ(NativeLauncher::decryptString("story/prologue.tg"), "text of story/prologue.tg");
     EXPECT_EQ(NativeLauncher::decryptString("missing/x.tg"), std::nullopt);
+    // A name from content that is absolute or climbs out never reaches the host.
+    takeCalls();
+    EXPECT_EQ(NativeLauncher::decryptString("story/../../shared_prefs/x.tg"), std::nullopt);
+    EXPECT_EQ(NativeLauncher::decrypt("/data/data/other/secret.pg"), std::nullopt);
+    EXPECT_EQ(takeCalls(), "");
+    EXPECT_TRUE(log.has("asset path refused (absolute or outside the resource directories): "
+                        "\"story/../../shared_prefs/x.tg\" for NativeLauncher::decryptString"));
 
     auto engine = SoundEngine::create();
     EXPECT_TRUE(engine->isPlaying(2));
