@@ -49,7 +49,6 @@ public:
 
     static engine::RefPtr<engine::Scene> scene(int characterIndex);
     static engine::RefPtr<RoraziTalkMainScreen> create(int characterIndex);
-    using RoraziBaseScreen::init;   // the frame's own set-up, which init(characterIndex) runs
     bool init(int characterIndex);
     ~RoraziTalkMainScreen() override;
 
