@@ -223,9 +223,11 @@ TEST(ScriptLint, ChoicesTransformationsAndNextStoriesNameWhatTheGameCanShow)
     for (const auto& f : lintDirectory(pack.string()))
         if (f.severity == ScriptLint::Severity::Error) errors.push_back(f);
     for (const auto& [line, phrase] : expected) {
-        bool found = std::any_of(errors.begin(), errors.end(), [&](const ScriptLint::Finding& f) {
-            return f.file == "story/choices.tg" && f.line == line && f.message.find(phrase) != std::string::npos;
-        });
+        // Named captures: clang before 16 cannot capture a structured binding.
+        bool found =
+            std::any_of(errors.begin(), errors.end(), [line = line, &phrase = phrase](const ScriptLint::Finding& f) {
+                return f.file == "story/choices.tg" && f.line == line && f.message.find(phrase) != std::string::npos;
+            });
         EXPECT_TRUE(found) << line << ": " << phrase;
     }
     EXPECT_EQ(errors.size(), std::size(expected));
