@@ -4,9 +4,9 @@
 // which is how the tests see that things happen in separate frames.
 #include "main/ProgramRun.hpp"
 
+#include "app/bridge/HostEntryPoints.hpp"
 #include "app/frame/AppController.hpp"
 #include "app/frame/AppEntries.hpp"
-#include "app/bridge/HostEntryPoints.hpp"
 #include "app/frame/RootScene.hpp"
 #include "engine/base/Clock.hpp"
 #include "engine/base/Log.hpp"
@@ -15,11 +15,11 @@
 #include "engine/input/TouchDispatcher.hpp"
 #include "engine/render/HeadlessContext.hpp"
 #include "engine/render/Image.hpp"
-#include "engine/render/SdlWindowContext.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
 #include "host/desktop/DesktopHost.hpp"
+#include "host/desktop/SdlWindowContext.hpp"
 #include "main/DriveRunner.hpp"
 
 #include <cerrno>
@@ -311,7 +311,7 @@ std::optional<std::string> prepareDirectories(const ProgramOptions& options)
 // The GL context frames are drawn into: a window, or an offscreen framebuffer.
 struct Graphics {
     std::unique_ptr<engine::GLContext> context;
-    engine::SdlWindowContext* window = nullptr;      // borrowed from context; null when offscreen
+    host::SdlWindowContext* window = nullptr;      // borrowed from context; null when offscreen
     engine::HeadlessContext* offscreen = nullptr;    // borrowed from context; null in a window
 
     bool recreateContext() { return window ? window->recreateContext() : offscreen->recreateContext(); }
@@ -323,7 +323,7 @@ std::optional<Graphics> openGraphics(const ProgramOptions& options)
     Graphics graphics;
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!options.headless && hasDisplay) {
-        if (auto made = engine::SdlWindowContext::create("mirav", options.width, options.height)) {
+        if (auto made = host::SdlWindowContext::create("mirav", options.width, options.height)) {
             graphics.window = made.get();
             graphics.context = std::move(made);
         } else {

@@ -1,8 +1,8 @@
 // The phone host's way in: the library-load entry and the native methods of the host classes.
 // Their C-linkage names come from the host package (HostPackage.hpp). Each one hands its
 // report to the game through HostEntryPoints; the host calls them on its rendering thread.
-#include "app/frame/AppEntries.hpp"
 #include "app/bridge/HostEntryPoints.hpp"
+#include "app/frame/AppEntries.hpp"
 #include "engine/base/Log.hpp"
 #include "host/jni/HostPackage.hpp"
 #include "host/jni/JniHost.hpp"

@@ -153,7 +153,9 @@ TEST_F(EventTextPanelsTest, HelpPagePlacesItsPictureAndTextByMode)
             }
         }
         const float titleWidth = help->getTitleLabel()->getContentSize().width;
-        if (!*c.title) EXPECT_EQ(titleWidth, 0);
+        if (!*c.title) {
+            EXPECT_EQ(titleWidth, 0);
+        }
         expectPoint(help->getTitleLabel()->getPosition(), 32, 266);
         expectPoint(help->getTitleSprite()->getPosition(), 0, 271);
         EXPECT_NEAR(help->getTitleSprite()->getContentSize().width, (44 + titleWidth * 0.49f + 20) * kUnits, 0.01f);

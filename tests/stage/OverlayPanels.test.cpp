@@ -15,7 +15,7 @@
 #include "stage/EventYougoNode.hpp"
 #include "ui/VNRadioMenu.hpp"
 
-#include "../engine/input/InputTestSupport.hpp"
+#include "support/InputTestSupport.hpp"
 
 #include <algorithm>
 
@@ -94,7 +94,7 @@ protected:
     RecordingDesktopHost& recorded() { return *m_recording; }
 
     // The answers of the demo prologue's question (their read marks are in the built tables).
-    RefPtr<EventSelectionNode> answers(std::vector<std::string> texts, bool shown = true)
+    RefPtr<EventSelectionNode> answers(const std::vector<std::string>& texts, bool shown = true)
     {
         auto panel = EventSelectionNode::create();
         panel->setDelegate(&selection);
@@ -165,6 +165,7 @@ TEST_F(OverlayPanels, AnswersRestAtTheirHeightsEachStartingLaterAndTheMenuWaitsF
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offered);
         std::vector<std::string> texts;
+        texts.reserve(static_cast<std::size_t>(c.offered));
         for (int i = 0; i < c.offered; ++i) texts.push_back("こたえ" + std::to_string(i));
         auto panel = answers(texts);
         ASSERT_EQ(panel->getChoices().size(), c.heights.size());

@@ -1,7 +1,7 @@
 // Choices as a script runs them: which answers are offered, which branch runs after the pick,
 // the backlog record and the automatic saves of the question, an empty choice, the glossary card
 // of a tapped word, and the transformation commands with the scene as the scroll's delegate.
-#include "StoryTestSupport.hpp"
+#include "support/StoryTestSupport.hpp"
 
 #include "data/GameDataUtil.hpp"
 #include "engine/scene/Director.hpp"

@@ -2,7 +2,7 @@
 // prologue's and a route's ends with their tutorials, a first half's end with its save, replays;
 // the game over with its alert, the pictures after an ending, and leaving the story for the
 // screens the program installs (recorded here instead).
-#include "StoryTestSupport.hpp"
+#include "support/StoryTestSupport.hpp"
 
 #include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"
@@ -16,7 +16,7 @@
 #include "ui/VNAlertView.hpp"
 #include "ui/VNDialogView.hpp"
 
-#include "../engine/input/InputTestSupport.hpp"
+#include "support/InputTestSupport.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // narration (no face, no speaker, a backlog entry, read marks, its glossary words open on a tap),
 // the box and the help page are passed over while skipping; each waits for a tap or the auto
 // timer; a command without text, an unknown mode and a picture number that is no number do no harm.
-#include "StoryTestSupport.hpp"
+#include "support/StoryTestSupport.hpp"
 
 #include "data/GameDataUtil.hpp"
 #include "stage/EventNovelNode.hpp"

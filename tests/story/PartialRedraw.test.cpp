@@ -3,7 +3,7 @@
 // marker pulsing, a figure entering and blinking, particles, a transition through black) runs
 // frame by frame; after each frame the running scene is also drawn whole into a render texture of
 // the screen's size (one pixel per point, as the screen here) and the two are compared.
-#include "StoryTestSupport.hpp"
+#include "support/StoryTestSupport.hpp"
 
 #include "engine/base/Random.hpp"
 #include "engine/render/RedrawTracker.hpp"

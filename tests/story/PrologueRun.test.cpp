@@ -2,7 +2,7 @@
 // through it would; its shots show a coloured glossary word with its reading and a ruby word above
 // the heroine's line, both inside the text window, and the two answers of its question. Its end
 // leads to the scenario select.
-#include "../app/ProgramHarness.hpp"
+#include "support/ProgramHarness.hpp"
 
 #include "engine/base/Geometry.hpp"
 #include "engine/render/Image.hpp"

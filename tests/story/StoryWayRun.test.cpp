@@ -1,7 +1,7 @@
 // The program plays the demo's ways through the story from drive files, as a player would: a
 // route from its first part to the title, a game over answered "はい", and the transformations.
 // Their shots show every overlay panel, the game over and the after-ending pictures.
-#include "../app/ProgramHarness.hpp"
+#include "support/ProgramHarness.hpp"
 
 #include "engine/base/Geometry.hpp"
 #include "engine/render/Image.hpp"

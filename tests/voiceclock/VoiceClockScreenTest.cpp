@@ -1,6 +1,6 @@
 #include "VoiceClockScreenTest.hpp"
 
-#include "../engine/input/InputTestSupport.hpp"
+#include "support/InputTestSupport.hpp"
 #include "support/ProcessDirectory.hpp"
 
 #include "app/bridge/HostEntryPoints.hpp"

@@ -8,8 +8,8 @@
 // cancelled). Touches and keys go through the real dispatchers.
 #pragma once
 
-#include "../engine/render/GLTestSupport.hpp"
-#include "../host/support/TestAssets.hpp"
+#include "support/GLTestSupport.hpp"
+#include "support/TestAssets.hpp"
 
 #include "engine/base/Geometry.hpp"
 #include "engine/scene/Director.hpp"

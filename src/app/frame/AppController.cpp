@@ -2,8 +2,8 @@
 // storage when the host reports it mounted) and replace whatever was set before.
 #include "app/frame/AppController.hpp"
 
-#include "app/frame/LoadingScene.hpp"
 #include "app/bridge/NativeLauncher.hpp"
+#include "app/frame/LoadingScene.hpp"
 #include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"

@@ -2,7 +2,6 @@
 pkg_check_modules(MIRAV_GL REQUIRED IMPORTED_TARGET egl glesv2)
 pkg_check_modules(MIRAV_PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(MIRAV_JPEG REQUIRED IMPORTED_TARGET libjpeg)
-pkg_check_modules(MIRAV_SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
 target_sources(mirav_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GLCheck.cpp
@@ -20,6 +19,5 @@ target_sources(mirav_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/NineSliceSprite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RenderTexture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContextRecovery.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SdlWindowContext.cpp
 )
-target_link_libraries(mirav_engine PUBLIC PkgConfig::MIRAV_GL PkgConfig::MIRAV_PNG PkgConfig::MIRAV_JPEG PkgConfig::MIRAV_SDL2)
+target_link_libraries(mirav_engine PUBLIC PkgConfig::MIRAV_GL PkgConfig::MIRAV_PNG PkgConfig::MIRAV_JPEG)

@@ -1,6 +1,6 @@
 // A still screen costs no GL work: the director draws a frame only when something changed what it
 // would draw, and then only the rectangles the change touched. Counted through the renderer.
-#include "GLTestSupport.hpp"
+#include "support/GLTestSupport.hpp"
 
 #include "engine/actions/IntervalActions.hpp"
 #include "engine/render/RedrawTracker.hpp"

@@ -2,7 +2,7 @@
 // what a restart reports, and the schedule file and database it leaves behind.
 #include "host/desktop/AlarmService.hpp"
 
-#include "../support/TestAssets.hpp"
+#include "support/TestAssets.hpp"
 #include "engine/base/Clock.hpp"
 
 #include <gtest/gtest.h>

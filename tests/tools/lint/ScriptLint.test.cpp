@@ -176,9 +176,11 @@ TEST(ScriptLint, EveryAssetTheCommandTableNamesIsChecked)
     for (const auto& f : lintDirectory(pack.string()))
         if (f.severity == ScriptLint::Severity::Error) errors.push_back(f);
     for (const auto& [line, missing] : expected) {
-        bool found = std::any_of(errors.begin(), errors.end(), [&](const ScriptLint::Finding& f) {
-            return f.file == "story/probe.tg" && f.line == line && f.message == "the pack has no " + missing;
-        });
+        // Named captures: clang before 16 cannot capture a structured binding.
+        bool found =
+            std::any_of(errors.begin(), errors.end(), [line = line, &missing = missing](const ScriptLint::Finding& f) {
+                return f.file == "story/probe.tg" && f.line == line && f.message == "the pack has no " + missing;
+            });
         EXPECT_TRUE(found) << line << ": " << missing;
     }
     EXPECT_EQ(errors.size(), expected.size());
@@ -230,9 +232,11 @@ TEST(ScriptLint, ChoicesTransformationsAndNextStoriesNameWhatTheGameCanShow)
     for (const auto& f : lintDirectory(pack.string()))
         if (f.severity == ScriptLint::Severity::Error) errors.push_back(f);
     for (const auto& [line, phrase] : expected) {
-        bool found = std::any_of(errors.begin(), errors.end(), [&](const ScriptLint::Finding& f) {
-            return f.file == "story/choices.tg" && f.line == line && f.message.find(phrase) != std::string::npos;
-        });
+        // Named captures: clang before 16 cannot capture a structured binding.
+        bool found =
+            std::any_of(errors.begin(), errors.end(), [line = line, &phrase = phrase](const ScriptLint::Finding& f) {
+                return f.file == "story/choices.tg" && f.line == line && f.message.find(phrase) != std::string::npos;
+            });
         EXPECT_TRUE(found) << line << ": " << phrase;
     }
     EXPECT_EQ(errors.size(), std::size(expected));

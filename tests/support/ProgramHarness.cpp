@@ -1,4 +1,4 @@
-#include "ProgramHarness.hpp"
+#include "support/ProgramHarness.hpp"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -97,6 +97,7 @@ ProgramRun runMirav(const fs::path& dir, const std::vector<std::string>& extraAr
                                      "--data-dir", run.dataDir.string(), "--log", logFile.string()};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 

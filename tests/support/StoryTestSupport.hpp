@@ -5,8 +5,8 @@
 // The host's mixer moves 1/60 s per frame, so sound ends and level reports arrive on fixed frames.
 #pragma once
 
-#include "../engine/render/GLTestSupport.hpp"
-#include "../host/support/TestAssets.hpp"
+#include "support/GLTestSupport.hpp"
+#include "support/TestAssets.hpp"
 
 #include "engine/base/Geometry.hpp"
 #include "host/desktop/DesktopHost.hpp"

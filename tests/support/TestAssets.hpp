@@ -22,14 +22,14 @@ struct Signal {
 
     Signal& tone(double seconds, float level = 0.5f, double hz = 220)
     {
-        auto n = static_cast<std::size_t>(seconds * rate + 0.5);
+        auto n = static_cast<std::size_t>(std::lround(seconds * rate));
         for (std::size_t i = 0; i < n; ++i)
             samples.push_back(level * static_cast<float>(std::sin(2 * M_PI * hz * static_cast<double>(i) / rate)));
         return *this;
     }
     Signal& silence(double seconds)
     {
-        samples.insert(samples.end(), static_cast<std::size_t>(seconds * rate + 0.5), 0.0f);
+        samples.insert(samples.end(), static_cast<std::size_t>(std::lround(seconds * rate)), 0.0f);
         return *this;
     }
     Signal& frames(std::size_t n, float value)

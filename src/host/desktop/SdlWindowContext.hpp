@@ -11,9 +11,9 @@
 
 struct SDL_Window;
 
-namespace engine {
+namespace host {
 
-class SdlWindowContext : public GLContext {
+class SdlWindowContext : public engine::GLContext {
 public:
     // Size in window units (pixels unless the desktop scales). Null with a log line when SDL has
     // no video device or no GLES 2 context can be made.
@@ -23,7 +23,7 @@ public:
 
     bool makeCurrent() override;
     void present() override;
-    Size framebufferSize() const override;
+    engine::Size framebufferSize() const override;
     std::uint32_t defaultFramebuffer() const override { return 0; }
     bool keepsFramebuffer() const override { return m_keepsFramebuffer; }
 
@@ -47,4 +47,4 @@ private:
     bool m_keepsFramebuffer = false;   // the back buffer keeps its pixels over a swap
 };
 
-} // namespace engine
+} // namespace host

@@ -1,8 +1,8 @@
-#include "GLTestSupport.hpp"
+#include "support/GLTestSupport.hpp"
 
 #include "engine/render/ContextRecovery.hpp"
-#include "engine/render/SdlWindowContext.hpp"
 #include "engine/scene/GLView.hpp"
+#include "host/desktop/SdlWindowContext.hpp"
 
 #include <SDL2/SDL.h>
 
@@ -20,6 +20,7 @@
 
 using namespace engine;
 using namespace enginetest;
+using host::SdlWindowContext;
 
 namespace {
 // The same drawing code, on a real SDL window. Without a display SDL's offscreen driver still
@@ -33,7 +34,7 @@ protected:
         MIRAV_LEAK_CHECK_OFF();
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         m_window = SdlWindowContext::create("mirav test", 200, 100);
-        if (!m_window) GTEST_SKIP() << "no SDL video device";
+        if (!m_window) MIRAV_SKIP_WITHOUT_GL("no SDL video device with a GL context");
         GLView::shared().setContext(m_window.get());
         // Another context was current before: for the renderer this is a lost context.
         recoverLostContext();

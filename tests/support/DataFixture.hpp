@@ -2,7 +2,7 @@
 // directories, a fresh writable directory, an empty store, and the log lines of the test.
 #pragma once
 
-#include "FileHost.hpp"
+#include "support/FileHost.hpp"
 
 #include "data/GameData.hpp"
 #include "data/GameDataUtil.hpp"

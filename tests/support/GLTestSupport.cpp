@@ -1,4 +1,4 @@
-#include "GLTestSupport.hpp"
+#include "support/GLTestSupport.hpp"
 
 #include "engine/base/Log.hpp"
 #include "engine/render/Image.hpp"
@@ -18,6 +18,15 @@ HeadlessContext* testContext()
     return context.get();
 }
 
+bool glRequired()
+{
+#ifdef MIRAV_REQUIRE_GL
+    return true;
+#else
+    return false;
+#endif
+}
+
 Color4B Grab::at(int x, int yFromTop) const
 {
     if (x < 0 || yFromTop < 0 || x >= width || yFromTop >= height) return {0, 0, 0, 0};
@@ -28,7 +37,7 @@ Color4B Grab::at(int x, int yFromTop) const
 void GLTest::SetUp()
 {
     m_context = testContext();
-    if (!m_context) GTEST_SKIP() << "no EGL device for a headless GL context";
+    if (!m_context) MIRAV_SKIP_WITHOUT_GL("no EGL device for a headless GL context");
     m_context->makeCurrent();
     GLView::shared().setContext(m_context);
     useScreen(200, 100, Size(200, 100));

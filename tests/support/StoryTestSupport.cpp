@@ -1,4 +1,4 @@
-#include "StoryTestSupport.hpp"
+#include "support/StoryTestSupport.hpp"
 
 #include "app/bridge/HostEntryPoints.hpp"
 #include "data/GameDataUtil.hpp"

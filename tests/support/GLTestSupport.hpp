@@ -1,6 +1,7 @@
 // Shared by the pixel tests: one headless context for the whole test program (GL names from one
 // context mean nothing in another), a fixture that points the view at it and skips where no EGL
-// device exists, frame grabs probed by design point, and a log capture.
+// device exists (fails, when the build requires GL), frame grabs probed by design point, and a
+// log capture.
 #pragma once
 
 #include "engine/base/Geometry.hpp"
@@ -19,6 +20,17 @@
 namespace enginetest {
 
 engine::HeadlessContext* testContext();
+
+// Whether a machine without GL fails the GL tests instead of skipping them (MIRAV_REQUIRE_GL=ON,
+// as in CI): a lost driver must not pass the suite by skipping it.
+bool glRequired();
+
+// Ends a test (or its SetUp) that has no GL: skipped, or failed when GL is required.
+#define MIRAV_SKIP_WITHOUT_GL(why)                                                \
+    do {                                                                          \
+        if (::enginetest::glRequired()) GTEST_FAIL() << (why) << " (GL required)"; \
+        GTEST_SKIP() << (why);                                                    \
+    } while (0)
 
 // A picture read back from a framebuffer, rows top first.
 struct Grab {

@@ -1,11 +1,13 @@
-#include "engine/render/SdlWindowContext.hpp"
+#include "host/desktop/SdlWindowContext.hpp"
 
 #include "engine/base/Log.hpp"
 
 #include <EGL/egl.h>
 #include <SDL2/SDL.h>
 
-namespace engine {
+namespace host {
+
+using engine::log;
 
 std::unique_ptr<SdlWindowContext> SdlWindowContext::create(const std::string& title, int width, int height,
                                                            bool resizable)
@@ -14,7 +16,7 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::create(const std::string& ti
         log("[Error] -- create window failed: size %dx%d, no window", width, height);
         return nullptr;
     }
-    chooseSoftwareRendererThreads();   // before the driver starts
+    engine::chooseSoftwareRendererThreads();   // before the driver starts
     // EGL on X11 too: the engine calls GLES 2 entry points, which EGL contexts serve everywhere.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -86,7 +88,7 @@ void SdlWindowContext::present()
     if (m_window && m_context) SDL_GL_SwapWindow(m_window);
 }
 
-Size SdlWindowContext::framebufferSize() const
+engine::Size SdlWindowContext::framebufferSize() const
 {
     int width = 0, height = 0;
     if (m_window) SDL_GL_GetDrawableSize(m_window, &width, &height);
@@ -134,4 +136,4 @@ bool SdlWindowContext::recreateContext()
     return createContext();
 }
 
-} // namespace engine
+} // namespace host
