@@ -3,7 +3,7 @@
 // Each target is one reader of outside bytes; libFuzzer calls LLVMFuzzerTestOneInput per input.
 #pragma once
 
-#include "data/support/FileHost.hpp"
+#include "support/FileHost.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/resources/FileUtils.hpp"
 

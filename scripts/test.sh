@@ -4,10 +4,13 @@
 # sanitizers and runs the suites again there (about 20 minutes in all on two cores).
 # MIRAV_SANITIZE_LABELS="engine data" runs only those groups in the second tree, "none" skips it.
 # Extra arguments go to both ctest runs.
+# Both trees are built as CI builds them (the "ci" and "sanitize" presets of CMakePresets.json):
+# a warning is an error, and a machine without GL fails the GL suites.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
-scripts/build.sh
+ci="-DMIRAV_REQUIRE_GL=ON -DMIRAV_WERROR=ON"
+MIRAV_CMAKE_ARGS="$ci ${MIRAV_CMAKE_ARGS:-}" scripts/build.sh
 build=${MIRAV_BUILD_DIR:-build}
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
 # What the drive files reach: the summary of the coverage report (the whole one is in the file).
@@ -27,7 +30,7 @@ sanitized=${build}-sanitize
 select=()
 [ "$labels" != all ] && select=(-L "^($(tr ' ' '|' <<<"$labels"))\$")
 # Unoptimised: with the sanitizers, -O2 compiles several times slower than -O0.
-MIRAV_BUILD_DIR=$sanitized MIRAV_CMAKE_ARGS="-DCMAKE_BUILD_TYPE=Debug -DMIRAV_SANITIZE=ON -DMIRAV_BUILD_BENCH=OFF" \
+MIRAV_BUILD_DIR=$sanitized MIRAV_CMAKE_ARGS="$ci -DCMAKE_BUILD_TYPE=Debug -DMIRAV_SANITIZE=ON -DMIRAV_BUILD_BENCH=OFF" \
   scripts/build.sh
 # Any finding fails its test: undefined behaviour stops the process, leaks fail it at exit.
 # intercept_tls_get_addr=0: the leak check at exit read a stale dynamic-TLS record of the GL

@@ -1,12 +1,13 @@
 // The whole start-up load of the demo pack (GameDataUtil::loadGameData) against parsing the same
 // files with TinyXML-2 alone. Target: the load takes at most 1.5 times the bare parse. Both read
-// their files through the same host, and a played game's settings and memory files are present.
+// their files through the same host (the desktop host, headless), and a played game's settings and
+// memory files are present.
 #include "data/GameData.hpp"
 #include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/resources/FileUtils.hpp"
-#include "support/FileHost.hpp"
+#include "host/desktop/DesktopHost.hpp"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -36,13 +37,22 @@ std::vector<std::string> packagedFiles()
 }
 
 struct Setup {
-    datatest::FileHost host;
+    host::DesktopHost desktop{desktopConfig()};
     std::vector<std::string> packaged = packagedFiles();
     std::vector<std::string> written;
+
+    static host::DesktopHostConfig desktopConfig()
+    {
+        host::DesktopHostConfig config;
+        config.resourceDirectory = std::string(MIRAV_CONTENT_DIR) + "/";
+        config.headless = true;
+        return config;
+    }
 
     Setup()
     {
         engine::logging::setQuiet(true);
+        host::Host::setCurrent(&desktop);
         auto dir = std::filesystem::temp_directory_path() / "mirav-bench-data";
         std::filesystem::remove_all(dir);
         engine::FileUtils::shared().setSearchPaths({MIRAV_CONTENT_DIR});

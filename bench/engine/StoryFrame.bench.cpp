@@ -163,6 +163,9 @@ void BM_BusyStoryFrame(benchmark::State& state)
         return;
     }
     director.runWithScene(scene.get());
+    // The busy frame itself, drawn whole every frame (what drawing only the changes saves is
+    // bench/frame's).
+    director.setRedrawEveryFrame(true);
     for (int i = 0; i < 10; ++i) director.mainLoop();   // settle: scene applied, caches warm
     glFinish();
 

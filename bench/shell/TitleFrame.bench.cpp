@@ -39,7 +39,7 @@ void BM_TitleFrame(benchmark::State& state)
     const std::string content = std::string(MIRAV_CONTENT_DIR) + "/";
     const fs::path scratch = fs::temp_directory_path() / ("mirav-bench-title-" + std::to_string(::getpid()));
     fs::create_directories(scratch / "data");
-    std::unique_ptr<engine::HeadlessContext> context = benchsupport::startHeadlessStage(scratch, content);
+    engine::HeadlessContext* context = benchsupport::startHeadlessStage(scratch, content);
     if (!context) {
         state.SkipWithError("no EGL device for a headless context");
         return;
@@ -75,6 +75,9 @@ void BM_TitleFrame(benchmark::State& state)
         return;
     }
 
+    // The title's frame itself, drawn whole every frame as it was measured (bench/frame measures
+    // what drawing only the changes saves).
+    director.setRedrawEveryFrame(true);
     engine::Renderer& renderer = engine::Renderer::shared();
     double cpu = 0;
     long frames = 0;

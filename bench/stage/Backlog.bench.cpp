@@ -41,7 +41,7 @@ double threadCpuSeconds()
 struct Stage {
     fs::path pack = fs::temp_directory_path() / ("mirav-bench-backlog-" + std::to_string(::getpid()));
     std::string content = std::string(MIRAV_CONTENT_DIR) + "/";
-    std::unique_ptr<engine::HeadlessContext> context;
+    engine::HeadlessContext* context = nullptr;   // the process's, borrowed
     std::unique_ptr<host::DesktopHost> desktop;
     engine::RefPtr<engine::Scene> scene;
 
@@ -131,6 +131,8 @@ void BM_BacklogFrame(benchmark::State& state)
     stage.scene->addChild(backlog.get(), 160, 23);
     backlog->show();
     stage.frames(30);   // past the fade
+    // The open backlog's own frame, drawn whole: a still one is otherwise not drawn at all.
+    engine::Director::shared().setRedrawEveryFrame(true);
 
     engine::Renderer& renderer = engine::Renderer::shared();
     double cpu = 0;

@@ -1,6 +1,6 @@
-// The story player's own work per frame while a line is revealed: EventScene's frame (state
-// machine, end-of-reveal and auto checks, input) and the text's reveal step, on a three-line line
-// at the slowest speed. Drawing is the busy-frame benchmark's (bench/engine). Target: under
+// The story player's own work per frame while a line is revealed: one Director::mainLoop with its
+// actions, EventScene's frame (state machine, end-of-reveal and auto checks, input) and the text's
+// reveal step, on a three-line line at the slowest speed. Drawing is bench/frame's. Target: under
 // 0.05 ms per frame. The scene runs for real: headless GL for the font, the desktop host headless,
 // the game data of the built content, and a one-line script in front of it.
 #include "../support/HeadlessStage.hpp"
@@ -56,7 +56,7 @@ void BM_StoryFrameWhileRevealing(benchmark::State& state)
     engine::logging::setQuiet(true);
     const fs::path pack = writePack();
     const std::string content = std::string(MIRAV_CONTENT_DIR) + "/";
-    std::unique_ptr<engine::HeadlessContext> context = benchsupport::startHeadlessStage(pack, content);
+    engine::HeadlessContext* context = benchsupport::startHeadlessStage(pack, content);
     if (!context) {
         state.SkipWithError("no EGL device for a headless context");
         return;
@@ -84,13 +84,19 @@ void BM_StoryFrameWhileRevealing(benchmark::State& state)
     }
     NovelLabel* label = story->getNovelNode()->getNovelLabel();
 
+    // Whole frames of the director, drawing left out (on demand, never asked): the actions, the
+    // story's frame and the reveal's step, as the program runs them. Calling the two update()s by
+    // hand timed a few loads and stores the compiler kept in registers.
+    director.setDrawOnDemand(true);
     int restarts = 0;
     for (auto _ : state) {
-        story->update(1.0f / 60);
-        label->update(1.0f / 60);
+        desktop.beginFrame();
+        director.mainLoop();
         if (label->isEndText()) {
+            state.PauseTiming();
             label->moveStart(0);
             ++restarts;
+            state.ResumeTiming();
         }
     }
     state.counters["reveals_restarted"] = restarts;

@@ -14,13 +14,14 @@
 
 namespace benchsupport {
 
-// Null when no EGL device can be had (the caller skips the benchmark).
-inline std::unique_ptr<engine::HeadlessContext> startHeadlessStage(const std::filesystem::path& pack,
-                                                                   const std::string& content)
+// The process's one headless context (borrowed; null when no EGL device can be had, and the
+// caller skips the benchmark): the names the renderer and the caches keep belong to the context
+// they were made in, so every benchmark of a program draws in the same one.
+inline engine::HeadlessContext* startHeadlessStage(const std::filesystem::path& pack, const std::string& content)
 {
     engine::FileUtils::shared().setSearchPaths({pack.string() + "/", content});
     engine::FileUtils::shared().setWritablePath((pack / "data").string() + "/");
-    std::unique_ptr<engine::HeadlessContext> context = engine::HeadlessContext::create(1280, 720);
+    static std::unique_ptr<engine::HeadlessContext> context = engine::HeadlessContext::create(1280, 720);
     if (!context) return nullptr;
     context->makeCurrent();
     engine::GLView& view = engine::GLView::shared();
@@ -29,7 +30,7 @@ inline std::unique_ptr<engine::HeadlessContext> startHeadlessStage(const std::fi
     view.setDesignResolutionSize(engine::Size(480, 270));
     engine::Renderer::shared().setGLDefaults();
     engine::GLProgramCache::shared().loadDefaultPrograms();
-    return context;
+    return context.get();
 }
 
 } // namespace benchsupport

@@ -31,7 +31,7 @@ double g_decodeSeconds = 0;      // per decode, from BM_BarePngDecode
 
 struct Stage {
     fs::path pack = fs::temp_directory_path() / ("mirav-bench-gallery-" + std::to_string(::getpid()));
-    std::unique_ptr<engine::HeadlessContext> context;
+    engine::HeadlessContext* context = nullptr;   // the process's, borrowed
     std::unique_ptr<host::DesktopHost> desktop;
 
     bool start()

@@ -58,7 +58,7 @@ add_custom_command(
   COMMENT "Copying crono/gallery/rorazi_gallary_list.json")
 mirav_content_outputs(${MIRAV_CONTENT_OUTPUT}/crono/gallery/rorazi_gallary_list.json)
 
-foreach(recipe frame talk figures gallery)
+foreach(recipe frame talk figures gallery alarm)
   mirav_pictures(${crono_dir}/${recipe}.txt)
 endforeach()
 

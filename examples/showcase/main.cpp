@@ -1,4 +1,4 @@
-// engine-showcase: the engine alone, in one short program. A title scene fades through black into
+// engine-showcase: the engine alone (with the desktop host's window), in one short program. A title scene fades through black into
 // a scene with the content's background picture, tinted and translucent sprites, a Japanese
 // bitmap label with a colour per glyph, a ticker label clipped to a box (scissor), and a
 // render-texture copy of the scene shown as a thumbnail (flipped, as render textures come out
@@ -17,7 +17,6 @@
 #include "engine/render/Image.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Renderer.hpp"
-#include "engine/render/SdlWindowContext.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "engine/scene/Director.hpp"
@@ -26,6 +25,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/TransitionFade.hpp"
 #include "engine/text/LabelBMFont.hpp"
+#include "host/desktop/SdlWindowContext.hpp"
 
 #include <SDL.h>
 
@@ -211,10 +211,10 @@ int main(int argc, char** argv)
     // --- set-up ---
     FileUtils::shared().setSearchPaths({content});
     std::unique_ptr<GLContext> context;
-    if (!headless) context = SdlWindowContext::create("engine-showcase", 960, 540);
+    if (!headless) context = host::SdlWindowContext::create("engine-showcase", 960, 540);
     if (!context) context = HeadlessContext::create(960, 540);   // also when no display is there
     if (!context) return 1;
-    const bool windowed = dynamic_cast<SdlWindowContext*>(context.get()) != nullptr;
+    const bool windowed = dynamic_cast<host::SdlWindowContext*>(context.get()) != nullptr;
     if (windowed && !screenshot.empty()) log("screenshots are taken headless: add --headless for %s", screenshot.c_str());
     context->makeCurrent();
     GLView& view = GLView::shared();

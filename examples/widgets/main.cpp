@@ -15,7 +15,6 @@
 #include "engine/render/HeadlessContext.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/Renderer.hpp"
-#include "engine/render/SdlWindowContext.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
@@ -23,6 +22,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/text/LabelBMFont.hpp"
 #include "host/desktop/DesktopHost.hpp"
+#include "host/desktop/SdlWindowContext.hpp"
 #include "ui/VNAlertView.hpp"
 #include "ui/VNDialogView.hpp"
 #include "ui/VNMenuItemImage.hpp"
@@ -57,7 +57,7 @@ void caption(Node& board, const std::string& text, Vec2 at)
     }
 }
 
-void addMenu(Node& board, RefPtr<Menu> menu) { board.addChild(menu.get(), 2); }
+void addMenu(Node& board, const RefPtr<Menu>& menu) { board.addChild(menu.get(), 2); }
 
 RefPtr<Scene> board()
 {
@@ -243,10 +243,10 @@ int main(int argc, char** argv)
 
     // --- set-up: a window or an offscreen frame, the desktop host serving the example's pack ---
     std::unique_ptr<GLContext> context;
-    if (!headless) context = SdlWindowContext::create("widgets", 960, 540);
+    if (!headless) context = host::SdlWindowContext::create("widgets", 960, 540);
     if (!context) context = HeadlessContext::create(960, 540);
     if (!context) return 1;
-    auto* window = dynamic_cast<SdlWindowContext*>(context.get());
+    auto* window = dynamic_cast<host::SdlWindowContext*>(context.get());
     context->makeCurrent();
     GLView& view = GLView::shared();
     view.setContext(context.get());

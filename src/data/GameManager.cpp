@@ -1,9 +1,13 @@
 #include "data/GameManager.hpp"
 
+#include "app/bridge/HostEntryPoints.hpp"
 #include "engine/render/Sprite.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "engine/resources/SpriteFrameCache.hpp"
 #include "engine/resources/TextureCache.hpp"
+#include "engine/text/LabelBMFont.hpp"
 #include "ui/VNSystemSound.hpp"
 
 #include <vector>
@@ -11,6 +15,9 @@
 namespace {
 void collectSpriteTextures(engine::Node* node, std::vector<engine::RefPtr<engine::Texture2D>>& textures)
 {
+    // A label's glyphs show the font's atlas, which every text of the game shares: dropped from
+    // the cache, the next label would load a second copy of it.
+    if (dynamic_cast<engine::LabelBMFont*>(node)) return;
     if (auto* sprite = dynamic_cast<engine::Sprite*>(node); sprite && sprite->getTexture())
         textures.emplace_back(sprite->getTexture());
     for (const auto& child : node->getChildren()) collectSpriteTextures(child.get(), textures);
@@ -27,6 +34,14 @@ GameManager::GameManager() : m_gameData(GameData::create())
 {
     // The widgets' sounds at the effect volume of the settings.
     VNSystemSound::setPlayer([](int number) { sharedGameManager().playSystemMusic(number); });
+    HostEntryPoints::shared()->setReloadAlarmListHandler([] { sharedGameManager().reloadAlarmList(); });
+}
+
+void GameManager::reloadAlarmList()
+{
+    engine::Scene* running = engine::Director::shared().getRunningScene();
+    engine::Node* child = running ? running->getChildByTag(kAlarmListTag) : nullptr;
+    if (auto* list = dynamic_cast<ReloadableAlarmList*>(child)) list->reloadList();
 }
 
 bool GameManager::isFileExist(const std::string& path) const { return engine::FileUtils::shared().isFileExist(path); }

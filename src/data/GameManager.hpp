@@ -19,6 +19,13 @@ class Texture2D;
 class SoundEngine;
 class SoundEngineDelegate;
 
+// What the alarm reload reaches: the voice clock's alarm list screen.
+class ReloadableAlarmList {
+public:
+    virtual ~ReloadableAlarmList() = default;
+    virtual void reloadList() = 0;
+};
+
 class GameManager {
 public:
     static GameManager& sharedGameManager();
@@ -39,13 +46,16 @@ public:
     bool isFileExist(const std::string& path) const;
 
     // Texture caches: drop a texture with the sprite frames cut from it; the frame and texture
-    // cached under a path; or the texture of every sprite below `node`. Sprites that still show
-    // a texture keep it alive; only the caches forget it.
+    // cached under a path; or the texture of every sprite below `node` but the font's atlas of
+    // its labels. Sprites that still show a texture keep it alive; only the caches forget it.
     void removeTextureCache(engine::Texture2D* texture);
     void removeTextureCacheByPath(const std::string& path);
     void removeNodeTextureCache(engine::Node* node);
 
-    // reloadAlarmList() (the alarm list on screen, tag 90, reloads) comes with the voice clock.
+    // The host's alarm reload: when the running scene has a child tagged 90 that is an alarm
+    // list, it re-reads its alarms; otherwise nothing happens. Installed as the host's handler.
+    static constexpr int kAlarmListTag = 90;
+    void reloadAlarmList();
 
     // Scene routing (what the root scene opens next) and the shell's counters.
     int nextSceneRequest = -1;  // -1 logo, -2 title, -3 voice clock, -4 back from it; else a load number

@@ -41,6 +41,7 @@ std::string describe(const DriveCommand& c)
     case DriveCommandKind::Until: return "until (" + std::to_string(c.frames) + " frames)";
     case DriveCommandKind::Background: return "background";
     case DriveCommandKind::Foreground: return "foreground";
+    case DriveCommandKind::Alarm: return c.snooze ? "alarm snooze" : "alarm stop";
     case DriveCommandKind::Quit: return "quit";
     }
     return "?";
@@ -131,6 +132,11 @@ DriveRunner::Step DriveRunner::step(const DriveCommand& c, DriveActions& actions
     case DriveCommandKind::Key:
         if (!firstFrame()) return Step::Done;
         actions.key(c.key);
+        return Step::Hold;
+
+    case DriveCommandKind::Alarm:
+        if (!firstFrame()) return Step::Done;
+        actions.alarm(c.snooze);
         return Step::Hold;
 
     case DriveCommandKind::Background:

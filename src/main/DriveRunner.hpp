@@ -32,6 +32,8 @@ public:
     virtual void key(DriveKey key) = 0;
     // The player leaves the app (true) or comes back to it (false).
     virtual void background(bool entering) = 0;
+    // The ringing alarm's stop or snooze, as the banner offers them.
+    virtual void alarm(bool snooze) = 0;
     // Finishes the open text entry with `text`; false (with a reason) when none is open.
     virtual bool typeText(const std::string& text, std::string& whyNot) = 0;
     // Writes the frame now on screen; false (with a reason) when it could not.

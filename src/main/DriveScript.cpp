@@ -152,6 +152,11 @@ DriveParseResult parseDriveScript(std::string_view text, const std::string& sour
                 }
             }
             if (!known) return fail("key needs back, menu, up, down, left, right, enter or escape");
+        } else if (name == "alarm") {
+            command.kind = DriveCommandKind::Alarm;
+            std::string_view what = args.size() == 1 ? args[0] : std::string_view{};
+            if (what != "stop" && what != "snooze") return fail("alarm needs stop or snooze");
+            command.snooze = what == "snooze";
         } else if (name == "type") {
             command.kind = DriveCommandKind::Type;
             // An empty entry is a real answer (the player cleared the field).

@@ -2,7 +2,7 @@
 // anything runs so that a typo stops the program at once with its line number, not minutes later.
 // Format (also in the README): wait N | tap X Y | hold X Y FRAMES | drag X1 Y1 X2 Y2 FRAMES |
 // hover X Y | swipe left|right|up|down | key back|menu|up|down|left|right|enter | type TEXT |
-// shot FILE | until TEXT [N] | background | foreground | quit; '#' starts a comment
+// shot FILE | until TEXT [N] | background | foreground | alarm stop|snooze | quit; '#' starts a comment
 // line; blank lines are skipped. background/foreground stand for the player leaving the app (the
 // home button, the window minimised) and coming back.
 #pragma once
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-enum class DriveCommandKind { Wait, Tap, Hold, Drag, Hover, Swipe, Key, Type, Shot, Until, Background, Foreground, Quit };
+enum class DriveCommandKind { Wait, Tap, Hold, Drag, Hover, Swipe, Key, Type, Shot, Until, Background, Foreground, Alarm, Quit };
 enum class DriveSwipe { Right, Left, Down, Up };   // the gesture layer's order: 0 right, 1 left, 2 down, 3 up
 enum class DriveKey { Back, Menu, Up, Down, Left, Right, Enter, Escape };
 
@@ -25,6 +25,7 @@ struct DriveCommand {
     float x2 = 0, y2 = 0;  // the end of a drag
     DriveSwipe swipe = DriveSwipe::Left;
     DriveKey key = DriveKey::Back;
+    bool snooze = false;   // alarm: snooze (else stop) the ringing alarm
     std::string text;      // type: the entered text; shot: the file; until: the text looked for
 };
 

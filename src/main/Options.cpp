@@ -85,6 +85,13 @@ const OptionSpec kOptions[] = {
      [](ProgramOptions& o, const std::string& v) -> const char* {
          return parseSize(v, o.width, o.height) ? nullptr : "a size WxH (16 to 16384 each)";
      }},
+    {"--draw-every-frame", nullptr, nullptr,
+     "draw and show every frame whole, changed or not (also headless);\n"
+     "for comparing with the usual drawing of what changed",
+     [](ProgramOptions& o, const std::string&) -> const char* {
+         o.drawEveryFrame = true;
+         return nullptr;
+     }},
     {"--context-loss-at", nullptr, "N", "recreate the GL context at frame N",
      [](ProgramOptions& o, const std::string& v) -> const char* {
          o.contextLossAt = parseNumber<long>(v, 1, std::numeric_limits<long>::max());

@@ -20,6 +20,7 @@ struct ProgramOptions {
     bool verbose = false;              // the whole log on stderr, not only its errors
     int width = 1280;                  // window or headless frame size in pixels
     int height = 720;
+    bool drawEveryFrame = false;       // every frame drawn whole and shown, changed or not
     std::optional<long> contextLossAt; // frame at which the GL context is recreated
     std::optional<int> loadNumber;     // first request: the story player with this load number
     bool voiceClock = false;           // first request: the voice clock

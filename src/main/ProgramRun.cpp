@@ -4,9 +4,9 @@
 // which is how the tests see that things happen in separate frames.
 #include "main/ProgramRun.hpp"
 
+#include "app/bridge/HostEntryPoints.hpp"
 #include "app/frame/AppController.hpp"
 #include "app/frame/AppEntries.hpp"
-#include "app/bridge/HostEntryPoints.hpp"
 #include "app/frame/RootScene.hpp"
 #include "engine/base/Clock.hpp"
 #include "engine/base/Log.hpp"
@@ -15,11 +15,11 @@
 #include "engine/input/TouchDispatcher.hpp"
 #include "engine/render/HeadlessContext.hpp"
 #include "engine/render/Image.hpp"
-#include "engine/render/SdlWindowContext.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
 #include "host/desktop/DesktopHost.hpp"
+#include "host/desktop/SdlWindowContext.hpp"
 #include "main/DriveRunner.hpp"
 #include "story/script/StoryCoverage.hpp"
 
@@ -126,6 +126,8 @@ private:
 
 bool writeScreenshot(engine::GLContext& context, const std::string& path, std::string& whyNot)
 {
+    // Drawn on demand: the frame now on screen is the one the last frame's state makes.
+    engine::Director::shared().drawFrame();
     engine::Size size = context.framebufferSize();
     std::vector<std::uint8_t> rgba = context.readPixels();
     int width = static_cast<int>(size.width), height = static_cast<int>(size.height);
@@ -195,6 +197,11 @@ public:
                                                 engine::Key::Down, engine::Key::Left,  engine::Key::Right,
                                                 engine::Key::Enter, engine::Key::Escape};
         m_host.pressKey(kKeys[static_cast<int>(key)]);
+    }
+    void alarm(bool snooze) override
+    {
+        if (snooze) m_host.launcher().alarms().snooze();
+        else m_host.launcher().alarms().stop();
     }
     void background(bool entering) override
     {
@@ -305,7 +312,7 @@ std::optional<std::string> prepareDirectories(const ProgramOptions& options)
 // The GL context frames are drawn into: a window, or an offscreen framebuffer.
 struct Graphics {
     std::unique_ptr<engine::GLContext> context;
-    engine::SdlWindowContext* window = nullptr;      // borrowed from context; null when offscreen
+    host::SdlWindowContext* window = nullptr;      // borrowed from context; null when offscreen
     engine::HeadlessContext* offscreen = nullptr;    // borrowed from context; null in a window
 
     bool recreateContext() { return window ? window->recreateContext() : offscreen->recreateContext(); }
@@ -317,7 +324,7 @@ std::optional<Graphics> openGraphics(const ProgramOptions& options)
     Graphics graphics;
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!options.headless && hasDisplay) {
-        if (auto made = engine::SdlWindowContext::create("mirav", options.width, options.height)) {
+        if (auto made = host::SdlWindowContext::create("mirav", options.width, options.height)) {
             graphics.window = made.get();
             graphics.context = std::move(made);
         } else {
@@ -351,7 +358,7 @@ private:
     std::optional<int> playDrive();
     bool recoverContext(long frame);
     void followFrameSize();
-    void waitForNextFrame();
+    bool waitForNextFrame();
 
     const ProgramOptions& m_options;
     Graphics& m_graphics;
@@ -385,6 +392,11 @@ GameSession::GameSession(const ProgramOptions& options, Graphics& graphics, std:
     HostEntryPoints::attach(&m_desktop);
     // The host draws its movie and text box over the game's frame.
     engine::GLView::shared().setContext(m_desktop.wrapContext(graphics.context.get()));
+    // Headless, nobody sees a frame until a shot looks: every frame's logic runs, and a frame is
+    // drawn only for the shot (movie frames are then decoded but never uploaded).
+    engine::Director& director = engine::Director::shared();
+    director.setRedrawEveryFrame(options.drawEveryFrame);
+    director.setDrawOnDemand(!graphics.window && !options.drawEveryFrame);
 
     if (options.loadNumber) RootScene::setStartRequest(*options.loadNumber, true);
     else if (options.voiceClock) RootScene::setStartRequest(-3, false);
@@ -429,7 +441,7 @@ int GameSession::run()
         m_desktop.beginFrame();
         director.mainLoop();
         if (director.isQuitRequested()) break;
-        if (m_graphics.window) waitForNextFrame();
+        if (m_graphics.window && !waitForNextFrame()) break;
     }
     return kExitDone;
 }
@@ -471,16 +483,20 @@ void GameSession::followFrameSize()
         offscreen->resize(static_cast<int>(frameSize.width), static_cast<int>(frameSize.height));
 }
 
-// Vsync paces most displays; this keeps 60 frames a second where it does not, and keeps a
-// minimised window from spinning.
-void GameSession::waitForNextFrame()
+// Frames are 1/60 s apart whether or not one was presented (a still screen presents nothing, so
+// vsync paces nothing): the loop sleeps until the next frame time, reading input as it comes.
+// False once the player closed the window.
+bool GameSession::waitForNextFrame()
 {
     const auto frameTime =
         std::chrono::duration_cast<FrameClock::duration>(std::chrono::duration<double>(1.0 / 60.0));
     m_nextFrameAt += frameTime;
-    auto now = FrameClock::now();
-    if (m_nextFrameAt > now) std::this_thread::sleep_until(m_nextFrameAt);
-    else m_nextFrameAt = now;
+    const auto now = FrameClock::now();
+    if (m_nextFrameAt <= now) {
+        m_nextFrameAt = now;
+        return true;
+    }
+    return m_desktop.waitForInput(std::chrono::duration<double>(m_nextFrameAt - now).count());
 }
 
 void writeFinalScreenshot(engine::GLContext& context, const std::string& path)

@@ -5,8 +5,8 @@
 // The host's GL renderer is the class "MiravRenderer" of the host package: it calls
 // nativeInit(width, height) each time its surface is created, with its GL context current on
 // its rendering thread, and nativeRender() once per frame after that on the same thread.
-#include "app/frame/AppEntries.hpp"
 #include "app/bridge/HostEntryPoints.hpp"
+#include "app/frame/AppEntries.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"

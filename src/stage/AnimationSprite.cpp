@@ -136,7 +136,7 @@ void AnimationSprite::show(int type, const Vec2& offset, Callback callback)
                           type == kAnimationSpriteTypeBlack || type == kAnimationSpriteTypeWhite ||
                           type == kAnimationSpriteTypeUnderFlash;
     if (animated) addSepiaCopyIfNeeded(type);
-    auto finish = [this, callback] {
+    auto finish = [this, callback = std::move(callback)] {
         endShowSepia();
         if (callback) callback();
     };
@@ -168,7 +168,7 @@ void AnimationSprite::show(int type, const Vec2& offset, Callback callback)
     }
 }
 
-void AnimationSprite::runSteps(std::vector<RefPtr<FiniteTimeAction>> steps)
+void AnimationSprite::runSteps(const std::vector<RefPtr<FiniteTimeAction>>& steps)
 {
     runAction(Sequence::createWithArray(steps));
 }
@@ -182,7 +182,7 @@ void AnimationSprite::runCover(int type, bool showing, Callback callback)
     const std::uint8_t after = showing ? 255 : 0;
     cover->runAction(Sequence::create(FadeTo::create(kCoverSeconds, 255),
                                       CallFunc::create([this, after] { passOpacityToChildren(after); }),
-                                      FadeTo::create(kCoverSeconds, 0), CallFunc::create([this, callback] {
+                                      FadeTo::create(kCoverSeconds, 0), CallFunc::create([this, callback = std::move(callback)] {
                                           removeChildByTag(kCoverTag);
                                           if (callback) callback();
                                       })));
@@ -193,7 +193,7 @@ void AnimationSprite::runCover(int type, bool showing, Callback callback)
 void AnimationSprite::dismiss(int type, Callback callback)
 {
     m_dismissing = true;
-    auto finish = [this, callback] {
+    auto finish = [this, callback = std::move(callback)] {
         endDismissAnimation();
         if (callback) callback();
     };
@@ -273,7 +273,7 @@ void AnimationSprite::move(float speed, const Vec2& point, Callback callback)
     // The time comes from the unlimited target, as authored; a speed of 0 or less arrives at once.
     const float seconds = speed > 0 ? distance / speed : 0.0f;
     m_sprite->stopActionByTag(kMoveActionTag);
-    auto steps = Sequence::create(MoveTo::create(seconds, limitSpritePoint(point)), CallFunc::create([callback] {
+    auto steps = Sequence::create(MoveTo::create(seconds, limitSpritePoint(point)), CallFunc::create([callback = std::move(callback)] {
                                       if (callback) callback();
                                   }));
     steps->setTag(kMoveActionTag);

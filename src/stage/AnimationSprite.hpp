@@ -92,7 +92,7 @@ protected:
     // The last step of every dismiss: animation children dismissed, textures dropped, removed.
     virtual void endDismissAnimation();
     // Runs `steps` on this layer as one sequence (the end of an effect hangs off it).
-    void runSteps(std::vector<engine::RefPtr<engine::FiniteTimeAction>> steps);
+    void runSteps(const std::vector<engine::RefPtr<engine::FiniteTimeAction>>& steps);
     void runCover(int type, bool showing, Callback callback);
     // Every child except the cover has the layer's opacity.
     void passOpacityToChildren(std::uint8_t opacity);

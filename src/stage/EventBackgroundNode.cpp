@@ -156,7 +156,8 @@ void EventBackgroundNode::addAnimations(const Value& numbers)
 
 void EventBackgroundNode::setOpacity(std::uint8_t opacity)
 {
-    Node::setOpacity(opacity);
+    // Not AnimationSprite's: the children take their opacity below, clouds their own.
+    Node::setOpacity(opacity); // NOLINT(bugprone-parent-virtual-call)
     auto children = getChildren();
     for (const auto& child : children) {
         if (child->getTag() == kCoverTag || !child->supportsColorOpacity()) continue;

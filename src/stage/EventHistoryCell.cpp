@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr float kImageScale = 0.375f;
 constexpr const char* kVoiceIconPath = "in/history/talk_history_buble.pg";
 constexpr const char* kHighlightPath = "in/common/setting_active_bg.pg";
 const engine::Rect kHighlightCentre(35, 35, 35, 35);

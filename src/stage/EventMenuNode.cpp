@@ -91,6 +91,7 @@ bool EventMenuNode::init()
         states.push_back(item);
     }
     std::vector<engine::MenuItem*> raw;
+    raw.reserve(states.size());
     for (auto& item : states) raw.push_back(item.get());
     m_toggleItem = engine::MenuItemToggle::create(raw, [this](engine::MenuItem*) { onStopToggle(); });
     if (!m_toggleItem) return false;

@@ -5,36 +5,22 @@
 #include "engine/actions/InstantActions.hpp"
 #include "engine/actions/IntervalActions.hpp"
 #include "engine/base/Log.hpp"
-#include "ui/VNSprite.hpp"
+#include "stage/TextPanelParts.hpp"
+
+#include <algorithm>
 
 namespace {
 
 constexpr float kNovelFontScale = 0.49f;
 constexpr int kNovelLines = 3;
 constexpr float kNameFontScale = 0.56f;
-constexpr float kPictureScale = 0.375f;
-constexpr float kWindowFadeSeconds = 0.2f;
-constexpr float kMarkerPulseSeconds = 0.5f;
+constexpr float kPanelLineSeconds = 3.0f;   // per line of a fudo or box text in auto mode
+constexpr float kHelpSeconds = 9.0f;
 
 const engine::Value& setting(std::string_view key)
 {
     const engine::Value* settings = GameDataUtil::getCoreDataObject("環境設定");
     return settings ? settings->get(key) : engine::Value::null();
-}
-
-// A packaged picture; a missing one leaves an empty sprite so the window still works.
-engine::RefPtr<engine::Sprite> pictureSprite(const char* path)
-{
-    if (auto sprite = VNSprite::create(path)) return sprite;
-    engine::log("[Error] -- text window picture missing: %s, drawn empty", path);
-    return VNSprite::create();
-}
-
-void startPulse(engine::Sprite& marker)
-{
-    auto pulse = engine::Sequence::create(engine::FadeTo::create(kMarkerPulseSeconds, 128),
-                                          engine::FadeTo::create(kMarkerPulseSeconds, 255));
-    marker.runAction(engine::RepeatForever::create(pulse));
 }
 
 } // namespace
@@ -70,30 +56,28 @@ bool EventNovelNode::initWithSize(const engine::Size& size)
     m_nameLabel->setVisible(false);
     addChild(m_nameLabel.get(), 30, kNameLabelTag);
 
-    m_windowSprite = pictureSprite("ui/ui_bg_talk.pg");
-    m_windowSprite->setScale(kPictureScale);
+    m_windowSprite = textpanel::picture("ui/ui_bg_talk.pg");
+    m_windowSprite->setScale(textpanel::kPictureScale);
     m_windowSprite->setAnchorPoint(engine::Vec2(0.5f, 0));
     m_windowSprite->setPosition(30 + size.width / 2, 0);
     m_windowSprite->setVisible(false);
     addChild(m_windowSprite.get(), 40, kWindowTag);
 
-    m_speakerPlate = pictureSprite("ui/ui_bg_speaker.pg");
+    m_speakerPlate = textpanel::picture("ui/ui_bg_speaker.pg");
     m_speakerPlate->setScale(0.3f);
     m_speakerPlate->setAnchorPoint(engine::Vec2(0, 1));
     m_speakerPlate->setPosition(0, 105);
     m_speakerPlate->setVisible(false);
     addChild(m_speakerPlate.get(), 20, kSpeakerPlateTag);
 
-    m_endMarker = pictureSprite("in/common/text_end2.pg");
-    m_autoEndMarker = pictureSprite("in/common/text_end.pg");
+    textpanel::EndMarkers markers = textpanel::EndMarkers::create(engine::Vec2(0.5f, 0.5f));
+    m_endMarker = markers.manual;
+    m_autoEndMarker = markers.automatic;
     int tag = kEndMarkerTag;
     for (engine::Sprite* marker : {m_endMarker.get(), m_autoEndMarker.get()}) {
-        marker->setScale(kPictureScale);
-        marker->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         marker->setPosition(410, 10);
         marker->setVisible(false);
         addChild(marker, 60, tag++);
-        startPulse(*marker);
     }
 
     reloadSetting();
@@ -109,26 +93,25 @@ void EventNovelNode::reloadSetting()
     m_windowSprite->setOpacity(m_windowOpacity);
 }
 
-void EventNovelNode::removePanel(engine::RefPtr<engine::Node>& panel)
+template <class Panel>
+void EventNovelNode::removePanel(engine::RefPtr<Panel>& panel)
 {
     if (!panel) return;
-    panel->removeFromParent();
+    panel->dismiss();
     panel.reset();
 }
 
 void EventNovelNode::setNovelTextAndWordList(const char* text, const std::vector<engine::RefPtr<EventWord>>& words,
                                              bool isKidoku)
 {
-    removePanel(m_fudoNode);
-    removePanel(m_boxNode);
-    removePanel(m_helpNode);
+    removePanels();
     if (!m_windowSprite->isVisible()) {
         // Fade to the setting's opacity, not to whatever an unfinished fade had reached: a window
         // cleared and shown again within 0.2 s would otherwise stay dimmer for good.
         m_windowSprite->stopAllActions();
         m_windowSprite->setOpacity(0);
         m_windowSprite->setVisible(true);
-        m_windowSprite->runAction(engine::FadeTo::create(kWindowFadeSeconds, m_windowOpacity));
+        m_windowSprite->runAction(engine::FadeTo::create(textpanel::kFadeSeconds, m_windowOpacity));
     }
     currentEndMarker()->setVisible(false);
     m_isKidoku = isKidoku;
@@ -174,10 +157,86 @@ void EventNovelNode::setShowAuto(bool on)
     shown->setVisible(false);
     m_isShowAuto = on;
     currentEndMarker()->setVisible(wasShown);
+    if (m_fudoNode) m_fudoNode->setShowAuto(on);
+    if (m_boxNode) m_boxNode->setShowAuto(on);
+}
+
+// ---- the panels in the window's place -----------------------------------------------------------
+
+void EventNovelNode::removePanels()
+{
+    removePanel(m_fudoNode);
+    removePanel(m_boxNode);
+    removePanel(m_helpNode);
+}
+
+void EventNovelNode::addPanel(engine::Node& panel, int tag, bool fadeIn)
+{
+    panel.setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    panel.setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    addChild(&panel, kPanelZ, tag);
+    if (fadeIn) {
+        panel.setOpacity(0);
+        panel.runAction(engine::FadeTo::create(textpanel::kFadeSeconds, 255));
+    }
+}
+
+void EventNovelNode::setFudoTextAndWordList(const char* text, const std::vector<engine::RefPtr<EventWord>>& words,
+                                            bool showBase, bool animate, bool isKidoku)
+{
+    (void)showBase;
+    if (!m_fudoNode) {
+        resetNovel();
+        removePanels();
+        m_fudoNode = EventFudoNode::create();
+        if (!m_fudoNode) return;
+        addPanel(*m_fudoNode, kFudoTag, animate);
+    }
+    m_isKidoku = isKidoku;
+    m_fudoNode->setTextAndWordList(text, words, m_isKidoku && setting("既読表示フラグ").asBool());
+    m_fudoNode->sizeToTextFit();
+    m_fudoNode->setShowAuto(m_isShowAuto);
+}
+
+void EventNovelNode::setBoxTextAndWordList(const char* text, const std::vector<engine::RefPtr<EventWord>>& words)
+{
+    if (!m_boxNode) {
+        resetNovel();
+        removePanels();
+        m_boxNode = EventBoxNode::create();
+        if (!m_boxNode) return;
+        addPanel(*m_boxNode, kBoxTag, true);
+    }
+    m_boxNode->setTextAndWordList(text, words);
+    m_boxNode->sizeToTextFit();
+    m_boxNode->setShowAuto(m_isShowAuto);
+}
+
+void EventNovelNode::setHelpTextAndTitleAndImageIdAndMode(const char* text, const char* title, int imageId,
+                                                          kHelpShowMode mode)
+{
+    if (!m_helpNode) {
+        resetNovel();
+        removePanels();
+        m_helpNode = EventHelpNode::create();
+        if (!m_helpNode) return;
+        addPanel(*m_helpNode, kHelpTag, false);
+    }
+    m_helpNode->setText(text);
+    m_helpNode->setTitle(title);
+    m_helpNode->setImageIdWithMode(imageId, mode);
+    m_helpNode->sizeToFit();
 }
 
 float EventNovelNode::getAutoDelaySeconds() const
 {
+    if (m_fudoNode && m_fudoNode->getLabel())
+        return kPanelLineSeconds * static_cast<float>(m_fudoNode->getLabel()->getTextLines());
+    if (m_boxNode) {
+        const std::string& shown = m_boxNode->getLabel()->getString();
+        return kPanelLineSeconds * static_cast<float>(std::count(shown.begin(), shown.end(), '\n') + 1);
+    }
+    if (m_helpNode) return kHelpSeconds;
     const int length = m_novelLabel->getTextLength();
     // Slow reveals (up to 4 points a frame, and the at-once setting) give the reader more time.
     return static_cast<float>(length) * (m_novelLabel->getAdvance() <= 4 ? 0.5f : 0.3f);
@@ -186,7 +245,8 @@ float EventNovelNode::getAutoDelaySeconds() const
 void EventNovelNode::setAutoTimer(AutoCallback callback)
 {
     const float seconds = getAutoDelaySeconds();
-    engine::log("set autotimer len->%d :  time->%f ", m_novelLabel->getTextLength(), seconds);
+    if (!m_fudoNode && !m_boxNode && !m_helpNode)
+        engine::log("set autotimer len->%d :  time->%f ", m_novelLabel->getTextLength(), seconds);
     setAutoTimer(std::move(callback), seconds);
 }
 

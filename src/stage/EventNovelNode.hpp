@@ -7,6 +7,9 @@
 
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Layer.hpp"
+#include "stage/EventBoxNode.hpp"
+#include "stage/EventFudoNode.hpp"
+#include "stage/EventHelpNode.hpp"
 #include "stage/NovelLabel.hpp"
 #include "stage/RubyLabel.hpp"
 
@@ -28,6 +31,7 @@ public:
     static constexpr int kEndMarkerTag = 7;
     static constexpr int kAutoEndMarkerTag = 8;
     static constexpr int kAutoTimerActionTag = 9;
+    static constexpr int kPanelZ = 10;
 
     static engine::RefPtr<EventNovelNode> createWithSize(const engine::Size& size);
     bool initWithSize(const engine::Size& size);
@@ -40,7 +44,15 @@ public:
     void moveNovelEndText();
     void setNameText(const char* name, const char* ruby, int speakerId);
     void setVisibleNameText(bool visible);
+    // Also passed on to a fudo or box panel on the stage.
     void setShowAuto(bool on);
+
+    // Switches to a panel in the window's place: the window is cleared and the other panels go.
+    // `showBase` is kept for the callers' sake: the fudo base is always drawn.
+    void setFudoTextAndWordList(const char* text, const std::vector<engine::RefPtr<EventWord>>& words, bool showBase,
+                                bool animate, bool isKidoku);
+    void setBoxTextAndWordList(const char* text, const std::vector<engine::RefPtr<EventWord>>& words);
+    void setHelpTextAndTitleAndImageIdAndMode(const char* text, const char* title, int imageId, kHelpShowMode mode);
 
     using AutoCallback = std::function<void()>;
     // The delay follows the text shown (a panel's own rule while one is up).
@@ -62,9 +74,9 @@ public:
     engine::Sprite* getSpeakerPlate() const { return m_speakerPlate.get(); }
     engine::Sprite* getEndMarker() const { return m_endMarker.get(); }
     engine::Sprite* getAutoEndMarker() const { return m_autoEndMarker.get(); }
-    engine::Node* getFudoNode() const { return m_fudoNode.get(); }
-    engine::Node* getBoxNode() const { return m_boxNode.get(); }
-    engine::Node* getHelpNode() const { return m_helpNode.get(); }
+    EventFudoNode* getFudoNode() const { return m_fudoNode.get(); }
+    EventBoxNode* getBoxNode() const { return m_boxNode.get(); }
+    EventHelpNode* getHelpNode() const { return m_helpNode.get(); }
     bool isKidoku() const { return m_isKidoku; }
     bool isShowAuto() const { return m_isShowAuto; }
     int getSpeakerId() const { return m_speakerId; }
@@ -74,7 +86,10 @@ protected:
 
 private:
     engine::Sprite* currentEndMarker() const { return m_isShowAuto ? m_autoEndMarker.get() : m_endMarker.get(); }
-    void removePanel(engine::RefPtr<engine::Node>& panel);
+    template <class Panel>
+    void removePanel(engine::RefPtr<Panel>& panel);
+    void removePanels();
+    void addPanel(engine::Node& panel, int tag, bool fadeIn);
 
     engine::RefPtr<NovelLabel> m_novelLabel;
     engine::RefPtr<RubyLabel> m_nameLabel;
@@ -82,10 +97,10 @@ private:
     engine::RefPtr<engine::Sprite> m_speakerPlate;
     engine::RefPtr<engine::Sprite> m_endMarker;
     engine::RefPtr<engine::Sprite> m_autoEndMarker;
-    // The panels of the text window (fudo, box, help) are built with their own classes.
-    engine::RefPtr<engine::Node> m_fudoNode;
-    engine::RefPtr<engine::Node> m_boxNode;
-    engine::RefPtr<engine::Node> m_helpNode;
+    // At most one panel is up, in the window's place.
+    engine::RefPtr<EventFudoNode> m_fudoNode;
+    engine::RefPtr<EventBoxNode> m_boxNode;
+    engine::RefPtr<EventHelpNode> m_helpNode;
     std::uint8_t m_windowOpacity = 255;   // from the settings; the window fades in to it
     bool m_isKidoku = false;
     bool m_isShowAuto = false;

@@ -30,7 +30,11 @@ public:
     bool initWithFontScale(float fontScale);
 
     void setContentSize(const engine::Size& size) override;
-    void clipToBounds(bool enabled) { m_clipEnabled = enabled; }
+    void clipToBounds(bool enabled)
+    {
+        if (enabled != m_clipEnabled) markChanged();
+        m_clipEnabled = enabled;
+    }
     bool isClipEnabled() const { return m_clipEnabled; }
     void setTextColor(const engine::Color3B& color);
     const engine::Color3B& getTextColor() const { return m_textColor; }
@@ -51,7 +55,12 @@ public:
     float getFontScale() const { return m_fontScale; }
     float getRubyBaseline() const { return m_rubyBaseline; }
     float getVisibleWidth() const { return m_visibleWidth; }
-    void setVisibleWidth(float width) { m_visibleWidth = width; }
+    void setVisibleWidth(float width)
+    {
+        // The clip is this label's own drawing state: a wider one shows more of the line.
+        if (width != m_visibleWidth) markChanged();
+        m_visibleWidth = width;
+    }
 
     // The bounding box with the origins of the ancestors' bounding boxes added, up to the scene.
     engine::Rect absoluteBoundingBox() const;

@@ -1,7 +1,6 @@
 // StagePicture: loading, dropping and the sepia switch of stage pictures.
 #include "stage/StagePicture.hpp"
 
-#include "stage/CustomShaders.hpp"
 #include "app/bridge/NativeLauncher.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/particles/ParticleSystem.hpp"
@@ -11,6 +10,7 @@
 #include "engine/resources/FileUtils.hpp"
 #include "engine/resources/TextureCache.hpp"
 #include "engine/scene/GLView.hpp"
+#include "stage/CustomShaders.hpp"
 #include "ui/VNTexture2D.hpp"
 
 #include <cstdlib>

@@ -109,6 +109,7 @@ bool SelectiveScroll::canScrollHorizontal() const
 
 void SelectiveScroll::clipToBounds(bool clip)
 {
+    if (clip != m_clipsToBounds) markChanged();
     m_clipsToBounds = clip;
     m_clipsTouches = clip;
 }

@@ -103,11 +103,11 @@ bool VNDialogView::initWithMessage(const std::string& message, const std::string
     addChild(menu.get(), kZButtons, kTagButtonMenu);
 
     auto caption = [&](const std::string& text, float x, int tag) {
-        auto label = engine::LabelBMFont::create(text, kFont, engine::LabelBMFont::Alignment::Center);
-        if (!label) return;
-        label->setScale(kCaptionScale);
-        label->setPosition(x, kCaptionY);
-        addChild(label.get(), kZCaptions, tag);
+        auto captionLabel = engine::LabelBMFont::create(text, kFont, engine::LabelBMFont::Alignment::Center);
+        if (!captionLabel) return;
+        captionLabel->setScale(kCaptionScale);
+        captionLabel->setPosition(x, kCaptionY);
+        addChild(captionLabel.get(), kZCaptions, tag);
     };
     caption(okText, twoButtons ? kOkCaptionX : middle, kTagOkCaption);
     if (twoButtons) caption(cancelText, kCancelCaptionX, kTagCancelCaption);

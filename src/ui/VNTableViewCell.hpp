@@ -52,10 +52,22 @@ public:
     void setRow(int row) { m_row = row; }
 
     // A one-pixel line along the bottom edge, drawn after the content while its alpha is above 0.
-    void setSeparatorColor(const engine::Color4F& color) { m_separatorColor = color; }
+    void setSeparatorColor(const engine::Color4F& color)
+    {
+        m_separatorColor = color;
+        markChanged();   // drawn by this cell itself
+    }
     const engine::Color4F& getSeparatorColor() const { return m_separatorColor; }
-    void setSeparatorLeftInset(float inset) { m_separatorLeftInset = inset; }
-    void setSeparatorRightInset(float inset) { m_separatorRightInset = inset; }
+    void setSeparatorLeftInset(float inset)
+    {
+        m_separatorLeftInset = inset;
+        markChanged();   // drawn by this cell itself
+    }
+    void setSeparatorRightInset(float inset)
+    {
+        m_separatorRightInset = inset;
+        markChanged();   // drawn by this cell itself
+    }
 
     void visit(engine::Renderer& renderer, const engine::VisitState& parent) override;
 

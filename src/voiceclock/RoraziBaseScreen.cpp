@@ -17,6 +17,11 @@
 #include "stage/OverlayNode.hpp"
 #include "ui/VNMenuItemImage.hpp"
 #include "ui/VNSprite.hpp"
+#include "voiceclock/RoraziAlamSelectCharacter.hpp"
+#include "voiceclock/RoraziAlamSettingScreen.hpp"
+#include "voiceclock/RoraziAlarmDeleteScreen.hpp"
+#include "voiceclock/RoraziAlarmListScreen.hpp"
+#include "voiceclock/RoraziAlarmSoundSetScreen.hpp"
 #include "voiceclock/RoraziCharacterListScreen.hpp"
 #include "voiceclock/RoraziGalleryScreen.hpp"
 #include "voiceclock/RoraziStandInScreen.hpp"
@@ -44,6 +49,11 @@ RefPtr<Scene> RoraziBaseScreen::makeScene(int kind, int parameter)
         kind = kKindTalkSettingList;
     }
     switch (kind) {
+    case kKindAlarmList: return RoraziAlarmListScreen::scene();
+    case kKindAlarmSetting: return RoraziAlamSettingScreen::scene(parameter);
+    case kKindAlarmDelete: return RoraziAlarmDeleteScreen::scene();
+    case kKindSelectCharacter: return RoraziAlamSelectCharacter::scene();
+    case kKindAlarmSoundSet: return RoraziAlarmSoundSetScreen::scene(parameter);
     case kKindTalkSettingList: return RoraziTalkSettingListScreen::scene();
     case kKindVoiceList: return RoraziVoicListScreen::scene();
     case kKindVoicePlay: return RoraziVoicePlayScreen::scene(parameter);

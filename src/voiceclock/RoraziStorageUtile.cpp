@@ -435,11 +435,11 @@ int RoraziStorageUtile::insertChAlarmTbl(const RoraziAlarmTblDto* record)
     return alarmId;
 }
 
-void RoraziStorageUtile::updateChAlarmTbl(const RoraziAlarmTblDto* record)
+int RoraziStorageUtile::updateChAlarmTbl(const RoraziAlarmTblDto* record)
 {
-    if (!record) return;
+    if (!record) return 0;
     Connection db;
-    if (!db) return;
+    if (!db) return 0;
     Statement update(db.get(),
                      "UPDATE ch_alarm_tbl SET alaram_enabled = ?, alarm_hour = ?, alarm_minutes = ?, "
                      "alarm_snooze = ?, alarm_days_of_week = ?, alert_id = ?, alaram_vibrate = ?, "
@@ -451,6 +451,8 @@ void RoraziStorageUtile::updateChAlarmTbl(const RoraziAlarmTblDto* record)
     if (result == SQLITE_DONE) engine::log("アラーム登録完了");
     engine::log("アラーム登録結果%d", result);
     update.logStepFailure(result, "alarm update");
+    // A row the host deleted meanwhile changes nothing, and the caller must not report a save.
+    return result == SQLITE_DONE ? sqlite3_changes(db.get()) : 0;
 }
 
 int RoraziStorageUtile::selectCountChAlarmTbl()

@@ -79,7 +79,8 @@ public:
 
     // Returns the new alarm id, 0 on failure.
     static int insertChAlarmTbl(const RoraziAlarmTblDto* record);
-    static void updateChAlarmTbl(const RoraziAlarmTblDto* record);
+    // Returns the number of rows changed: 0 when the statement failed or the alarm is gone.
+    static int updateChAlarmTbl(const RoraziAlarmTblDto* record);
     static int selectCountChAlarmTbl();
     static std::vector<engine::RefPtr<RoraziAlarmTblDto>> selectChAlarmTblAll();
     // The alarm with that id, or null.

@@ -279,7 +279,7 @@ void slideFooterPart(Node* part, Vec2 to, float seconds, bool removeAfter, std::
         return;
     }
     part->stopAllActions();
-    part->runAction(Sequence::create(MoveTo::create(seconds, to), CallFunc::create([part, removeAfter, done] {
+    part->runAction(Sequence::create(MoveTo::create(seconds, to), CallFunc::create([part, removeAfter, done = std::move(done)] {
         if (done) done();
         if (removeAfter) part->removeFromParent(true);
     })));

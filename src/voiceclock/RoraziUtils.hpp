@@ -6,12 +6,15 @@
 // 6 hakuja (not the story's character numbers). Every setter flushes the user defaults at once.
 #pragma once
 
+#include "engine/base/Ref.hpp"
 #include "voiceclock/JsonList.hpp"
 #include "voiceclock/RoraziTalkEntry.hpp"
 
 #include <optional>
 #include <string>
 #include <vector>
+
+class RoraziAlarmSoundSetBean;
 
 class RoraziUtils {
 public:
@@ -102,6 +105,18 @@ public:
 
     // One voice draw for the character: the chosen talk entry, or none when nothing can play.
     static std::optional<RoraziTalkEntry> loadVoiceFile(int characterIndex);
+    // Alarms. The day names of the set days (Monday first) joined by spaces, "" when none.
+    static std::string getWeekString(const std::vector<bool>& days);
+    // The voice picker's rows: every entry of the character's talk list whose slot is open, in
+    // list order, the one in "TemporarySoundId" selected.
+    static std::vector<engine::RefPtr<RoraziAlarmSoundSetBean>> getAlarmSoundData(int characterIndex);
+    // The "fileName" and "talkString" of the first entry with the id in its character's talk
+    // list; "" when absent.
+    static std::string getAlarmFileName(int voiceId);
+    static std::string getAlarmText(int voiceId);
+    static std::string getAlarmTitle(int characterIndex, int voiceId);
+    static int getOpenVoiceCount(int characterIndex);
+
     // The waist-up id of a "wu_id" ("wu_00010021" gives 10021); 0 when it has no second part.
     static int getWaistUpId(const std::string& wuId);
 };

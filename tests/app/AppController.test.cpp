@@ -1,5 +1,5 @@
 // The application delegate: its launch settings, and background and foreground with a story on screen.
-#include "../story/StoryTestSupport.hpp"
+#include "support/StoryTestSupport.hpp"
 
 #include "app/frame/AppController.hpp"
 #include "data/GameManager.hpp"

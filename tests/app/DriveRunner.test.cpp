@@ -26,6 +26,7 @@ struct Recorder : DriveActions {
     void hover(engine::Vec2 p) override { add("hover " + at(p)); }
     void key(DriveKey k) override { add(driveKeyName(k)); }
     void background(bool entering) override { add(entering ? "background" : "foreground"); }
+    void alarm(bool snooze) override { add(snooze ? "alarm snooze" : "alarm stop"); }
     bool typeText(const std::string& text, std::string& whyNot) override
     {
         if (!textEntryOpen) {

@@ -26,11 +26,16 @@ TEST(DriveScript, ParsesEveryCommandWithItsLineNumber)
         "key down\n"
         "key left\n"
         "key right\n"
-        "key enter\n";
+        "key enter\n"
+        "alarm stop\n"
+        "alarm snooze\n";
     auto r = parseDriveScript(text, "t.drive");
     ASSERT_TRUE(r.script) << r.error;
     const auto& c = r.script->commands;
-    ASSERT_EQ(c.size(), 20u);
+    ASSERT_EQ(c.size(), 22u);
+    EXPECT_EQ(c[20].kind, DriveCommandKind::Alarm);
+    EXPECT_FALSE(c[20].snooze);
+    EXPECT_TRUE(c[21].snooze);
 
     EXPECT_EQ(c[0].kind, DriveCommandKind::Wait);
     EXPECT_EQ(c[0].frames, 30);
@@ -74,7 +79,7 @@ TEST(DriveScript, MalformedLineIsReportedWithFileAndLine)
         "shot",        "until",       "until   ",   "quit now",    "tapp 1 2", "Wait 3",     "background 2",
         "hover 10",    "hover x 2",   "key Enter",  "key up down",
         "hold 1 2",    "hold 1 2 0",  "hold 1 2 x", "hold 1 2 3 4", "drag 1 2 3 4", "drag 1 2 3 4 0",
-        "drag 1 2 3 y 5", "drag 1 2 3 4 5 6",
+        "drag 1 2 3 y 5", "drag 1 2 3 4 5 6", "alarm", "alarm ring", "alarm stop now",
     };
     for (const char* bad : cases) {
         std::string text = std::string("wait 1\n# fine so far\n") + bad + "\nquit\n";

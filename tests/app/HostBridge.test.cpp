@@ -9,7 +9,7 @@
 #include "app/bridge/SoundEngineDelegate.hpp"
 #include "data/GameManager.hpp"
 #include "host/desktop/DesktopHost.hpp"
-#include "tests/host/support/TestAssets.hpp"
+#include "support/TestAssets.hpp"
 #include "tools/moviegen/MovieEncoder.hpp"
 
 #include <gtest/gtest.h>
@@ -50,12 +50,12 @@ protected:
     {
         host.start();
         HostEntryPoints::attach(&host);
-        GameData& data = GameManager::sharedGameManager().getGameData();
-        data.setCategory("環境設定", row({{"BGM音量", "500"}, {"SE音量", "800"}, {"音声音量", "250"}}));
+        GameData& store = GameManager::sharedGameManager().getGameData();
+        store.setCategory("環境設定", row({{"BGM音量", "500"}, {"SE音量", "800"}, {"音声音量", "250"}}));
         engine::Value loops = engine::Value::makeArray();
         loops.push(row({{"ファイル名", "bgm05"}, {"ループ開始サンプル数", "22050"}, {"ループ終了サンプル数", "44100"}}));
         loops.push(row({{"ファイル名", "bgm06"}, {"ループ開始サンプル数", "-3"}, {"ループ終了サンプル数", "x"}}));
-        data.setCategory("ループサウンド", loops);
+        store.setCategory("ループサウンド", loops);
     }
     ~HostBridgeTest() override
     {

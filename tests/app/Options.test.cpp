@@ -5,7 +5,7 @@
 namespace {
 const OptionDefaults kDefaults{"/built/content", "/home/p/.local/share/mirav"};
 
-OptionsResult parse(std::vector<std::string> args) { return parseProgramOptions(args, kDefaults); }
+OptionsResult parse(const std::vector<std::string>& args) { return parseProgramOptions(args, kDefaults); }
 } // namespace
 
 TEST(ProgramOptions, EveryOptionReachesItsField)

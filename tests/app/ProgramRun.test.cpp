@@ -1,5 +1,5 @@
 // Whole runs of the real program, headless, steered by drive files.
-#include "ProgramHarness.hpp"
+#include "support/ProgramHarness.hpp"
 
 #include "engine/render/Image.hpp"
 

@@ -1,4 +1,4 @@
-#include "../engine/render/GLTestSupport.hpp"
+#include "support/GLTestSupport.hpp"
 
 #include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"

@@ -2,7 +2,7 @@
 // tests/fixtures/shell/ (their shots stay in the test's directory with MIRAV_KEEP_TEST_FILES=1):
 // the untouched way from the start to the main menu, the title's way back to the logos, and the
 // same way by the keyboard and by the mouse's hover.
-#include "../app/ProgramHarness.hpp"
+#include "support/ProgramHarness.hpp"
 
 #include "engine/render/Image.hpp"
 

@@ -1,7 +1,7 @@
 // The navigation frame and the root scene's routing, played in the real program from the first
 // screens to the main menu's destinations, which are stand-ins for now (button layout in
 // PlaceholderDestinationScreen.hpp).
-#include "../app/ProgramHarness.hpp"
+#include "support/ProgramHarness.hpp"
 
 #include "engine/render/Image.hpp"
 

@@ -1,7 +1,7 @@
 // The settings screen in the real program, played headless by tests/fixtures/shell/settings.drive
 // as a new player would (its shots stay with MIRAV_KEEP_TEST_FILES=1), then started again by
 // settings-again.drive: what was set is in the file, read by Python's plistlib, and on screen.
-#include "../app/ProgramHarness.hpp"
+#include "support/ProgramHarness.hpp"
 
 #include "engine/render/Image.hpp"
 

@@ -5,8 +5,8 @@
 // through the host, as the window's and the drive file's do (a movie on screen takes them).
 #pragma once
 
-#include "../engine/render/GLTestSupport.hpp"
-#include "../host/support/TestAssets.hpp"
+#include "support/GLTestSupport.hpp"
+#include "support/TestAssets.hpp"
 
 #include "engine/base/Geometry.hpp"
 #include "engine/scene/Scene.hpp"

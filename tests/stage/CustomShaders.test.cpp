@@ -6,7 +6,7 @@
 #include "engine/render/GLProgramCache.hpp"
 #include "engine/resources/FileUtils.hpp"
 
-#include "../engine/render/GLTestSupport.hpp"
+#include "support/GLTestSupport.hpp"
 
 #include <GLES2/gl2.h>
 

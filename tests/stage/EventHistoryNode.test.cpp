@@ -105,6 +105,7 @@ TEST_F(EventHistoryNodeTest, WithNoLinesOneRowReadsNoHistory)
 TEST_F(EventHistoryNodeTest, ALongBacklogOpensOnItsNewestLine)
 {
     std::vector<engine::RefPtr<EventHistory>> records;
+    records.reserve(30);
     for (int i = 0; i < 30; ++i) records.push_back(line("朱雀", "台詞", -1));
     openBacklog(records);
     EXPECT_FLOAT_EQ(list().getScrollSize().height, 30 * 25);
@@ -171,7 +172,7 @@ TEST_F(EventHistoryNodeTest, ClosingEndsTheReplayAndFadesOutKeepingTheShadeTrans
     EXPECT_FALSE(GameManager::sharedGameManager().getSoundEngine()->getSoundEngineDelegate(3));
     frames(6);
     EXPECT_NEAR(backlog->getOpacity(), 128, 22);
-    EXPECT_NEAR(shade->getOpacity(), backlog->getOpacity() * 100 / 255, 1);
+    EXPECT_NEAR(shade->getOpacity(), backlog->getOpacity() * 100 / 255.0, 1);
     frames(7);
     EXPECT_FALSE(backlog->getParent());
 }

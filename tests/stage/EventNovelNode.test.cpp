@@ -3,7 +3,7 @@
 // changes its picture, and the name plate carries a right-aligned name with its ruby.
 #include "StageTestSupport.hpp"
 
-#include "../engine/scene/EngineTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
 
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
@@ -21,7 +21,7 @@ protected:
         EXPECT_TRUE(node);
         return node;
     }
-    const std::vector<RefPtr<EventWord>> noWords;
+    const std::vector<RefPtr<EventWord>> noWords{};
 };
 
 } // namespace

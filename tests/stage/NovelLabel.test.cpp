@@ -29,12 +29,14 @@ protected:
     static std::vector<std::string> lineTexts(const NovelLabel& label)
     {
         std::vector<std::string> texts;
+        texts.reserve(static_cast<std::size_t>(label.getTextLines()));
         for (int i = 0; i < label.getTextLines(); ++i) texts.push_back(label.getLine(i)->getBaseLabel()->getString());
         return texts;
     }
     static std::vector<int> rubyCounts(const NovelLabel& label)
     {
         std::vector<int> counts;
+        counts.reserve(static_cast<std::size_t>(label.getTextLines()));
         for (int i = 0; i < label.getTextLines(); ++i) counts.push_back(label.getLine(i)->getRubyCount());
         return counts;
     }

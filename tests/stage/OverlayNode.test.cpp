@@ -3,8 +3,8 @@
 #include "engine/input/GestureLayer.hpp"
 #include "engine/scene/Director.hpp"
 
-#include "../engine/input/InputTestSupport.hpp"
-#include "../engine/scene/EngineTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
+#include "support/InputTestSupport.hpp"
 
 using namespace engine;
 using enginetest::runFrames;

@@ -4,10 +4,9 @@
 // running scene whose frames step the director, the scheduler and the host's mixer together.
 #pragma once
 
-#include "../engine/render/GLTestSupport.hpp"
-#include "../host/support/TestAssets.hpp"
+#include "support/GLTestSupport.hpp"
+#include "support/TestAssets.hpp"
 
-#include "stage/CustomShaders.hpp"
 #include "app/bridge/HostEntryPoints.hpp"
 #include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"
@@ -19,6 +18,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "host/desktop/DesktopHost.hpp"
+#include "stage/CustomShaders.hpp"
 
 #include <fstream>
 #include <memory>

@@ -3,7 +3,7 @@
 // default settings the text window reads.
 #pragma once
 
-#include "../engine/render/GLTestSupport.hpp"
+#include "support/GLTestSupport.hpp"
 
 #include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"

@@ -6,7 +6,7 @@
 
 #include "StagePictureTestSupport.hpp"
 
-#include "../engine/input/InputTestSupport.hpp"
+#include "support/InputTestSupport.hpp"
 
 #include "engine/input/TouchDispatcher.hpp"
 #include "stage/EventMenuNode.hpp"

@@ -30,7 +30,7 @@ std::vector<std::string> walkAll(Event& event)
 }
 
 engine::RefPtr<Event> load(FixtureEventContext& context, const std::string& file, const std::string& name,
-                           std::optional<std::string> arg1 = {}, std::optional<std::string> arg2 = {})
+                           const std::optional<std::string>& arg1 = {}, const std::optional<std::string>& arg2 = {})
 {
     auto event = Event::create(context);
     if (!event->parse("story/" + file, name, arg1, arg2)) return nullptr;
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "71:――そして物語が始まる ■", "19:画面をタップ", "19:スワイプで履歴 ■", "77:おはよう ■",
                   "16:さやねの箱 ■"}},
         WalkCase{"注釈", {"<話者>2", "27:こんにちは ■"}}),
-    [](const testing::TestParamInfo<WalkCase>& info) { return "case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<WalkCase>& test) { return "case" + std::to_string(test.index); });
 
 struct HeroineCase {
     const char* speaker;

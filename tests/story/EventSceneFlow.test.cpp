@@ -2,7 +2,7 @@
 // AND and OR groups nest and the walk goes on after them, cases pick one branch, assignments and
 // subtraction with a floor, waits in tenths of a second that a tap or a skip cuts short, and
 // subevent calls that pass a caller's parameter on, jumps and early ends.
-#include "StoryTestSupport.hpp"
+#include "support/StoryTestSupport.hpp"
 
 namespace {
 
@@ -11,8 +11,6 @@ protected:
     // Runs `body` as the prologue, followed by a line that marks the end of the commands.
     EventScene& run(const std::string& body, const std::string& more = "")
     {
-        TearDown();
-        SetUp();
         writePack("<サブイベント 名前=\"イベント・序章\">" + body + "<話者>-1</話者>終わり■</サブイベント>" + more);
         EventScene& s = start();
         EXPECT_TRUE(runUntil([&] { return shownText() == "終わり"; }, 20)) << body;
@@ -25,79 +23,114 @@ std::string assign(const std::string& target, const std::string& value)
     return "<代入 変数名=\"" + target + "\">" + value + "</代入>";
 }
 
+// One case of a table: its name (for the test's name) and what it runs and expects.
+template <typename Case>
+class EventSceneFlowCase : public EventSceneFlow, public ::testing::WithParamInterface<Case> {};
+
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
 } // namespace
 
-TEST_F(EventSceneFlow, AChainOfConditionsRunsTheFirstBodyThatHolds)
+namespace {
+struct ValueCase {
+    const char* name;
+    const char* value;
+    const char* expected;
+};
+using EventSceneChain = EventSceneFlowCase<ValueCase>;
+} // namespace
+
+TEST_P(EventSceneChain, RunsTheFirstBodyThatHolds)
 {
-    for (const char* value : {"1", "2", "3"}) {
-        run(assign("進行状況.値", value) +
-            "<条件実行><条件><調査>進行状況.値 == 1</調査></条件>" + assign("進行状況.結果", "一") + "</条件実行>"
-            "<他条件実行><条件><調査>進行状況.値 == 2</調査></条件>" + assign("進行状況.結果", "二") + "</他条件実行>"
-            "<他条件実行>" + assign("進行状況.結果", "他") + "</他条件実行>");
-        EXPECT_EQ(var("進行状況.結果"), std::string(value) == "1" ? "一" : std::string(value) == "2" ? "二" : "他")
-            << value;
-    }
+    run(assign("進行状況.値", GetParam().value) +
+        "<条件実行><条件><調査>進行状況.値 == 1</調査></条件>" + assign("進行状況.結果", "一") + "</条件実行>"
+        "<他条件実行><条件><調査>進行状況.値 == 2</調査></条件>" + assign("進行状況.結果", "二") + "</他条件実行>"
+        "<他条件実行>" + assign("進行状況.結果", "他") + "</他条件実行>");
+    EXPECT_EQ(var("進行状況.結果"), GetParam().expected);
 }
 
-TEST_F(EventSceneFlow, ChecksCompareTextOrIntegersByTheirOperator)
+INSTANTIATE_TEST_SUITE_P(EventSceneFlow, EventSceneChain,
+                         ::testing::Values(ValueCase{"First", "1", "一"}, ValueCase{"Second", "2", "二"},
+                                           ValueCase{"Otherwise", "3", "他"}),
+                         caseName<ValueCase>);
+
+namespace {
+struct CheckCase {
+    const char* name;
+    const char* check;
+    bool holds;
+};
+using EventSceneCheck = EventSceneFlowCase<CheckCase>;
+} // namespace
+
+TEST_P(EventSceneCheck, ComparesTextOrIntegersByItsOperator)
 {
-    struct Case {
-        const char* check;
-        bool holds;
-    };
-    const Case cases[] = {
-        {"進行状況.値 == 1", false},   // "01" and "1" are different texts
-        {"進行状況.値 != 1", true},
-        {"進行状況.値 =! 01", false},
-        {"進行状況.値 &gt;= 1", true},     // but the same number
-        {"進行状況.値 &lt;= 0", false},
-        {"進行状況.値 &gt; 0", true},
-        {"進行状況.値 &lt; 2", true},
-        {"進行状況.値 &lt;&gt; 1", false},     // an unknown operator
-    };
-    for (const Case& c : cases) {
-        run(assign("進行状況.値", "01") + "<条件実行><条件><調査>" + c.check + "</調査></条件>" +
-            assign("進行状況.結果", "成立") + "</条件実行>");
-        EXPECT_EQ(var("進行状況.結果") == "成立", c.holds) << c.check;
-    }
+    run(assign("進行状況.値", "01") + "<条件実行><条件><調査>" + GetParam().check + "</調査></条件>" +
+        assign("進行状況.結果", "成立") + "</条件実行>");
+    EXPECT_EQ(var("進行状況.結果") == "成立", GetParam().holds) << GetParam().check;
 }
 
-TEST_F(EventSceneFlow, GroupsNestAndTheWalkGoesOnAfterThem)
+INSTANTIATE_TEST_SUITE_P(
+    EventSceneFlow, EventSceneCheck,
+    ::testing::Values(CheckCase{"EqualComparesText", "進行状況.値 == 1", false},   // "01" and "1" are different texts
+                      CheckCase{"NotEqual", "進行状況.値 != 1", true},
+                      CheckCase{"NotEqualReversed", "進行状況.値 =! 01", false},
+                      CheckCase{"AtLeastComparesNumbers", "進行状況.値 &gt;= 1", true},   // but the same number
+                      CheckCase{"AtMost", "進行状況.値 &lt;= 0", false},
+                      CheckCase{"Greater", "進行状況.値 &gt; 0", true},
+                      CheckCase{"Less", "進行状況.値 &lt; 2", true},
+                      CheckCase{"UnknownOperator", "進行状況.値 &lt;&gt; 1", false}),
+    caseName<CheckCase>);
+
+namespace {
+struct GroupCase {
+    const char* name;
+    const char* term;
+    bool holds;
+};
+using EventSceneGroup = EventSceneFlowCase<GroupCase>;
+} // namespace
+
+TEST_P(EventSceneGroup, NestsAndTheWalkGoesOnAfterIt)
 {
-    struct Case {
-        const char* name;
-        const char* term;
-        bool holds;
-    };
-    const Case cases[] = {
-        {"AND of a check and an OR", "<論理積><調査>1 == 1</調査><論理和><調査>1 == 2</調査><調査>3 == 3</調査></論理和></論理積>", true},
-        {"AND fails on one part", "<論理積><調査>1 == 1</調査><論理和><調査>1 == 2</調査><調査>3 == 4</調査></論理和></論理積>", false},
-        {"OR of an AND", "<論理和><調査>1 == 2</調査><論理積><調査>1 == 1</調査><調査>2 == 2</調査></論理積></論理和>", true},
-        {"an OR directly in an OR counts false", "<論理和><論理和><調査>1 == 1</調査></論理和></論理和>", false},
-        {"an AND directly in an AND is passed over", "<論理積><論理積><調査>1 == 2</調査></論理積><調査>1 == 1</調査></論理積>", true},
-        {"all children of the term must hold", "<調査>1 == 1</調査><調査>1 == 2</調査>", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        run("<条件実行><条件>" + std::string(c.term) + "</条件>" + assign("進行状況.結果", "成立") + "</条件実行>" +
-            assign("進行状況.後", "通過"));
-        EXPECT_EQ(var("進行状況.結果") == "成立", c.holds);
-        EXPECT_EQ(var("進行状況.後"), "通過") << "the command after the block ran";
-    }
+    run("<条件実行><条件>" + std::string(GetParam().term) + "</条件>" + assign("進行状況.結果", "成立") + "</条件実行>" +
+        assign("進行状況.後", "通過"));
+    EXPECT_EQ(var("進行状況.結果") == "成立", GetParam().holds);
+    EXPECT_EQ(var("進行状況.後"), "通過") << "the command after the block ran";
 }
 
-TEST_F(EventSceneFlow, CasesRunTheMatchingBranchOrTheDefault)
+INSTANTIATE_TEST_SUITE_P(
+    EventSceneFlow, EventSceneGroup,
+    ::testing::Values(
+        GroupCase{"AndOfACheckAndAnOr", "<論理積><調査>1 == 1</調査><論理和><調査>1 == 2</調査><調査>3 == 3</調査></論理和></論理積>", true},
+        GroupCase{"AndFailsOnOnePart", "<論理積><調査>1 == 1</調査><論理和><調査>1 == 2</調査><調査>3 == 4</調査></論理和></論理積>", false},
+        GroupCase{"OrOfAnAnd", "<論理和><調査>1 == 2</調査><論理積><調査>1 == 1</調査><調査>2 == 2</調査></論理積></論理和>", true},
+        GroupCase{"AnOrDirectlyInAnOrCountsFalse", "<論理和><論理和><調査>1 == 1</調査></論理和></論理和>", false},
+        GroupCase{"AnAndDirectlyInAnAndIsPassedOver", "<論理積><論理積><調査>1 == 2</調査></論理積><調査>1 == 1</調査></論理積>", true},
+        GroupCase{"AllChildrenOfTheTermMustHold", "<調査>1 == 1</調査><調査>1 == 2</調査>", false}),
+    caseName<GroupCase>);
+
+using EventSceneCases = EventSceneFlowCase<ValueCase>;
+
+TEST_P(EventSceneCases, RunTheMatchingBranchOrTheDefault)
 {
     const std::string cases = "<場合別実行 値=\"進行状況.値\">"
                               "<場合 値=\"1\">" + assign("進行状況.結果", "一") + "</場合>"
                               "<場合 値=\"2\">" + assign("進行状況.結果", "二") + "</場合>"
                               "<場合外>" + assign("進行状況.結果", "外") + "</場合外>"
                               "</場合別実行>";
-    for (auto [value, expected] : {std::pair{"1", "一"}, std::pair{"2", "二"}, std::pair{"9", "外"}}) {
-        run(assign("進行状況.値", value) + cases);
-        EXPECT_EQ(var("進行状況.結果"), expected) << value;
-    }
+    run(assign("進行状況.値", GetParam().value) + cases);
+    EXPECT_EQ(var("進行状況.結果"), GetParam().expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(EventSceneFlow, EventSceneCases,
+                         ::testing::Values(ValueCase{"First", "1", "一"}, ValueCase{"Second", "2", "二"},
+                                           ValueCase{"Default", "9", "外"}),
+                         caseName<ValueCase>);
 
 TEST_F(EventSceneFlow, SubtractionStopsAtItsFloor)
 {

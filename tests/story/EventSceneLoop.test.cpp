@@ -1,7 +1,7 @@
 // The loop: dispatch runs commands until a line waits, a tap during the reveal finishes it and
 // the next one advances, a tap on a glossary word after the reveal opens the word instead, a
 // downward swipe hides the window until the next tap, and each line leaves a backlog record.
-#include "StoryTestSupport.hpp"
+#include "support/StoryTestSupport.hpp"
 
 #include "data/GameDataUtil.hpp"
 #include "engine/scene/Director.hpp"
@@ -77,6 +77,11 @@ TEST_F(EventSceneLoop, ATapOnAGlossaryWordAfterTheRevealOpensTheWordInsteadOfAdv
     EXPECT_EQ(s.getMaskIndex(), 0);
     EXPECT_EQ(shownText(), "都の神獣の話") << "the word opened; the line stays";
     EXPECT_EQ(GameDataUtil::getGameDataObject("想い出.用語辞典フラグ[0]").asString(), "1") << "a shown word counts as seen";
+    ASSERT_NE(s.getChildByTag(EventScene::kYougoPopupTag), nullptr) << "its card is open";
+    tap({20, 20});   // beside the card: it closes, and the story stays
+    frames(20);
+    EXPECT_EQ(s.getChildByTag(EventScene::kYougoPopupTag), nullptr);
+    EXPECT_EQ(shownText(), "都の神獣の話");
     tap();
     frames(2);
     EXPECT_EQ(shownText(), "つぎ");
@@ -189,47 +194,52 @@ TEST_F(EventSceneLoop, RecollectionNeverSavesAndRunsItsOwnBlocks)
     EXPECT_FALSE(std::filesystem::exists(writable() / "savedata098.plist"));
 }
 
-TEST_F(EventSceneLoop, BadScriptsAreLoggedAndTheStoryGoesOnOrEnds)
+namespace {
+struct BadScriptCase {
+    const char* name;
+    const char* script;
+    const char* logLine;
+    const char* shown;   // the line the story reaches; empty when it ends
+};
+
+class EventSceneBadScript : public EventSceneLoop, public ::testing::WithParamInterface<BadScriptCase> {};
+} // namespace
+
+TEST_P(EventSceneBadScript, IsLoggedAndTheStoryGoesOnOrEnds)
 {
-    struct Case {
-        const char* name;
-        const char* script;
-        const char* logLine;
-        const char* shown;   // the line the story reaches; empty when it ends
-    };
-    const Case cases[] = {
-        {"a script that does not parse", R"(<サブイベント 名前="イベント・序章"><話者>-1</話者>あ■</サブイベン>)",
-         "[Error] - ／(^o^)＼ﾅﾝﾃｺｯﾀｲ : story/start.tg", ""},
-        {"a call to a subevent nobody defined",
-         R"(<サブイベント 名前="イベント・序章"><サブイベント呼び出し>テスト・幻</サブイベント呼び出し><話者>-1</話者>続き■</サブイベント>)",
-         "[Error] -- subevent テスト・幻 is not in the subevent table", "続き"},
-        {"an unknown command", R"(<サブイベント 名前="イベント・序章"><謎の命令>1</謎の命令><話者>-1</話者>続き■</サブイベント>)",
-         "[Error] -- unknown command <謎の命令>", "続き"},
-        {"a check that is not three parts",
-         R"(<サブイベント 名前="イベント・序章"><条件実行><条件><調査>1==1</調査></条件><話者>-1</話者>成立■</条件実行><話者>-1</話者>続き■</サブイベント>)",
-         "[Error] -- Check ComponentsList Error", "続き"},
-        {"a check of a value that does not exist",
-         R"(<サブイベント 名前="イベント・序章"><条件実行><条件><調査>進行状況.無い値 == 1</調査></条件><話者>-1</話者>成立■</条件実行><話者>-1</話者>続き■</サブイベント>)",
-         "[Error] -- Check Not Values Error", "続き"},
-        {"a jump to a subevent nobody defined",
-         R"(<サブイベント 名前="イベント・序章"><サブイベントジャンプ>テスト・幻</サブイベントジャンプ><話者>-1</話者>届かない■</サブイベント>)",
-         "[Error] -- subevent テスト・幻 is not in the subevent table", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        writePack(c.script);
-        EventScene& s = start();
-        frames(2);
-        EXPECT_TRUE(logged(c.logLine));
-        EXPECT_EQ(shownText(), c.shown);
-        if (!*c.shown) {
-            EXPECT_EQ(s.getFunctionId(), kEventFunctionID::EventStackEnd);
-            EXPECT_TRUE(logged("story progression after the last subevent : not yet built"));
-        }
+    const BadScriptCase& c = GetParam();
+    writePack(c.script);
+    EventScene& s = start();
+    frames(2);
+    EXPECT_TRUE(logged(c.logLine));
+    EXPECT_EQ(shownText(), c.shown);
+    if (!*c.shown) {
+        EXPECT_EQ(s.getFunctionId(), kEventFunctionID::EventStackEnd);
+        EXPECT_TRUE(logged("-------end event-------")) << "the end rules decide what follows";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EventSceneLoop, EventSceneBadScript,
+    ::testing::Values(
+        BadScriptCase{"NotParsing", R"(<サブイベント 名前="イベント・序章"><話者>-1</話者>あ■</サブイベン>)",
+                      "[Error] - ／(^o^)＼ﾅﾝﾃｺｯﾀｲ : story/start.tg", ""},
+        BadScriptCase{"CallToAnUndefinedSubevent",
+                      R"(<サブイベント 名前="イベント・序章"><サブイベント呼び出し>テスト・幻</サブイベント呼び出し><話者>-1</話者>続き■</サブイベント>)",
+                      "[Error] -- subevent テスト・幻 is not in the subevent table", "続き"},
+        BadScriptCase{"UnknownCommand",
+                      R"(<サブイベント 名前="イベント・序章"><謎の命令>1</謎の命令><話者>-1</話者>続き■</サブイベント>)",
+                      "[Error] -- unknown command <謎の命令>", "続き"},
+        BadScriptCase{"CheckNotOfThreeParts",
+                      R"(<サブイベント 名前="イベント・序章"><条件実行><条件><調査>1==1</調査></条件><話者>-1</話者>成立■</条件実行><話者>-1</話者>続き■</サブイベント>)",
+                      "[Error] -- Check ComponentsList Error", "続き"},
+        BadScriptCase{"CheckOfAMissingValue",
+                      R"(<サブイベント 名前="イベント・序章"><条件実行><条件><調査>進行状況.無い値 == 1</調査></条件><話者>-1</話者>成立■</条件実行><話者>-1</話者>続き■</サブイベント>)",
+                      "[Error] -- Check Not Values Error", "続き"},
+        BadScriptCase{"JumpToAnUndefinedSubevent",
+                      R"(<サブイベント 名前="イベント・序章"><サブイベントジャンプ>テスト・幻</サブイベントジャンプ><話者>-1</話者>届かない■</サブイベント>)",
+                      "[Error] -- subevent テスト・幻 is not in the subevent table", ""}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(EventSceneLoop, TheScreenshotHoldsTheStoryAsDrawnUpright)
 {
@@ -287,12 +297,16 @@ TEST_F(EventSceneLoop, EveryCommandOfTheTableReachesItsHandlerOrSaysItIsNotYetBu
 {
     // Every command once, without operands, then a last line: nothing stops the walk or crashes,
     // and exactly the commands whose handler is not built say so. Text pieces never reach the
-    // dispatch themselves; a call that leaves the subevent would end the walk early.
+    // dispatch themselves; a call that leaves the subevent would end the walk early, and the
+    // transformation choice, the game over and the after-ending pictures hold it by design.
     std::string script = "<サブイベント 名前=\"イベント・序章\">";
     std::vector<const EventCommand*> written;
     for (const EventCommand& command : EventCommand::all()) {
         const std::string name(command.name);
-        if (command.id == kEventFunctionID::JumpSubEvent || command.id == kEventFunctionID::EndSubEvent) continue;
+        if (command.id == kEventFunctionID::JumpSubEvent || command.id == kEventFunctionID::EndSubEvent ||
+            command.id == kEventFunctionID::SelectTransformation || command.id == kEventFunctionID::GameOver ||
+            command.id == kEventFunctionID::AfterEnding)
+            continue;
         if (command.kind == EventCommand::Kind::Plain) script += "<" + name + "/>";
         else if (command.namesItsBlock()) script += "<" + name + ">" + name + "■</" + name + ">";
         else continue;
@@ -300,7 +314,12 @@ TEST_F(EventSceneLoop, EveryCommandOfTheTableReachesItsHandlerOrSaysItIsNotYetBu
     }
     writePack(script + "<話者>-1</話者>終わり■</サブイベント>");
     start();
-    ASSERT_TRUE(runUntil([&] { return shownText() == "終わり"; }, 60));
+    // The panels in the text window's place wait for a tap.
+    ASSERT_TRUE(runUntil([&] {
+        if (shownText() == "終わり") return true;
+        tap();
+        return false;
+    }, 60));
     EXPECT_FALSE(logged("unknown command"));
     const std::vector<std::string> lines = logLines();
     auto dispatched = [&](const std::string& name) {

@@ -2,9 +2,9 @@
 // its read skip and side panel, a tap on the stage closes it, the backlog opens over a silenced
 // line, the title asks first, and the panel's screens open as named stand-ins the story comes
 // back from.
-#include "StoryTestSupport.hpp"
+#include "support/StoryTestSupport.hpp"
 
-#include "../engine/input/InputTestSupport.hpp"
+#include "support/InputTestSupport.hpp"
 
 #include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"
@@ -261,7 +261,7 @@ TEST_F(EventSceneMenu, ThePanelsScreensAreNamedStandInsAndComingBackRunsTheReEnt
     }
 }
 
-TEST_F(EventSceneMenu, SaveNeedsALineThatCanBeSavedAndARecollectionOffersNeither)
+TEST_F(EventSceneMenu, SaveNeedsALineThatCanBeSaved)
 {
     writePack(R"(<サブイベント 名前="イベント・序章"><話者>-1</話者>印なし■</サブイベント>)");
     EventScene& s = start();
@@ -269,9 +269,10 @@ TEST_F(EventSceneMenu, SaveNeedsALineThatCanBeSavedAndARecollectionOffersNeither
     frames(25);
     EXPECT_FALSE(s.isSceneChanging());
     EXPECT_FALSE(logged("[Placeholder] save screen entered"));
+}
 
-    TearDown();
-    SetUp();
+TEST_F(EventSceneMenu, ARecollectionOffersNeitherSaveNorLoad)
+{
     writePack(R"(<サブイベント 名前="イベント・システム_想い出_想い出イベント再生" 引数1="番号"><話者>-1</話者>思い出■</サブイベント>)");
     EXPECT_FALSE(start(305).getMenuNode()->getEnableSaveLoad());
 }

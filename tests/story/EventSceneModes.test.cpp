@@ -2,7 +2,7 @@
 // the skip speed sets how many frames a skipped line stays, auto waits for the voice, or for a
 // reveal when the person's voice is missing, or for the window's delay on narration; a person
 // whose voice is switched off still speaks, silently. Nothing is auto-saved while skipping.
-#include "StoryTestSupport.hpp"
+#include "support/StoryTestSupport.hpp"
 
 #include "data/GameDataUtil.hpp"
 #include "stage/EventNovelNode.hpp"
@@ -37,29 +37,34 @@ const std::vector<storytest::Voice> kThreeVoices = {
 
 } // namespace
 
-TEST_F(EventSceneModes, SkipSpeedSetsHowManyFramesASkippedLineStays)
+namespace {
+struct SkipSpeedCase {
+    const char* speed;
+    int framesPerLine;   // the dispatch, the frames up to the skip step, one to advance
+};
+
+class EventSceneSkipSpeed : public EventSceneModes, public ::testing::WithParamInterface<SkipSpeedCase> {};
+} // namespace
+
+TEST_P(EventSceneSkipSpeed, SetsHowManyFramesASkippedLineStays)
 {
-    struct Case {
-        const char* speed;
-        int framesPerLine;   // the dispatch, the frames up to the skip step, one to advance
-    };
-    // Speed 5: a step on every frame; speed 3: every 20th; speed 4: every 10th.
-    for (Case c : {Case{"5", 3}, Case{"3", 22}, Case{"4", 12}}) {
-        SCOPED_TRACE(c.speed);
-        TearDown();
-        SetUp();
-        writePack(kThreeSpoken, kThreeMarks, kThreeVoices);
-        for (int voice : {10001, 10002, 10003}) writeVoice(voice, 3);
-        loadData();
-        setSetting("スキップ速度", c.speed);
-        EventScene& s = start();
-        s.eventMenuDidChangeSkipMode(nullptr, kEventSkipModeAll);
-        ASSERT_GE(framesUntilLeaving("いちばん"), 0);
-        EXPECT_EQ(framesUntilLeaving("にばんめ"), c.framesPerLine);
-        EXPECT_EQ(s.getAutoSaveCount(98), 1) << "only the line shown before the skip was saved";
-        EXPECT_EQ(desktop().playsOn(2).size(), 1u) << "skipped lines play no voice";
-    }
+    const SkipSpeedCase& c = GetParam();
+    writePack(kThreeSpoken, kThreeMarks, kThreeVoices);
+    for (int voice : {10001, 10002, 10003}) writeVoice(voice, 3);
+    loadData();
+    setSetting("スキップ速度", c.speed);
+    EventScene& s = start();
+    s.eventMenuDidChangeSkipMode(nullptr, kEventSkipModeAll);
+    ASSERT_GE(framesUntilLeaving("いちばん"), 0);
+    EXPECT_EQ(framesUntilLeaving("にばんめ"), c.framesPerLine);
+    EXPECT_EQ(s.getAutoSaveCount(98), 1) << "only the line shown before the skip was saved";
+    EXPECT_EQ(desktop().playsOn(2).size(), 1u) << "skipped lines play no voice";
 }
+
+// Speed 5: a step on every frame; speed 3: every 20th; speed 4: every 10th.
+INSTANTIATE_TEST_SUITE_P(EventSceneModes, EventSceneSkipSpeed,
+                         ::testing::Values(SkipSpeedCase{"5", 3}, SkipSpeedCase{"3", 22}, SkipSpeedCase{"4", 12}),
+                         [](const auto& test) { return std::string("speed") + test.param.speed; });
 
 TEST_F(EventSceneModes, ReadSkipStopsAtUnreadTextAndPlaysItsVoice)
 {

@@ -2,7 +2,7 @@
 // attributes (and vanish while skipping), the looping effect stops over 3 s unless told otherwise,
 // a one-shot effect holds the story until the host reports its end unless "待ち" is "なし", and a
 // movie holds it until the movie ends; a missing file never holds the story.
-#include "StoryTestSupport.hpp"
+#include "support/StoryTestSupport.hpp"
 
 #include "data/GameDataUtil.hpp"
 
@@ -73,36 +73,44 @@ TEST_F(EventSceneSound, StopsFadeByTheirDefaultsOrAttributesAndAreImmediateWhile
     EXPECT_FLOAT_EQ(musicFades.back(), 0.0f);
 }
 
-TEST_F(EventSceneSound, AOneShotEffectHoldsTheStoryUntilItEndsUnlessToldNotTo)
+namespace {
+struct OneShotCase {
+    const char* name;
+    const char* command;
+    int framesBefore;   // the line appears after this many frames at the most
+    const char* logLine;
+};
+
+class EventSceneOneShot : public EventSceneSound, public ::testing::WithParamInterface<OneShotCase> {};
+} // namespace
+
+TEST_P(EventSceneOneShot, AnEffectHoldsTheStoryUntilItEndsUnlessToldNotTo)
 {
+    const OneShotCase& c = GetParam();
     writeSound("sound/seev/SEEVT01.sg", 0.5);
-    struct Case {
-        const char* command;
-        int framesBefore;   // the line appears after this many frames at the most
-        const char* logLine;
-    };
-    const Case cases[] = {
-        {"<単発音再生>SEEVT01</単発音再生>", 36, "[Function] -- Touch Un Lock And Next Event"},
-        {"<単発音再生 待ち=\"なし\">SEEVT01</単発音再生>", 1, "SoundEngine::setDelegate : NULL 3"},
-        {"<単発音再生>SEEVT99</単発音再生>", 1, "[Error] -- Single Sound Get From File Failed sound/seev/SEEVT99.sg"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.command);
-        TearDown();
-        SetUp();
-        writeSound("sound/seev/SEEVT01.sg", 0.5);
-        writePack(std::string("<サブイベント 名前=\"イベント・序章\">") + c.command + "<話者>-1</話者>後■</サブイベント>");
-        start();
-        int waited = 0;
-        while (shownText() != "後" && waited < 120) {
-            frames(1);
-            ++waited;
-        }
-        EXPECT_LE(waited, c.framesBefore);
-        if (c.framesBefore > 1) EXPECT_GE(waited, 28) << "0.5 s of sound is 30 frames";
-        EXPECT_TRUE(logged(c.logLine));
+    writePack(std::string("<サブイベント 名前=\"イベント・序章\">") + c.command + "<話者>-1</話者>後■</サブイベント>");
+    start();
+    int waited = 0;
+    while (shownText() != "後" && waited < 120) {
+        frames(1);
+        ++waited;
     }
+    EXPECT_LE(waited, c.framesBefore);
+    if (c.framesBefore > 1) {
+        EXPECT_GE(waited, 28) << "0.5 s of sound is 30 frames";
+    }
+    EXPECT_TRUE(logged(c.logLine));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EventSceneSound, EventSceneOneShot,
+    ::testing::Values(
+        OneShotCase{"Waits", "<単発音再生>SEEVT01</単発音再生>", 36, "[Function] -- Touch Un Lock And Next Event"},
+        OneShotCase{"ToldNotToWait", "<単発音再生 待ち=\"なし\">SEEVT01</単発音再生>", 1,
+                    "SoundEngine::setDelegate : NULL 3"},
+        OneShotCase{"MissingFile", "<単発音再生>SEEVT99</単発音再生>", 1,
+                    "[Error] -- Single Sound Get From File Failed sound/seev/SEEVT99.sg"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(EventSceneSound, AMovieHoldsTheStoryUntilItEndsAndAMissingOneDoesNot)
 {

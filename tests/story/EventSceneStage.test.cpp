@@ -1,13 +1,13 @@
 // The stage commands as a script runs them: pictures with their tags, z orders and effects, the
 // transitions that hold the story, figures and faces, effects, the shake and sepia, skipping, and
 // bad input. Pictures, figures and particles come from the built demo content.
-#include "StoryTestSupport.hpp"
+#include "support/StoryTestSupport.hpp"
 
-#include "stage/CustomShaders.hpp"
 #include "data/GameDataUtil.hpp"
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/resources/TextureCache.hpp"
 #include "engine/scene/LayerColor.hpp"
+#include "stage/CustomShaders.hpp"
 #include "stage/EventBackgroundNode.hpp"
 #include "stage/EventCharacterNode.hpp"
 #include "stage/EventEffectNode.hpp"

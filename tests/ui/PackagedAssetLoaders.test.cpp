@@ -6,7 +6,8 @@
 #include "engine/render/Image.hpp"
 #include "engine/resources/TextureCache.hpp"
 #include "host/desktop/DesktopHost.hpp"
-#include "tests/host/support/TestAssets.hpp"
+#include "support/GLTestSupport.hpp"
+#include "support/TestAssets.hpp"
 #include "ui/VNSprite.hpp"
 #include "ui/VNSpriteFrame.hpp"
 #include "ui/VNString.hpp"
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         context = engine::HeadlessContext::create(16, 16);
-        if (!context) GTEST_SKIP() << "no EGL device";
+        if (!context) MIRAV_SKIP_WITHOUT_GL("no EGL device");
         context->makeCurrent();
         host::DesktopHostConfig c;
         c.resourceDirectory = resources.str();

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <set>
 #include <string>
@@ -132,15 +133,17 @@ using Log = std::vector<std::string>;
 
 } // namespace
 
-TEST_F(SelectiveScrollTest, TouchPathsDecideBetweenTapAndScroll)
+namespace {
+struct TouchPathCase {
+    const char* name;
+    std::function<void(SelectiveScroll&)> arrange;
+    std::vector<Step> path;
+    Log expected;
+};
+
+const std::vector<TouchPathCase>& touchPathCases()
 {
-    struct Case {
-        const char* name;
-        std::function<void(SelectiveScroll&)> arrange;
-        std::vector<Step> path;
-        Log expected;
-    };
-    const std::vector<Case> cases = {
+    static const std::vector<TouchPathCase> cases = {
         {"a still tap selects the row under it", nullptr, {down(240, 160), up(240, 160)},
          {"highlight row0", "will end", "unhighlight row0", "select row0", "did end"}},
         {"a tap on the second row selects that row", nullptr, {down(240, 100), up(240, 100)},
@@ -168,16 +171,38 @@ TEST_F(SelectiveScrollTest, TouchPathsDecideBetweenTapAndScroll)
          [](SelectiveScroll& v) { v.clipToBounds(false); }, {down(100, 160), up(100, 160)},
          {"will end", "did end"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        if (c.arrange) c.arrange(*view);
-        play(c.path);
-        EXPECT_EQ(delegate.log, c.expected);
-        TearDown();
-        delegate = RecordingDelegate();
-    }
+    return cases;
 }
+
+// "a still tap selects" becomes "AStillTapSelects", the case's test name.
+std::string caseName(const ::testing::TestParamInfo<TouchPathCase>& test)
+{
+    std::string name;
+    bool upper = true;
+    for (const char* c = test.param.name; *c; ++c) {
+        if (!std::isalnum(static_cast<unsigned char>(*c))) {
+            upper = true;
+            continue;
+        }
+        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        upper = false;
+    }
+    return name;
+}
+
+class SelectiveScrollTouchPath : public SelectiveScrollTest, public ::testing::WithParamInterface<TouchPathCase> {};
+} // namespace
+
+TEST_P(SelectiveScrollTouchPath, DecidesBetweenTapAndScroll)
+{
+    const TouchPathCase& c = GetParam();
+    if (c.arrange) c.arrange(*view);
+    play(c.path);
+    EXPECT_EQ(delegate.log, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(SelectiveScrollTest, SelectiveScrollTouchPath, ::testing::ValuesIn(touchPathCases()),
+                         caseName);
 
 TEST_F(SelectiveScrollTest, ALongTapFiresOnceAtFrameSixtyAndTheLaterReleaseSelectsNothing)
 {

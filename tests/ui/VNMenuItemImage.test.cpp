@@ -20,7 +20,7 @@ protected:
         writePicture("btn/disabled.pg", 80, 40, {40, 40, 200, 255});
     }
     // A button at (100, 100) in a menu of the screen.
-    VNMenuItemImage* addButton(RefPtr<VNMenuItemImage> button)
+    VNMenuItemImage* addButton(const RefPtr<VNMenuItemImage>& button)
     {
         if (!button) return nullptr;
         button->setPosition(100, 100);

@@ -41,6 +41,7 @@ protected:
     static std::vector<MenuItem*> raw(const std::vector<RefPtr<MenuItem>>& items)
     {
         std::vector<MenuItem*> out;
+        out.reserve(items.size());
         for (const auto& i : items) out.push_back(i.get());
         return out;
     }

@@ -1,6 +1,6 @@
 #include "WidgetTestSupport.hpp"
 
-#include "../engine/input/InputTestSupport.hpp"
+#include "support/InputTestSupport.hpp"
 
 #include "app/bridge/HostEntryPoints.hpp"
 #include "engine/input/KeyDispatcher.hpp"

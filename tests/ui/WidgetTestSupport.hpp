@@ -4,8 +4,8 @@
 // the test's callbacks record ("fire A"), in order. Touches go through the real dispatcher.
 #pragma once
 
-#include "../engine/render/GLTestSupport.hpp"
-#include "../host/support/TestAssets.hpp"
+#include "support/GLTestSupport.hpp"
+#include "support/TestAssets.hpp"
 
 #include "engine/base/Geometry.hpp"
 #include "engine/scene/Layer.hpp"

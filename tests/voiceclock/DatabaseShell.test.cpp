@@ -3,7 +3,7 @@
 #include "voiceclock/RoraziStorageUtile.hpp"
 
 #include "VoiceClockFixture.hpp"
-#include "data/support/FileHost.hpp"
+#include "support/FileHost.hpp"
 #include "voiceclock/JsonList.hpp"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The voice clock's switch: its pictures and words, and SESY006 after its own handling.
 #include "VoiceClockScreenTest.hpp"
 
-#include "../engine/input/InputTestSupport.hpp"
+#include "support/InputTestSupport.hpp"
 
 #include "engine/input/TouchDispatcher.hpp"
 #include "engine/text/LabelTTF.hpp"

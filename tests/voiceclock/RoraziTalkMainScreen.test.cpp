@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VisitCase{"ThreeDaysLater", true, 1.5f, 1, "2026/05/07", 10021, "play 3 sound/seev/SEEV003.sg", 0.0f},
                       VisitCase{"GapWithNothingToLose", true, 0.0f, 1, "2026/05/07", 10000, "", 0.0f},
                       VisitCase{"NextDayAtTheTop", true, 6.0f, 6, "2026/05/09", 10000, "", 6.0f}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& test) { return std::string(test.param.what); });
 
 class DailyResetTest : public TalkScreenTest, public ::testing::WithParamInterface<std::pair<const char*, bool>> {};
 

@@ -31,6 +31,7 @@ protected:
     std::vector<int> draws(int count)
     {
         std::vector<int> ids;
+        ids.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) ids.push_back(draw());
         return ids;
     }

@@ -1,6 +1,6 @@
 #include "VoiceClockScreenTest.hpp"
 
-#include "../engine/input/InputTestSupport.hpp"
+#include "support/InputTestSupport.hpp"
 #include "support/ProcessDirectory.hpp"
 
 #include "app/bridge/HostEntryPoints.hpp"
@@ -36,6 +36,18 @@ void TimelineHost::playSound(const host::SoundRequest& request)
 {
     m_timeline->push_back("play " + std::to_string(request.channel) + " " + request.path);
     DesktopHost::playSound(request);
+}
+
+void TimelineHost::addAlarm(int alarmId)
+{
+    m_timeline->push_back("addAlarm " + std::to_string(alarmId));
+    DesktopHost::addAlarm(alarmId);
+}
+
+void TimelineHost::deleteAlarm(int alarmId)
+{
+    m_timeline->push_back("deleteAlarm " + std::to_string(alarmId));
+    DesktopHost::deleteAlarm(alarmId);
 }
 
 void TimelineHost::stopSoundWithFadeTime(int channel, float fadeSeconds)

@@ -3,12 +3,13 @@
 // content, a fresh writable directory (database, user defaults), the built tables, a fixed clock
 // that moves with the frames and a fixed random seed. One timeline records what the game asked
 // the host for, in order: interface sounds ("sound 3"), channel plays ("play 2 sound/voice/...")
-// and stops ("stop 2"), and share posts ("post <text>"; with failPosts the host reports no
-// success, as when the post fails or is cancelled). Touches and keys go through the real dispatchers.
+// and stops ("stop 2"), the alarms it was told about ("addAlarm 3", "deleteAlarm 3") and share
+// posts ("post <text>"; with failPosts the host reports no success, as when the post fails or is
+// cancelled). Touches and keys go through the real dispatchers.
 #pragma once
 
-#include "../engine/render/GLTestSupport.hpp"
-#include "../host/support/TestAssets.hpp"
+#include "support/GLTestSupport.hpp"
+#include "support/TestAssets.hpp"
 
 #include "engine/base/Geometry.hpp"
 #include "engine/scene/Director.hpp"
@@ -29,6 +30,8 @@ public:
     void playEffect(const std::string& path, float volume) override;
     void playSound(const host::SoundRequest& request) override;
     void stopSoundWithFadeTime(int channel, float fadeSeconds) override;
+    void addAlarm(int alarmId) override;
+    void deleteAlarm(int alarmId) override;
     void postShareText(const std::string& text) override;
 
     bool failPosts = false;

@@ -70,6 +70,7 @@ Atlas buildAtlas(const tools::FontFace& font, const std::set<char32_t>& characte
     }
 
     std::vector<const Rendered*> order;
+    order.reserve(rendered.size());
     for (const Rendered& glyph : rendered) order.push_back(&glyph);
     std::stable_sort(order.begin(), order.end(), [](const Rendered* a, const Rendered* b) {
         return a->bitmap.height > b->bitmap.height;

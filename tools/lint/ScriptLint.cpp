@@ -3,20 +3,24 @@
 #include "MarkTables.hpp"
 #include "PackEventContext.hpp"
 #include "TextLineSource.hpp"
+#include "engine/render/Image.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "story/script/Event.hpp"
 #include "story/script/EventCommand.hpp"
 #include "story/script/EventUtil.hpp"
 #include "story/script/StringUtil.hpp"
 #include "story/script/MultiString.hpp"
+#include "story/script/StoryAssets.hpp"
 #include "engine/base/Utf8.hpp"
 
 #include <tinyxml2.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -47,6 +51,15 @@ std::string ownText(const tinyxml2::XMLElement& element)
 constexpr float kWindowWidth = 340;
 constexpr float kWindowFontScale = 0.49f;
 constexpr std::size_t kWindowLines = 3;
+
+// The choices panel: at most four answers, each caption drawn at 0.49 from 20 points into its
+// button picture, which is shown at 0.375.
+constexpr int kMaxAnswers = 4;
+constexpr const char* kAnswerButton = "ui/ui_ev_tap_bg_off.pg";
+constexpr float kAnswerButtonScale = 0.375f;
+constexpr float kAnswerCaptionX = 20;
+constexpr float kAnswerFontScale = 0.49f;
+constexpr int kTransformationCount = 5;
 
 // The walk's context for measuring: a variable only a running game knows (the walk reads it as
 // its own path) is measured as nothing, since its width cannot be known here; the heroine's
@@ -249,10 +262,18 @@ void ScriptLint::lintElement(const tinyxml2::XMLElement& element, const Scope& s
         const tinyxml2::XMLElement* lastElement = last ? last->ToElement() : nullptr;
         if (!lastElement || std::string(lastElement->Name()) != "場合")
             add(scope.file, line, Severity::Error, "選択肢実行 must end with a 場合");
-        int choices = 0;
-        for (const tinyxml2::XMLElement* c = element.FirstChildElement("場合"); c; c = c->NextSiblingElement("場合")) ++choices;
-        if (choices > 4) add(scope.file, line, Severity::Warning, "more than 4 choices; only 4 can be shown");
+        int answers = 0;
+        for (const tinyxml2::XMLElement* c = element.FirstChildElement("場合"); c; c = c->NextSiblingElement("場合")) {
+            for (const tinyxml2::XMLElement* a = c->FirstChildElement("選択肢"); a; a = a->NextSiblingElement("選択肢")) {
+                if (++answers != kMaxAnswers + 1) continue;
+                add(scope.file, a->GetLineNum(), Severity::Error,
+                    "a fifth 選択肢: the choices panel shows " + std::to_string(kMaxAnswers) + " answers, so \"" +
+                        ownText(*a) + "\" and any after it are never offered");
+            }
+        }
     }
+    if (id == kEventFunctionID::AddTransformation) checkTransformation(element, scope);
+    if (id == kEventFunctionID::Substitute) checkNextStory(element, scope);
 
     for (const tinyxml2::XMLElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
         lintElement(*child, scope);
@@ -308,6 +329,49 @@ void ScriptLint::checkOperand(const tinyxml2::XMLElement& element, const EventCo
             add(scope.file, line, Severity::Error,
                 "effect " + std::to_string(*n) + " has no row in other/effectdata.tg");
     }
+}
+
+void ScriptLint::checkTransformation(const tinyxml2::XMLElement& element, const Scope& scope)
+{
+    const int line = element.GetLineNum();
+    const char* target = element.Attribute("対象");
+    if (!target) {
+        add(scope.file, line, Severity::Error, "変化加算 without 対象 adds to no transformation");
+        return;
+    }
+    std::optional<int> type = staticNumber(target, scope);
+    if (type && (*type < 1 || *type > kTransformationCount))
+        add(scope.file, line, Severity::Error,
+            "変化加算 対象 " + std::to_string(*type) + " is no transformation (1-5), so nothing is added");
+}
+
+void ScriptLint::checkNextStory(const tinyxml2::XMLElement& element, const Scope& scope)
+{
+    const char* target = element.Attribute("変数名");
+    if (!target || std::string_view(target) != "進行状況.次ストーリー" || !m_tables.hasStories()) return;
+    std::optional<int> story = staticNumber(ownText(element), scope);
+    if (story && !m_tables.storyRow(*story))
+        add(scope.file, element.GetLineNum(), Severity::Error,
+            "next story " + std::to_string(*story) +
+                " has no row in other/storydata.tg, so no title card can introduce it");
+}
+
+void ScriptLint::checkAnswerWidth(const std::string& file, const EventElement& record, int line)
+{
+    if (!m_font || m_font->glyphCount() == 0) return;
+    if (!m_answerRoom) {
+        auto button = engine::Image::fromFile(m_tables.packDir() + "/" + kAnswerButton);
+        m_answerRoom = button ? static_cast<float>(button->width()) * kAnswerButtonScale - kAnswerCaptionX : -1.0f;
+        if (!button) add(kAnswerButton, 0, Severity::Note, "not generated yet: the widths of the answers not checked");
+    }
+    if (*m_answerRoom < 0) return;
+    const std::string caption = StringUtil::stringByTrimOrvCharacters(record.getValue());
+    const float width = m_font->lineWidth(caption) * kAnswerFontScale;
+    if (width <= *m_answerRoom) return;
+    char points[64];
+    std::snprintf(points, sizeof points, "%.1f points wide; its button leaves %.1f", width, *m_answerRoom);
+    add(file, line, Severity::Error,
+        "answer \"" + caption + "\" is " + points + ", so its end runs off the button: shorten it");
 }
 
 void ScriptLint::checkCheck(const tinyxml2::XMLElement& element, const Scope& scope)
@@ -633,8 +697,59 @@ void ScriptLint::lintRuns(const std::string& relativePath, const std::string& ev
         const std::vector<int> starts = page < pages.size() ? pages[page] : std::vector<int>();
         checkWindowLines(relativePath, element, starts, blockLine);
         checkGlyphs(relativePath, element, starts, blockLine);
+        if (element.getFunctionID() == kEventFunctionID::Selection) checkAnswerWidth(relativePath, element, blockLine);
         ++page;
         if (element.getFunctionID() == kEventFunctionID::Fudo) context.setSpeaker("なし");
+    }
+}
+
+namespace {
+
+// The panels that take the window's place, in points of the 480 × 270 screen, at the same 0.49.
+// The floating text is centred on the screen with its end marker 20 points beyond its right edge.
+constexpr float kFudoWidth = 480 - 2 * (20 + 7.5f);
+// The box grows around its text, 40 points wider, and is drawn 7 points to the right.
+constexpr float kBoxWidth = 480 - 40 - 2 * 7;
+// The help page's text starts 68 points in (beside an upright picture: 5 points after it) and
+// ends inside the box's frame, 56 points before the right edge.
+constexpr float kHelpTextLeft = 68, kHelpTextRight = 480 - 56, kHelpPictureGap = 5;
+constexpr float kPictureScale = 0.375f;
+
+// The width in pixels of a PNG picture, from its header; none when the file is not one.
+std::optional<float> pictureWidth(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(kSignature, kSignature + 8, header) || std::string_view(reinterpret_cast<char*>(header + 12), 4) != "IHDR")
+        return std::nullopt;
+    return float((unsigned(header[16]) << 24) | (unsigned(header[17]) << 16) | (unsigned(header[18]) << 8) | header[19]);
+}
+
+} // namespace
+
+std::optional<ScriptLint::TextArea> ScriptLint::textAreaOf(const EventElement& record) const
+{
+    switch (record.getFunctionID()) {
+    case kEventFunctionID::OutputDaihon:
+    case kEventFunctionID::Question:
+        return TextArea{"the text window", kWindowWidth, kWindowLines, true};
+    case kEventFunctionID::Fudo:
+        return TextArea{"the floating text", kFudoWidth, 0, true};
+    case kEventFunctionID::Box:
+        return TextArea{"the text box", kBoxWidth, 0, false};
+    case kEventFunctionID::Help: {
+        float left = kHelpTextLeft;
+        const std::string image = record.getAttribute("画像").value_or("");
+        if (record.getAttribute("表示モード") == "縦画像" && StringUtil::isIntegerString(image)) {
+            const std::string path = m_tables.packDir() + "/" + StoryAssets::kHelpPicture.path(StringUtil::intValue(image));
+            if (auto width = pictureWidth(path)) left += *width * kPictureScale + kHelpPictureGap;
+        }
+        return TextArea{"the help page", kHelpTextRight - left, 0, false};
+    }
+    default:
+        return std::nullopt;
     }
 }
 
@@ -642,26 +757,28 @@ void ScriptLint::checkWindowLines(const std::string& file, const EventElement& r
                                   int blockLine)
 {
     if (!m_font || m_font->glyphCount() == 0) return;
-    const kEventFunctionID id = record.getFunctionID();
-    if (id != kEventFunctionID::OutputDaihon && id != kEventFunctionID::Question) return;
+    const std::optional<TextArea> area = textAreaOf(record);
+    if (!area) return;
     const std::vector<std::string> lines = StringUtil::componentsSeparatedByString(record.getValue(), "\n");
     auto lineOf = [&](std::size_t i) { return starts.size() == lines.size() ? starts[i] : blockLine; };
-    if (lines.size() > kWindowLines) {
-        add(file, lineOf(kWindowLines), Severity::Error,
-            "a page of " + std::to_string(lines.size()) + " lines: the text window shows " +
-                std::to_string(kWindowLines) + ", so " + quoted(lines[kWindowLines]) +
+    if (area->lines > 0 && lines.size() > area->lines) {
+        add(file, lineOf(area->lines), Severity::Error,
+            "a page of " + std::to_string(lines.size()) + " lines: " + area->name + " shows " +
+                std::to_string(area->lines) + ", so " + quoted(lines[area->lines]) +
                 " and what follows are never seen; start a new page with ▼");
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string line = shownLine(lines[i]);
+        // The story's labels leave out a 。 or 、 that ends a line; the box and the help page draw it.
+        const std::string line = area->dropsLineEndPunctuation ? shownLine(lines[i]) : lines[i];
         const float width = m_font->lineWidth(line) * kWindowFontScale;
-        if (width <= kWindowWidth) continue;
-        char points[32];
+        if (width <= area->width) continue;
+        char points[32], room[32];
         std::snprintf(points, sizeof points, "%.1f", width);
+        std::snprintf(room, sizeof room, "%.0f", std::floor(area->width));
         add(file, lineOf(i), Severity::Error,
             "text line " + quoted(line) + " is " + points + " points wide (" +
-                std::to_string(MultiString::characterCount(line)) + " characters); the text window shows " +
-                std::to_string(int(kWindowWidth)) + ", so its end is cut: break it with <改行/>");
+                std::to_string(MultiString::characterCount(line)) + " characters); " + area->name + " shows " + room +
+                ", so its end is cut: break it with <改行/>");
     }
 }
 

@@ -36,7 +36,7 @@ void formants(char vowel, double& f1, double& f2)
 
 void addTone(std::vector<float>& out, std::size_t at, const Event& e, int rate, std::minstd_rand& noise)
 {
-    const auto n = static_cast<std::size_t>(e.seconds * rate + 0.5);
+    const auto n = static_cast<std::size_t>(std::lround(e.seconds * rate));
     if (out.size() < at + n) out.resize(at + n, 0.0f);
     std::vector<double> phase(e.frequencies.size(), 0.0);
     for (std::size_t i = 0; i < n; ++i) {
@@ -60,7 +60,7 @@ void addTone(std::vector<float>& out, std::size_t at, const Event& e, int rate, 
 
 void addSyllable(std::vector<float>& out, std::size_t at, const Event& e, int rate)
 {
-    const auto n = static_cast<std::size_t>(e.seconds * rate + 0.5);
+    const auto n = static_cast<std::size_t>(std::lround(e.seconds * rate));
     if (out.size() < at + n) out.resize(at + n, 0.0f);
     double f1, f2;
     formants(e.vowel, f1, f2);
@@ -117,7 +117,7 @@ Rendered render(const SoundRecipe& recipe)
                 }
                 break;
             }
-            if (e.kind != Event::Kind::Mark) at += static_cast<std::size_t>(e.seconds * recipe.rate + 0.5);
+            if (e.kind != Event::Kind::Mark) at += static_cast<std::size_t>(std::lround(e.seconds * recipe.rate));
             if (out.samples.size() < at) out.samples.resize(at, 0.0f);
         }
     }

@@ -3,15 +3,20 @@
 // writable directory, which a phone host knows and the game does not.
 #include "app/frame/AppController.hpp"
 
-#include "app/frame/LoadingScene.hpp"
 #include "app/bridge/NativeLauncher.hpp"
+#include "app/frame/LoadingScene.hpp"
+#include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
 #include "engine/scene/Scene.hpp"
+#include "shell/CharaInfoScene.hpp"
+#include "shell/ManualScene.hpp"
+#include "shell/ScenarioSelectScene.hpp"
 #include "shell/SettingScene.hpp"
+#include "shell/YougoScene.hpp"
 #include "story/player/EventScene.hpp"
 
 #include <string>
@@ -48,6 +53,13 @@ bool AppController::applicationDidFinishLaunching()
                     "database are not kept");
 
     EventScene::setScreenMaker("settings", [] { return SettingScene::scene(); });
+    EventScene::setScreenMaker("glossary", [] { return YougoScene::scene(); });
+    EventScene::setScreenMaker("manual", [] { return ManualScene::scene(); });
+    // Where a story's end leads: the scenario select after the prologue, and the character page
+    // of the route being played after its first part.
+    EventScene::setScreenMaker("scenario select", [] { return ScenarioSelectScene::sceneWithNextStory(); });
+    EventScene::setScreenMaker("character page",
+                               [] { return CharaInfoScene::sceneWithNextStory(GameDataUtil::getNowCharacterType()); });
 
     if (auto loading = LoadingScene::scene()) director.runWithScene(loading.get());
     else engine::log("[Error] -- the loading scene could not be built: nothing to run");

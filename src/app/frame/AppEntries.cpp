@@ -4,14 +4,14 @@
 #include "app/frame/AppEntries.hpp"
 
 #include "app/frame/AppController.hpp"
-#include "stage/CustomShaders.hpp"
+#include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/base/NotificationCenter.hpp"
 #include "engine/render/ContextRecovery.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
 #include "engine/scene/Scene.hpp"
-#include "data/GameManager.hpp"
+#include "stage/CustomShaders.hpp"
 #include "story/player/EventScene.hpp"
 
 #include <memory>

@@ -3,12 +3,8 @@
 // its category empty, a broken shader leaves sepia out).
 #include "app/frame/LoadingScene.hpp"
 
-#include "stage/CustomShaders.hpp"
 #include "app/frame/RootScene.hpp"
 #include "data/GameDataUtil.hpp"
-#include "shell/NavigationScene.hpp"
-#include "ui/VNSprite.hpp"
-#include "ui/VNSpriteFrame.hpp"
 #include "engine/actions/Animate.hpp"
 #include "engine/actions/Animation.hpp"
 #include "engine/actions/CompositeActions.hpp"
@@ -19,6 +15,10 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/TransitionFade.hpp"
 #include "engine/text/LabelBMFont.hpp"
+#include "shell/NavigationScene.hpp"
+#include "stage/CustomShaders.hpp"
+#include "ui/VNSprite.hpp"
+#include "ui/VNSpriteFrame.hpp"
 #include "voiceclock/RoraziStorageUtile.hpp"
 #include "voiceclock/RoraziUtils.hpp"
 

@@ -23,6 +23,7 @@ RefPtr<Animation> Animation::createWithSpriteFrames(const std::vector<RefPtr<Spr
                                                     float delayPerUnitSeconds, unsigned loops)
 {
     std::vector<SpriteFrame*> raw;
+    raw.reserve(frames.size());
     for (const auto& frame : frames) raw.push_back(frame.get());
     return createWithSpriteFrames(raw, delayPerUnitSeconds, loops);
 }

@@ -40,6 +40,7 @@ RefPtr<Sequence> Sequence::createWithArray(const std::vector<FiniteTimeAction*>&
 RefPtr<Sequence> Sequence::createWithArray(const std::vector<RefPtr<FiniteTimeAction>>& actions)
 {
     std::vector<FiniteTimeAction*> raw;
+    raw.reserve(actions.size());
     for (auto& action : actions) raw.push_back(action.get());
     return createWithArray(raw);
 }

@@ -109,7 +109,7 @@ RefPtr<FadeIn> FadeIn::create(float durationSeconds)
 
 void FadeIn::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    FadeTo::startWithTarget(target);
     m_from = 0;
     m_to = 255;
     target->setOpacity(0);
@@ -124,7 +124,7 @@ RefPtr<FadeOut> FadeOut::create(float durationSeconds)
 
 void FadeOut::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    FadeTo::startWithTarget(target);
     m_from = 255;
     m_to = 0;
     target->setOpacity(255);

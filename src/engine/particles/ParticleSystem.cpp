@@ -73,6 +73,7 @@ void ParticleSystem::resetSystem()
     m_active = true;
     m_elapsed = 0;
     m_emitCounter = 0;
+    if (!m_particles.empty()) markChanged();
     m_particles.clear();
 }
 
@@ -84,6 +85,7 @@ void ParticleSystem::setTexture(Texture2D* texture)
 
 void ParticleSystem::setBlendFunc(const BlendFunc& blend)
 {
+    markChanged();
     m_authoredBlend = blend;
     m_blend = blend;
     // Premultiplied pixels already carry their alpha: multiplying by it again would darken the
@@ -142,6 +144,7 @@ void ParticleSystem::initParticle(Particle& p)
 
 void ParticleSystem::update(float dt)
 {
+    const bool hadParticles = !m_particles.empty();
     if (m_active && m_emissionRate > 0) {
         const float interval = 1.0f / m_emissionRate;
         if (!isFull()) m_emitCounter += dt;
@@ -183,6 +186,8 @@ void ParticleSystem::update(float dt)
         p.rotation += p.deltaRotation * dt;
         ++i;
     }
+    // Living particles move every frame; the last one's death is a change too.
+    if (!m_particles.empty() || hadParticles) markChanged();
     finishIfDone();
 }
 

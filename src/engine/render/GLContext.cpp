@@ -1,10 +1,20 @@
 #include "engine/render/GLContext.hpp"
 
+#include "engine/render/GLCheck.hpp"
+
 #include <GLES2/gl2.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace engine {
+
+void chooseSoftwareRendererThreads()
+{
+    const std::string threads = std::to_string(kSoftwareRendererThreads);
+    ::setenv("LP_NUM_THREADS", threads.c_str(), 0);
+}
 
 std::vector<std::uint8_t> GLContext::readPixels() const
 {
@@ -13,12 +23,12 @@ std::vector<std::uint8_t> GLContext::readPixels() const
     std::vector<std::uint8_t> pixels(width * height * 4);
     if (pixels.empty()) return pixels;
     GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebuffer());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glCheck(glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous));
+    glCheck(glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebuffer()));
+    glCheck(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+    glCheck(glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE,
+                         pixels.data()));
+    glCheck(glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous)));
     // GL hands rows bottom first; callers think of images top first.
     const std::size_t stride = width * 4;
     std::vector<std::uint8_t> row(stride);

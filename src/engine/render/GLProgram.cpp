@@ -1,6 +1,8 @@
 #include "engine/render/GLProgram.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/render/GLCheck.hpp"
+#include "engine/render/RedrawTracker.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/resources/FileUtils.hpp"
 
@@ -16,6 +18,8 @@ std::unordered_set<GLProgram*>& livePrograms()
     static auto* programs = new std::unordered_set<GLProgram*>();
     return *programs;
 }
+
+std::uint64_t g_nextSerial = 1;
 
 
 const char* kPositionTextureColorVertex = R"(
@@ -47,12 +51,12 @@ void main()
 std::string infoLog(GLuint object, bool isProgram)
 {
     GLint length = 0;
-    if (isProgram) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (isProgram) glCheck(glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length));
+    else glCheck(glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length));
     if (length <= 1) return "no log";
     std::vector<char> text(static_cast<std::size_t>(length));
-    if (isProgram) glGetProgramInfoLog(object, length, nullptr, text.data());
-    else glGetShaderInfoLog(object, length, nullptr, text.data());
+    if (isProgram) glCheck(glGetProgramInfoLog(object, length, nullptr, text.data()));
+    else glCheck(glGetShaderInfoLog(object, length, nullptr, text.data()));
     std::string result(text.data());
     while (!result.empty() && (result.back() == '\n' || result.back() == ' ')) result.pop_back();
     for (char& c : result) if (c == '\n') c = ' ';
@@ -61,20 +65,21 @@ std::string infoLog(GLuint object, bool isProgram)
 
 GLuint compile(GLenum type, const std::string& source)
 {
-    GLuint shader = glCreateShader(type);
+    GLuint shader = 0;
+    glCheck(shader = glCreateShader(type));
     if (shader == 0) {
         log("[Error] -- compile shader failed: no GL context, no program");
         return 0;
     }
     const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
+    glCheck(glShaderSource(shader, 1, &text, nullptr));
+    glCheck(glCompileShader(shader));
     GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    glCheck(glGetShaderiv(shader, GL_COMPILE_STATUS, &ok));
     if (!ok) {
         log("[Error] -- compile %s shader failed: %s, no program",
             type == GL_VERTEX_SHADER ? "vertex" : "fragment", infoLog(shader, false).c_str());
-        glDeleteShader(shader);
+        glCheck(glDeleteShader(shader));
         return 0;
     }
     return shader;
@@ -102,7 +107,7 @@ RefPtr<GLProgram> GLProgram::createWithFiles(const std::string& vertexFile, cons
                        [&](GLProgram& p) { return p.initWithFiles(vertexFile, fragmentFile) && linkForUse(p); });
 }
 
-GLProgram::GLProgram() { livePrograms().insert(this); }
+GLProgram::GLProgram() : m_serial(g_nextSerial++) { livePrograms().insert(this); }
 
 GLProgram::~GLProgram()
 {
@@ -127,10 +132,10 @@ void GLProgram::deleteObjects()
 {
     if (m_program != 0) {
         Renderer::shared().forgetProgram(m_program);
-        glDeleteProgram(m_program);
+        glCheck(glDeleteProgram(m_program));
     }
-    if (m_vertexShader != 0) glDeleteShader(m_vertexShader);
-    if (m_fragmentShader != 0) glDeleteShader(m_fragmentShader);
+    if (m_vertexShader != 0) glCheck(glDeleteShader(m_vertexShader));
+    if (m_fragmentShader != 0) glCheck(glDeleteShader(m_fragmentShader));
     m_program = m_vertexShader = m_fragmentShader = 0;
     m_linked = false;
     m_mvpLocation = m_textureLocation = -1;
@@ -163,9 +168,9 @@ bool GLProgram::compileShaders()
         deleteObjects();
         return false;
     }
-    m_program = glCreateProgram();
-    glAttachShader(m_program, m_vertexShader);
-    glAttachShader(m_program, m_fragmentShader);
+    glCheck(m_program = glCreateProgram());
+    glCheck(glAttachShader(m_program, m_vertexShader));
+    glCheck(glAttachShader(m_program, m_fragmentShader));
     return true;
 }
 
@@ -174,12 +179,12 @@ void GLProgram::bindAttribLocation(const std::string& name, int index)
     for (auto& binding : m_attribBindings) {
         if (binding.first == name) {
             binding.second = index;
-            if (m_program != 0) glBindAttribLocation(m_program, static_cast<GLuint>(index), name.c_str());
+            if (m_program != 0) glCheck(glBindAttribLocation(m_program, static_cast<GLuint>(index), name.c_str()));
             return;
         }
     }
     m_attribBindings.emplace_back(name, index);
-    if (m_program != 0) glBindAttribLocation(m_program, static_cast<GLuint>(index), name.c_str());
+    if (m_program != 0) glCheck(glBindAttribLocation(m_program, static_cast<GLuint>(index), name.c_str()));
 }
 
 bool GLProgram::link()
@@ -189,36 +194,39 @@ bool GLProgram::link()
         return false;
     }
     // The renderer feeds attributes 0, 1 and 2 for every program; names a program lacks are ignored.
-    glBindAttribLocation(m_program, kAttribPosition, "a_position");
-    glBindAttribLocation(m_program, kAttribColor, "a_color");
-    glBindAttribLocation(m_program, kAttribTexCoord, "a_texCoord");
+    glCheck(glBindAttribLocation(m_program, kAttribPosition, "a_position"));
+    glCheck(glBindAttribLocation(m_program, kAttribColor, "a_color"));
+    glCheck(glBindAttribLocation(m_program, kAttribTexCoord, "a_texCoord"));
     for (const auto& [name, index] : m_attribBindings)
-        glBindAttribLocation(m_program, static_cast<GLuint>(index), name.c_str());
-    glLinkProgram(m_program);
+        glCheck(glBindAttribLocation(m_program, static_cast<GLuint>(index), name.c_str()));
+    glCheck(glLinkProgram(m_program));
     GLint ok = GL_FALSE;
-    glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
+    glCheck(glGetProgramiv(m_program, GL_LINK_STATUS, &ok));
     if (!ok) {
         log("[Error] -- link program failed: %s, no program", infoLog(m_program, true).c_str());
         deleteObjects();
         return false;
     }
     // The shaders are no longer needed once linked; dropping them now keeps reset() simple.
-    glDetachShader(m_program, m_vertexShader);
-    glDetachShader(m_program, m_fragmentShader);
-    glDeleteShader(m_vertexShader);
-    glDeleteShader(m_fragmentShader);
+    glCheck(glDetachShader(m_program, m_vertexShader));
+    glCheck(glDetachShader(m_program, m_fragmentShader));
+    glCheck(glDeleteShader(m_vertexShader));
+    glCheck(glDeleteShader(m_fragmentShader));
     m_vertexShader = m_fragmentShader = 0;
     m_linked = true;
+    // Linked again, it draws what its new code says.
+    m_serial = g_nextSerial++;
+    RedrawTracker::noteChange();
     return true;
 }
 
 void GLProgram::updateUniforms()
 {
     if (!m_linked) return;
-    m_mvpLocation = glGetUniformLocation(m_program, "CC_MVPMatrix");
-    m_textureLocation = glGetUniformLocation(m_program, "CC_Texture0");
+    glCheck(m_mvpLocation = glGetUniformLocation(m_program, "CC_MVPMatrix"));
+    glCheck(m_textureLocation = glGetUniformLocation(m_program, "CC_Texture0"));
     Renderer::shared().useProgram(m_program);
-    if (m_textureLocation >= 0) glUniform1i(m_textureLocation, 0);
+    if (m_textureLocation >= 0) glCheck(glUniform1i(m_textureLocation, 0));
 }
 
 void GLProgram::use()

@@ -34,6 +34,8 @@ public:
     bool rebuild();
 
     std::uint32_t programId() const { return m_program; }
+    // Never given to another program: the renderer compares frames by it.
+    std::uint64_t serial() const { return m_serial; }
     bool isLinked() const { return m_linked; }
     int mvpMatrixLocation() const { return m_mvpLocation; }
     int textureLocation() const { return m_textureLocation; }
@@ -58,6 +60,7 @@ private:
     std::string m_vertexSource;
     std::string m_fragmentSource;
     std::uint32_t m_program = 0;
+    std::uint64_t m_serial = 0;
     std::uint32_t m_vertexShader = 0;
     std::uint32_t m_fragmentShader = 0;
     int m_mvpLocation = -1;

@@ -1,6 +1,7 @@
 #include "engine/render/HeadlessContext.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/render/GLCheck.hpp"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -33,6 +34,7 @@ EGLDisplay sharedDisplay()
 
 std::unique_ptr<HeadlessContext> HeadlessContext::create(int pixelsWide, int pixelsHigh)
 {
+    chooseSoftwareRendererThreads();   // before the driver starts
     if (pixelsWide <= 0 || pixelsHigh <= 0) {
         log("[Error] -- create headless GL failed: size %dx%d, no context", pixelsWide, pixelsHigh);
         return nullptr;
@@ -108,29 +110,30 @@ bool HeadlessContext::createFramebuffer()
 {
     // Leave the texture binding as found: the renderer caches what it believes is bound.
     GLint previousTexture = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
+    glCheck(glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture));
     GLuint texture = 0, framebuffer = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glCheck(glGenTextures(1, &texture));
+    glCheck(glBindTexture(GL_TEXTURE_2D, texture));
+    glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
+    glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
+    glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
+    glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
+    glCheck(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
+    glCheck(glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture)));
+    glCheck(glGenFramebuffers(1, &framebuffer));
+    glCheck(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer));
+    glCheck(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0));
+    GLenum status = GL_FRAMEBUFFER_COMPLETE;
+    glCheck(status = glCheckFramebufferStatus(GL_FRAMEBUFFER));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         log("[Error] -- create headless framebuffer failed: %dx%d (status 0x%x), no context", m_width, m_height, status);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteTextures(1, &texture);
+        glCheck(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+        glCheck(glDeleteFramebuffers(1, &framebuffer));
+        glCheck(glDeleteTextures(1, &texture));
         return false;
     }
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glCheck(glClearColor(0, 0, 0, 1));
+    glCheck(glClear(GL_COLOR_BUFFER_BIT));
     m_framebuffer = framebuffer;
     m_colorTexture = texture;
     return true;
@@ -151,8 +154,8 @@ bool HeadlessContext::resize(int pixelsWide, int pixelsHigh)
         m_height = oldHeight;
         return false;
     }
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteTextures(1, &texture);
+    glCheck(glDeleteFramebuffers(1, &framebuffer));
+    glCheck(glDeleteTextures(1, &texture));
     return true;
 }
 

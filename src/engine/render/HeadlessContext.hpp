@@ -19,6 +19,7 @@ public:
     void present() override {}
     Size framebufferSize() const override { return {static_cast<float>(m_width), static_cast<float>(m_height)}; }
     std::uint32_t defaultFramebuffer() const override { return m_framebuffer; }
+    bool keepsFramebuffer() const override { return true; }
 
     // New framebuffer size (the screen turned, a window resized); the contents are lost.
     bool resize(int pixelsWide, int pixelsHigh);

@@ -1,6 +1,7 @@
 #include "engine/render/RenderTexture.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/render/GLCheck.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "engine/scene/Node.hpp"
@@ -33,7 +34,7 @@ RenderTexture::~RenderTexture()
     if (m_open) end();
     if (m_framebuffer != 0 && m_generation == Renderer::shared().contextGeneration()) {
         GLuint framebuffer = m_framebuffer;
-        glDeleteFramebuffers(1, &framebuffer);
+        glCheck(glDeleteFramebuffers(1, &framebuffer));
     }
 }
 
@@ -47,17 +48,18 @@ bool RenderTexture::ensureFramebuffer()
     }
     if (m_framebuffer != 0 && m_attachedTexture == m_texture->name()) return true;
     GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glCheck(glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous));
     if (m_framebuffer == 0) {
         GLuint framebuffer = 0;
-        glGenFramebuffers(1, &framebuffer);
+        glCheck(glGenFramebuffers(1, &framebuffer));
         m_framebuffer = framebuffer;
         m_generation = renderer.contextGeneration();
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture->name(), 0);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glCheck(glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer));
+    glCheck(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture->name(), 0));
+    GLenum status = GL_FRAMEBUFFER_COMPLETE;
+    glCheck(status = glCheckFramebufferStatus(GL_FRAMEBUFFER));
+    glCheck(glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous)));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         log("[Error] -- render texture framebuffer incomplete: %dx%d (status 0x%x), draws are lost",
             m_texture->pixelsWide(), m_texture->pixelsHigh(), status);
@@ -102,6 +104,8 @@ void RenderTexture::end()
     }
     Renderer::shared().popRenderTarget();
     m_open = false;
+    // A sprite showing this texture shows something new.
+    m_texture->noteContentsChanged();
 }
 
 void RenderTexture::visitNode(Node* node)
@@ -121,11 +125,11 @@ std::optional<Image> RenderTexture::newImage()
     const int width = m_texture->pixelsWide(), height = m_texture->pixelsHigh();
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
     GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glCheck(glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous));
+    glCheck(glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer));
+    glCheck(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+    glCheck(glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data()));
+    glCheck(glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous)));
     Image image(width, height, std::move(pixels), true);
     image.flipVertically();   // GL's rows come bottom first
     image.unpremultiplyAlpha();

@@ -1,9 +1,12 @@
 #include "engine/render/Renderer.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/render/GLCheck.hpp"
 #include "engine/render/GLContext.hpp"
 #include "engine/render/GLProgram.hpp"
+#include "engine/render/DrawList.hpp"
 #include "engine/render/GLProgramCache.hpp"
+#include "engine/render/RedrawTracker.hpp"
 #include "engine/render/Texture2D.hpp"
 #include "engine/scene/GLView.hpp"
 
@@ -25,6 +28,13 @@ namespace {
 // 16-bit indices address at most 65536 vertices per draw call.
 constexpr std::size_t kMaxQuadsPerBatch = 65536 / 4;
 constexpr std::uint32_t kUnknown = 0xffffffffu;
+// A partial frame is drawn in at most this many scissored passes.
+constexpr int kMostPasses = 64;
+// What a draw call costs besides its pixels, as pixels of fill (measured on llvmpipe: bench/frame;
+// a full 1280 x 720 frame of the prologue costs about 20 ms there, a call a few microseconds).
+// Every pass submits again each batch it touches; a partial frame is drawn only when its pixels
+// and calls cost less than one full pass.
+constexpr long kDrawCallPixels = 16 * 16;
 
 struct Target {
     std::uint32_t framebuffer = 0;
@@ -38,13 +48,6 @@ struct Target {
     // those pixel edges mapped back into design points through the viewport actually set.
     int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
     float clipMinX = 0, clipMinY = 0, clipMaxX = 0, clipMaxY = 0;
-};
-
-// The GL scissor state a batch needs: off, or one pixel rectangle.
-struct GLClip {
-    bool on = false;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool operator==(const GLClip&) const = default;
 };
 
 std::uint8_t toByte(float value)
@@ -116,6 +119,62 @@ Cut cutQuad(Quad& q, float minX, float minY, float maxX, float maxY)
 }
 } // namespace
 
+
+namespace {
+// The rectangle a quad is, when it is one: sides along the axes, in any of eight orientations.
+bool isAxisAligned(const Quad& q)
+{
+    const bool sAlongX = q.bl.y == q.br.y && q.tl.y == q.tr.y && q.bl.x == q.tl.x && q.br.x == q.tr.x;
+    const bool sAlongY = q.bl.x == q.br.x && q.tl.x == q.tr.x && q.bl.y == q.tl.y && q.br.y == q.tr.y;
+    return sAlongX || sAlongY;
+}
+
+bool isOpaqueColour(const Quad& q)
+{
+    return q.bl.color.a == 255 && q.br.color.a == 255 && q.tl.color.a == 255 && q.tr.color.a == 255;
+}
+
+// With the standard program: blends that give the source alone when its alpha is 1.
+bool blendsOver(const BlendFunc& b)
+{
+    return b.dst == GL_ONE_MINUS_SRC_ALPHA && (b.src == GL_ONE || b.src == GL_SRC_ALPHA);
+}
+
+// With the standard program: a quad that leaves every pixel as it was.
+bool drawsNothing(const BlendFunc& b, const Quad& q)
+{
+    const Vertex* corners[4] = {&q.bl, &q.br, &q.tl, &q.tr};
+    bool clear = true, black = true;
+    for (const Vertex* v : corners) {
+        clear = clear && v->color.a == 0;
+        black = black && v->color.r == 0 && v->color.g == 0 && v->color.b == 0;
+    }
+    if (!clear) return false;
+    if (b.src == GL_SRC_ALPHA) return b.dst == GL_ONE_MINUS_SRC_ALPHA || b.dst == GL_ONE;
+    return b.src == GL_ONE && b.dst == GL_ONE_MINUS_SRC_ALPHA && black;
+}
+
+// Where the screen's framebuffer is and what it shows: a frame is compared with the one before
+// only when both went to the same pixels the same way.
+struct ScreenIdentity {
+    std::uint32_t framebuffer = 0;
+    int width = 0, height = 0;
+    int viewportX = 0, viewportY = 0, viewportW = 0, viewportH = 0;
+    float pointsWide = 0, pointsHigh = 0;
+    std::uint64_t generation = 0;
+    bool operator==(const ScreenIdentity&) const = default;
+};
+
+struct Batch {
+    std::uint32_t mode = GL_TRIANGLES;
+    std::uint32_t textureName = 0;   // 0: the white texture
+    GLProgram* program = nullptr;    // held by the commands being drawn
+    BlendFunc blend = BlendFunc::kAlphaPremultiplied;
+    bool allReplace = true;          // every quad in it hides what is below: no blending needed
+    GLClip clip;
+};
+} // namespace
+
 struct Renderer::Impl {
     // GL objects of the current context, created on first use.
     GLuint vertexBuffer = 0;
@@ -130,41 +189,129 @@ struct Renderer::Impl {
     GLClip glClip;
     bool glClipKnown = false;
 
-    // The batch being collected.
+    // Draws of the current render target (executed when it is flushed or left) and of the
+    // screen's frame (executed at endFrame, or on an explicit flush).
+    std::vector<DrawCommand> pending;
+    DrawList frame;
+    DrawList drawnEarly;    // screen draws of this frame already executed by an explicit flush
+    Batch batch;
     std::vector<Vertex> vertices;
-    GLenum mode = GL_TRIANGLES;
-    std::uint32_t batchTexture = 0;      // 0: the white texture
-    RefPtr<GLProgram> batchProgram;      // kept alive until the batch is drawn
-    BlendFunc batchBlend = BlendFunc::kAlphaPremultiplied;
-    GLClip batchClip;                    // the GL scissor the batch is drawn with
 
     std::vector<Target> targets;
     bool inFrame = false;
+    FrameMode frameMode = FrameMode::Full;
+    bool screenCleared = false;    // this frame's full clear has been done (explicit flushes)
+    bool frameUnreliable = false;  // the screen was cleared mid-frame: its record means nothing
+    std::uint32_t frameFramebuffer = 0;
+
+    // What the screen's framebuffer holds: the last frame drawn into it.
+    DrawList previous;
+    ScreenIdentity previousIdentity;
+    bool previousValid = false;
+    DamageRegion damage;
+    FrameReport report;
+
+    // The offscreen copy frames go into where the context does not keep its framebuffer.
+    RefPtr<Texture2D> sceneTexture;
+    GLuint sceneFramebuffer = 0;
+    std::uint32_t sceneAttached = 0;
+    std::uint64_t sceneGeneration = 0;
+    bool sceneBufferFailed = false;
+    bool lastFrameInSceneBuffer = false;
 
     std::uint64_t generation = 1;
     int drawCalls = 0;
     int quads = 0;
     int drawCallsLast = 0;
+    std::uint64_t totalDrawCalls = 0;
 
     bool hasContext() const { return GLView::shared().hasContext(); }
+    bool onScreen() const { return inFrame && !targets.empty() && targets.back().isScreen; }
 
     Target screenTarget() const
     {
         const GLView& view = GLView::shared();
         Target t;
         t.isScreen = true;
-        t.framebuffer = view.getContext()->defaultFramebuffer();
+        t.framebuffer = frameFramebuffer;
         t.pixelSize = view.getContext()->framebufferSize();
         t.viewport = view.getViewportRect();
         t.pointSize = view.getDesignResolutionSize();
         return t;
     }
 
+    static ScreenIdentity identityOf(const Target& t, std::uint64_t generation)
+    {
+        ScreenIdentity id;
+        id.framebuffer = t.framebuffer;
+        id.width = static_cast<int>(t.pixelSize.width);
+        id.height = static_cast<int>(t.pixelSize.height);
+        id.viewportX = static_cast<int>(std::lround(t.viewport.origin.x));
+        id.viewportY = static_cast<int>(std::lround(t.viewport.origin.y));
+        id.viewportW = static_cast<int>(std::lround(t.viewport.size.width));
+        id.viewportH = static_cast<int>(std::lround(t.viewport.size.height));
+        id.pointsWide = t.pointSize.width;
+        id.pointsHigh = t.pointSize.height;
+        id.generation = generation;
+        return id;
+    }
+
+    static PixelRect viewportPixels(const Target& t)
+    {
+        const int x = static_cast<int>(std::lround(t.viewport.origin.x));
+        const int y = static_cast<int>(std::lround(t.viewport.origin.y));
+        return {x, y, x + static_cast<int>(std::lround(t.viewport.size.width)),
+                y + static_cast<int>(std::lround(t.viewport.size.height))};
+    }
+
+    // Design points of the target → its framebuffer pixels, through the rounded viewport GL uses.
+    static void toPixels(const Target& t, float x, float y, float& px, float& py)
+    {
+        const PixelRect vp = viewportPixels(t);
+        const float sx = t.pointSize.width > 0 ? float(vp.x1 - vp.x0) / t.pointSize.width : 0;
+        const float sy = t.pointSize.height > 0 ? float(vp.y1 - vp.y0) / t.pointSize.height : 0;
+        px = float(vp.x0) + x * sx;
+        py = float(vp.y0) + y * sy;
+    }
+
+    // Every pixel the vertices can reach (a pixel of margin for rounding and line ends), kept
+    // to the viewport, where GL clips them.
+    static PixelRect boundsOf(const Target& t, const Vertex* v, int count)
+    {
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        for (int i = 0; i < count; ++i) {
+            float px, py;
+            toPixels(t, v[i].x, v[i].y, px, py);
+            if (!std::isfinite(px) || !std::isfinite(py)) return viewportPixels(t);
+            if (i == 0 || px < minX) minX = px;
+            if (i == 0 || py < minY) minY = py;
+            if (i == 0 || px > maxX) maxX = px;
+            if (i == 0 || py > maxY) maxY = py;
+        }
+        const PixelRect r{static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
+                          static_cast<int>(std::ceil(maxX)) + 1, static_cast<int>(std::ceil(maxY)) + 1};
+        return r.intersection(viewportPixels(t));
+    }
+
+    // The pixels whose centres lie well inside an axis-aligned quad: those it surely paints.
+    static PixelRect coverOf(const Target& t, const Quad& q)
+    {
+        float x0, y0, x1, y1;
+        toPixels(t, std::min({q.bl.x, q.br.x, q.tl.x}), std::min({q.bl.y, q.br.y, q.tl.y}), x0, y0);
+        toPixels(t, std::max({q.bl.x, q.br.x, q.tl.x}), std::max({q.bl.y, q.br.y, q.tl.y}), x1, y1);
+        constexpr float kMargin = 1e-3f;
+        const PixelRect r{static_cast<int>(std::floor(x0 - 0.5f + kMargin)) + 1,
+                          static_cast<int>(std::floor(y0 - 0.5f + kMargin)) + 1,
+                          static_cast<int>(std::ceil(x1 - 0.5f - kMargin)),
+                          static_cast<int>(std::ceil(y1 - 0.5f - kMargin))};
+        return r.intersection(viewportPixels(t));
+    }
+
     void ensureObjects()
     {
         if (vertexBuffer == 0) {
-            glGenBuffers(1, &vertexBuffer);
-            glGenBuffers(1, &indexBuffer);
+            glCheck(glGenBuffers(1, &vertexBuffer));
+            glCheck(glGenBuffers(1, &indexBuffer));
             std::vector<GLushort> indices(kMaxQuadsPerBatch * 6);
             for (std::size_t q = 0; q < kMaxQuadsPerBatch; ++q) {
                 const auto base = static_cast<GLushort>(q * 4);
@@ -173,29 +320,29 @@ struct Renderer::Impl {
                 i[0] = base; i[1] = base + 1; i[2] = base + 2;
                 i[3] = base + 2; i[4] = base + 1; i[5] = base + 3;
             }
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
-                         indices.data(), GL_STATIC_DRAW);
+            glCheck(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer));
+            glCheck(glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                                 indices.data(), GL_STATIC_DRAW));
         }
         if (whiteTexture == 0) {
             const std::uint8_t white[4] = {255, 255, 255, 255};
-            glGenTextures(1, &whiteTexture);
-            glBindTexture(GL_TEXTURE_2D, whiteTexture);
+            glCheck(glGenTextures(1, &whiteTexture));
+            glCheck(glBindTexture(GL_TEXTURE_2D, whiteTexture));
             boundTexture = whiteTexture;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+            glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
+            glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
+            glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
+            glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
+            glCheck(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white));
         }
     }
 
     void applyTarget(const Target& t)
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-        glViewport(static_cast<GLint>(std::lround(t.viewport.origin.x)), static_cast<GLint>(std::lround(t.viewport.origin.y)),
-                   static_cast<GLsizei>(std::lround(t.viewport.size.width)),
-                   static_cast<GLsizei>(std::lround(t.viewport.size.height)));
+        glCheck(glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer));
+        glCheck(glViewport(static_cast<GLint>(std::lround(t.viewport.origin.x)), static_cast<GLint>(std::lround(t.viewport.origin.y)),
+                           static_cast<GLsizei>(std::lround(t.viewport.size.width)),
+                           static_cast<GLsizei>(std::lround(t.viewport.size.height))));
     }
 
     // Works out the target's clip in whole pixels and in design points.
@@ -221,7 +368,7 @@ struct Renderer::Impl {
         t.clipMaxY = (static_cast<float>(t.clipY1) - vy) * sy;
     }
 
-    GLClip glClipOf(const Target& t) const
+    static GLClip glClipOf(const Target& t)
     {
         GLClip c;
         if (!t.scissorOn) return c;
@@ -234,21 +381,13 @@ struct Renderer::Impl {
     {
         if (glClipKnown && glClip == c) return;
         if (!c.on) {
-            glDisable(GL_SCISSOR_TEST);
+            glCheck(glDisable(GL_SCISSOR_TEST));
         } else {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
+            glCheck(glEnable(GL_SCISSOR_TEST));
+            glCheck(glScissor(c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0));
         }
         glClip = c;
         glClipKnown = true;
-    }
-
-    // The batch can take a quad drawn under the GL clip `needed`: a cut quad (needsGL false) is
-    // already inside the current clip, so it also fits a batch scissored to that same clip.
-    bool clipFits(bool needsGL, const GLClip& current) const
-    {
-        if (needsGL) return batchClip == current;
-        return !batchClip.on || batchClip == current;
     }
 
     void setBlend(const BlendFunc& b)
@@ -256,8 +395,171 @@ struct Renderer::Impl {
         if (blend == b) return;
         // Alpha always composes "over" (or replaces, for a disabled blend): with straight-alpha
         // factors a render texture would come out translucent wherever a fade was drawn.
-        glBlendFuncSeparate(b.src, b.dst, GL_ONE, b.dst == GL_ZERO ? GL_ZERO : GL_ONE_MINUS_SRC_ALPHA);
+        glCheck(glBlendFuncSeparate(b.src, b.dst, GL_ONE, b.dst == GL_ZERO ? GL_ZERO : GL_ONE_MINUS_SRC_ALPHA));
         blend = b;
+    }
+
+    // The batch can take the command: same texture, program, blend and kind of primitive, and a
+    // clip it fits (a cut quad already lies inside the current clip, so it also fits a batch
+    // scissored to that same clip).
+    bool batchTakes(const DrawCommand& c, std::uint32_t textureName) const
+    {
+        if (batch.mode != c.key.mode || batch.textureName != textureName || batch.program != c.program.get() ||
+            !(batch.blend == c.blend) || vertices.size() >= kMaxQuadsPerBatch * 4)
+            return false;
+        if (c.needsGLClip) return batch.clip == c.clip;
+        return !batch.clip.on || batch.clip == c.clip;
+    }
+
+    // Draws the collected batch; under `pass`, only inside that rectangle.
+    void drawBatch(const Target& target, const PixelRect* pass)
+    {
+        if (vertices.empty()) return;
+        GLClip clip = batch.clip;
+        if (pass) {
+            const PixelRect r = clip.on ? clip.rect().intersection(*pass) : *pass;
+            clip = GLClip{true, r.x0, r.y0, std::max(r.x0, r.x1), std::max(r.y0, r.y1)};
+        }
+        GLProgram* program = batch.program;
+        if (!program || !program->isLinked()) program = GLProgramCache::shared().defaultProgram();
+        if ((clip.on && clip.rect().isEmpty()) || !program || !program->isLinked()) {
+            vertices.clear();
+            return;
+        }
+        ensureObjects();
+        Renderer& self = Renderer::shared();
+        self.useProgram(program->programId());
+        if (program->mvpMatrixLocation() >= 0) {
+            const Size size = target.pointSize;
+            const float w = size.width > 0 ? size.width : 1, h = size.height > 0 ? size.height : 1;
+            const GLfloat matrix[16] = {2.0f / w, 0, 0, 0, 0, 2.0f / h, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+            glCheck(glUniformMatrix4fv(program->mvpMatrixLocation(), 1, GL_FALSE, matrix));
+        }
+        self.bindTexture(batch.textureName != 0 ? batch.textureName : whiteTexture);
+        setBlend(batch.allReplace && batch.mode == GL_TRIANGLES ? BlendFunc::kDisable : batch.blend);
+        applyGLClip(clip);
+
+        glCheck(glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer));
+        glCheck(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                             GL_STREAM_DRAW));
+        const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+        glCheck(glEnableVertexAttribArray(GLProgram::kAttribPosition));
+        glCheck(glEnableVertexAttribArray(GLProgram::kAttribColor));
+        glCheck(glEnableVertexAttribArray(GLProgram::kAttribTexCoord));
+        glCheck(glVertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<const void*>(offsetof(Vertex, x))));
+        glCheck(glVertexAttribPointer(GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                      reinterpret_cast<const void*>(offsetof(Vertex, color))));
+        glCheck(glVertexAttribPointer(GLProgram::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<const void*>(offsetof(Vertex, u))));
+        if (batch.mode == GL_LINES) {
+            glCheck(glLineWidth(1.0f));
+            glCheck(glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size())));
+        } else {
+            glCheck(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer));
+            glCheck(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr));
+        }
+        ++drawCalls;
+        ++totalDrawCalls;
+        vertices.clear();
+    }
+
+    // Draws the commands in order, consecutive ones that share their state in one call; under
+    // `pass`, only those that touch it, scissored to it.
+    void execute(const std::vector<DrawCommand>& commands, const Target& target, const PixelRect* pass)
+    {
+        vertices.clear();
+        for (const DrawCommand& c : commands) {
+            if (pass && !c.bounds.intersects(*pass)) continue;
+            const std::uint32_t textureName = c.texture ? c.texture->name() : 0;
+            if (!vertices.empty() && !batchTakes(c, textureName)) drawBatch(target, pass);
+            if (vertices.empty()) {
+                batch.mode = c.key.mode;
+                batch.textureName = textureName;
+                batch.program = c.program.get();
+                batch.blend = c.blend;
+                batch.allReplace = true;
+                batch.clip = c.needsGLClip ? c.clip : GLClip{};
+            }
+            batch.allReplace = batch.allReplace && c.replaces;
+            const int count = c.key.mode == GL_LINES ? 2 : 4;
+            vertices.insert(vertices.end(), c.key.vertices, c.key.vertices + count);
+        }
+        drawBatch(target, pass);
+    }
+
+    // How many draw calls the commands make drawn whole (at least one).
+    std::size_t countBatches(const std::vector<DrawCommand>& commands) const
+    {
+        std::size_t batches = 1;
+        for (std::size_t i = 1; i < commands.size(); ++i) {
+            const DrawCommand& a = commands[i - 1];
+            const DrawCommand& b = commands[i];
+            if (a.key.mode != b.key.mode || a.texture != b.texture || a.program != b.program || !(a.blend == b.blend) ||
+                !(a.clip == b.clip) || a.needsGLClip != b.needsGLClip)
+                ++batches;
+        }
+        return batches;
+    }
+
+    // Draws what the current (non-screen) target has queued.
+    void executePending()
+    {
+        if (pending.empty()) return;
+        if (hasContext() && !targets.empty()) execute(pending, targets.back(), nullptr);
+        pending.clear();
+    }
+
+    void clearWholeScreen(const Target& screen)
+    {
+        // The whole framebuffer: what the viewport leaves out are the letterbox bars.
+        glCheck(glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer));
+        applyGLClip(GLClip{});
+        glCheck(glViewport(0, 0, static_cast<GLsizei>(screen.pixelSize.width), static_cast<GLsizei>(screen.pixelSize.height)));
+        glCheck(glClearColor(0, 0, 0, 1));
+        glCheck(glClear(GL_COLOR_BUFFER_BIT));
+        applyTarget(screen);
+        screenCleared = true;
+    }
+
+    // The offscreen copy of the screen for contexts that do not keep their framebuffer; false
+    // (once logged) when it cannot be made, and frames are then drawn whole into the window.
+    bool ensureSceneBuffer(int width, int height)
+    {
+        if (sceneBufferFailed) return false;
+        if (sceneFramebuffer != 0 && sceneGeneration == generation && sceneTexture &&
+            sceneTexture->pixelsWide() == width && sceneTexture->pixelsHigh() == height &&
+            sceneTexture->name() == sceneAttached)
+            return true;
+        if (sceneFramebuffer != 0 && sceneGeneration == generation) glCheck(glDeleteFramebuffers(1, &sceneFramebuffer));
+        sceneFramebuffer = 0;
+        sceneTexture = Texture2D::createEmpty(width, height);
+        if (!sceneTexture) {
+            sceneBufferFailed = true;
+            return false;
+        }
+        // Copied to the window pixel for pixel.
+        Renderer::shared().bindTexture(sceneTexture->name());
+        glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
+        glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
+        glCheck(glGenFramebuffers(1, &sceneFramebuffer));
+        glCheck(glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer));
+        glCheck(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture->name(), 0));
+        GLenum status = GL_FRAMEBUFFER_COMPLETE;
+        glCheck(status = glCheckFramebufferStatus(GL_FRAMEBUFFER));
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            log("[Error] -- screen copy framebuffer incomplete: %dx%d (status 0x%x), every frame drawn whole", width,
+                height, status);
+            glCheck(glDeleteFramebuffers(1, &sceneFramebuffer));
+            sceneFramebuffer = 0;
+            sceneTexture.reset();
+            sceneBufferFailed = true;
+            return false;
+        }
+        sceneAttached = sceneTexture->name();
+        sceneGeneration = generation;
+        previousValid = false;
+        return true;
     }
 };
 
@@ -274,106 +576,112 @@ void Renderer::addQuad(Texture2D* texture, GLProgram* program, const BlendFunc& 
 {
     Impl& d = *m_impl;
     ++d.quads;
+    if (d.targets.empty()) return;   // outside a frame and a render target: nothing to draw into
+    const Target& t = d.targets.back();
     Quad q = quad;
-    GLClip current;
+    const GLClip current = Impl::glClipOf(t);
     bool needsGL = false;
-    if (!d.targets.empty() && d.targets.back().scissorOn) {
-        const Target& t = d.targets.back();
-        current = d.glClipOf(t);
+    if (t.scissorOn) {
         const Cut cut = cutQuad(q, t.clipMinX, t.clipMinY, t.clipMaxX, t.clipMaxY);
         if (cut == Cut::kDropped) return;
         needsGL = cut == Cut::kNeedsGLScissor;
     }
-    if (!program) program = GLProgramCache::shared().defaultProgram();
-    const std::uint32_t textureName = texture ? texture->name() : 0;
-    if (!d.vertices.empty() &&
-        (d.mode != GL_TRIANGLES || d.batchTexture != textureName || d.batchProgram.get() != program ||
-         d.batchBlend != blend || !d.clipFits(needsGL, current) || d.vertices.size() >= kMaxQuadsPerBatch * 4))
-        flush();
-    if (d.vertices.empty()) d.batchClip = needsGL ? current : GLClip{};
-    d.mode = GL_TRIANGLES;
-    d.batchTexture = textureName;
-    d.batchProgram = program;
-    d.batchBlend = blend;
-    d.vertices.push_back(q.bl);
-    d.vertices.push_back(q.br);
-    d.vertices.push_back(q.tl);
-    d.vertices.push_back(q.tr);
+    GLProgram* standard = GLProgramCache::shared().defaultProgram();
+    if (!program) program = standard;
+    if (program == standard && drawsNothing(blend, q)) return;
+
+    const bool screen = d.onScreen();
+    DrawCommand& c = screen ? d.frame.commands().emplace_back() : d.pending.emplace_back();
+    c.key = DrawKey{};
+    c.key.mode = GL_TRIANGLES;
+    c.key.vertices[0] = q.bl;
+    c.key.vertices[1] = q.br;
+    c.key.vertices[2] = q.tl;
+    c.key.vertices[3] = q.tr;
+    c.texture = texture;
+    c.program = program;
+    c.blend = blend;
+    c.clip = current;
+    c.needsGLClip = needsGL;
+    const bool axisAligned = isAxisAligned(q);
+    c.replaces = false;
+    if (program == standard && blendsOver(blend) && isOpaqueColour(q) && axisAligned) {
+        const float u0 = std::min({q.bl.u, q.br.u, q.tl.u, q.tr.u}), u1 = std::max({q.bl.u, q.br.u, q.tl.u, q.tr.u});
+        const float v0 = std::min({q.bl.v, q.br.v, q.tl.v, q.tr.v}), v1 = std::max({q.bl.v, q.br.v, q.tl.v, q.tr.v});
+        c.replaces = !texture || texture->isOpaqueIn(u0, v0, u1, v1);
+    }
+    if (!screen) return;
+
+    c.bounds = Impl::boundsOf(t, c.key.vertices, 4);
+    if (needsGL && current.on) c.bounds = c.bounds.intersection(current.rect());
+    if (c.bounds.isEmpty()) {
+        d.frame.commands().pop_back();   // wholly outside the viewport or the clip
+        return;
+    }
+    c.covers = PixelRect{};
+    if (axisAligned && (c.replaces || blend == BlendFunc::kDisable)) {
+        c.covers = Impl::coverOf(t, q);
+        if (current.on) c.covers = c.covers.intersection(current.rect());
+    }
+    if (c.texture) {
+        c.key.textureSerial = c.texture->serial();
+        c.key.textureVersion = c.texture->version();
+    }
+    c.key.programSerial = program->serial();
+    c.key.blendSrc = blend.src;
+    c.key.blendDst = blend.dst;
+    c.finishKey();
 }
 
 void Renderer::addLine(const Vec2& from, const Vec2& to, const Color4F& color)
 {
     Impl& d = *m_impl;
+    if (d.targets.empty()) return;
+    const Target& t = d.targets.back();
     GLProgram* program = GLProgramCache::shared().defaultProgram();
+    const bool screen = d.onScreen();
+    DrawCommand& c = screen ? d.frame.commands().emplace_back() : d.pending.emplace_back();
+    const Color4B rgba(toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a));
+    c.key = DrawKey{};
+    c.key.mode = GL_LINES;
+    c.key.vertices[0] = Vertex{from.x, from.y, rgba, 0, 0};
+    c.key.vertices[1] = Vertex{to.x, to.y, rgba, 0, 0};
+    c.texture.reset();
+    c.program = program;
+    c.blend = BlendFunc::kAlphaNonPremultiplied;
     // Lines are not cut on the CPU: under a clip they take the GL scissor test.
-    const GLClip current = d.targets.empty() ? GLClip{} : d.glClipOf(d.targets.back());
-    if (!d.vertices.empty() &&
-        (d.mode != GL_LINES || d.batchTexture != 0 || d.batchProgram.get() != program ||
-         d.batchBlend != BlendFunc::kAlphaNonPremultiplied || d.batchClip != current ||
-         d.vertices.size() >= kMaxQuadsPerBatch * 4))
-        flush();
-    d.batchClip = current;
-    d.mode = GL_LINES;
-    d.batchTexture = 0;
-    d.batchProgram = program;
-    d.batchBlend = BlendFunc::kAlphaNonPremultiplied;
-    const Color4B c(toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a));
-    d.vertices.push_back(Vertex{from.x, from.y, c, 0, 0});
-    d.vertices.push_back(Vertex{to.x, to.y, c, 0, 0});
+    c.clip = Impl::glClipOf(t);
+    c.needsGLClip = true;
+    c.replaces = false;
+    c.covers = PixelRect{};
+    if (!screen) return;
+    c.bounds = Impl::boundsOf(t, c.key.vertices, 2);
+    if (c.clip.on) c.bounds = c.bounds.intersection(c.clip.rect());
+    if (c.bounds.isEmpty()) {
+        d.frame.commands().pop_back();
+        return;
+    }
+    c.key.programSerial = program ? program->serial() : 0;
+    c.key.blendSrc = c.blend.src;
+    c.key.blendDst = c.blend.dst;
+    c.finishKey();
 }
 
 void Renderer::flush()
 {
     Impl& d = *m_impl;
-    if (d.vertices.empty()) return;
-    if (!d.hasContext() || d.targets.empty()) {
-        // Nothing to draw into (no context, or drawing outside a frame): the batch is dropped.
-        d.vertices.clear();
-        d.batchProgram.reset();
+    if (!d.onScreen()) {
+        d.executePending();
         return;
     }
-    GLProgram* program = d.batchProgram.get();
-    if (!program || !program->isLinked()) program = GLProgramCache::shared().defaultProgram();
-    if (!program || !program->isLinked()) {
-        d.vertices.clear();
-        d.batchProgram.reset();
-        return;
-    }
-    d.ensureObjects();
-    useProgram(program->programId());
-    if (program->mvpMatrixLocation() >= 0) {
-        const Size size = d.targets.back().pointSize;
-        const float w = size.width > 0 ? size.width : 1, h = size.height > 0 ? size.height : 1;
-        const GLfloat matrix[16] = {2.0f / w, 0, 0, 0, 0, 2.0f / h, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
-        glUniformMatrix4fv(program->mvpMatrixLocation(), 1, GL_FALSE, matrix);
-    }
-    bindTexture(d.batchTexture != 0 ? d.batchTexture : d.whiteTexture);
-    d.setBlend(d.batchBlend);
-    d.applyGLClip(d.batchClip);
-
-    glBindBuffer(GL_ARRAY_BUFFER, d.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(Vertex)), d.vertices.data(),
-                 GL_STREAM_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(GLProgram::kAttribPosition);
-    glEnableVertexAttribArray(GLProgram::kAttribColor);
-    glEnableVertexAttribArray(GLProgram::kAttribTexCoord);
-    glVertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
-    glVertexAttribPointer(GLProgram::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    if (d.mode == GL_LINES) {
-        glLineWidth(1.0f);
-        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(d.vertices.size()));
-    } else {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.indexBuffer);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-    }
-    ++d.drawCalls;
-    d.vertices.clear();
-    d.batchProgram.reset();
+    // Someone needs the screen's pixels now: this frame is drawn whole, in the order it came.
+    if (!d.hasContext()) return;
+    if (!d.screenCleared) d.clearWholeScreen(d.targets.back());
+    d.execute(d.frame.commands(), d.targets.back(), nullptr);
+    auto& early = d.drawnEarly.commands();
+    early.insert(early.end(), std::make_move_iterator(d.frame.commands().begin()),
+                 std::make_move_iterator(d.frame.commands().end()));
+    d.frame.clear();
 }
 
 void Renderer::setScissor(const Rect* designRect)
@@ -381,7 +689,7 @@ void Renderer::setScissor(const Rect* designRect)
     Impl& d = *m_impl;
     if (d.targets.empty()) return;
     // No flush: quads are cut to the clip as they arrive, and a batch that needs the GL scissor
-    // test is flushed by the next quad that does not fit its clip.
+    // test is split from its neighbours when it is drawn.
     Target& t = d.targets.back();
     t.scissorOn = designRect != nullptr;
     if (designRect) t.scissor = *designRect;
@@ -393,47 +701,150 @@ bool Renderer::isScissorEnabled() const
     return !m_impl->targets.empty() && m_impl->targets.back().scissorOn;
 }
 
-void Renderer::beginFrame()
+void Renderer::beginFrame(FrameMode mode)
 {
     Impl& d = *m_impl;
-    d.vertices.clear();
-    d.batchProgram.reset();
+    d.frame.clear();
+    d.drawnEarly.clear();
+    d.pending.clear();
     d.drawCalls = 0;
     d.quads = 0;
     d.targets.clear();
     d.inFrame = true;
+    d.frameMode = mode;
+    d.screenCleared = false;
+    d.frameUnreliable = false;
+    d.report = FrameReport{};
     if (!d.hasContext()) return;
-    GLView::shared().getContext()->makeCurrent();
+    GLContext* context = GLView::shared().getContext();
+    context->makeCurrent();
     if (!d.defaultsSet) setGLDefaults();
+    d.frameFramebuffer = context->defaultFramebuffer();
+    d.lastFrameInSceneBuffer = false;
+    if (mode == FrameMode::ChangesOnly && !context->keepsFramebuffer()) {
+        const Size size = context->framebufferSize();
+        if (d.ensureSceneBuffer(static_cast<int>(size.width), static_cast<int>(size.height))) {
+            d.frameFramebuffer = d.sceneFramebuffer;
+            d.lastFrameInSceneBuffer = true;
+        }
+    }
     Target screen = d.screenTarget();
     d.targets.push_back(screen);
-    // Clear the whole framebuffer first: what the viewport leaves out are the letterbox bars.
-    glBindFramebuffer(GL_FRAMEBUFFER, screen.framebuffer);
-    d.applyGLClip(GLClip{});
-    glViewport(0, 0, static_cast<GLsizei>(screen.pixelSize.width), static_cast<GLsizei>(screen.pixelSize.height));
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     d.applyTarget(screen);
 }
 
-void Renderer::endFrame()
+bool Renderer::endFrame()
 {
     Impl& d = *m_impl;
-    flush();
+    d.executePending();   // a render target left open
+    bool drew = false;
+    if (d.hasContext() && !d.targets.empty() && d.targets.front().isScreen) {
+        // Render targets left open are dropped; the screen is at the bottom.
+        d.targets.resize(1);
+        const Target& screen = d.targets.front();
+        const ScreenIdentity id = Impl::identityOf(screen, d.generation);
+        GLContext* context = GLView::shared().getContext();
+        if (!d.drawnEarly.commands().empty() || d.screenCleared) {
+            // Flushed on request mid-frame: the rest in order, and no comparison.
+            d.execute(d.frame.commands(), screen, nullptr);
+            auto& early = d.drawnEarly.commands();
+            early.insert(early.end(), std::make_move_iterator(d.frame.commands().begin()),
+                         std::make_move_iterator(d.frame.commands().end()));
+            d.frame.commands().swap(early);
+            d.drawnEarly.clear();
+            drew = true;
+            d.report.full = true;
+        } else {
+            d.frame.dropHidden();
+            bool full = d.frameMode == FrameMode::Full || !d.previousValid ||
+                        !(d.previousIdentity == id) || RedrawTracker::isScreenLost();
+            std::vector<PixelRect> passes;
+            if (!full) {
+                const PixelRect viewport = Impl::viewportPixels(screen);
+                d.damage.reset(viewport);
+                d.frame.damageAgainst(d.previous, d.damage);
+                if (!d.damage.isEmpty()) {
+                    const long callsCost = d.countBatches(d.frame.commands()) * kDrawCallPixels;
+                    passes = d.damage.passes(kMostPasses, callsCost);
+                    long partialCost = 0;
+                    for (const PixelRect& r : passes) partialCost += r.area() + callsCost;
+                    if (partialCost >= viewport.area() + callsCost) full = true;
+                }
+            }
+            if (full) {
+                d.clearWholeScreen(screen);
+                d.execute(d.frame.commands(), screen, nullptr);
+                drew = true;
+                d.report.full = true;
+            } else if (!passes.empty()) {
+                glCheck(glClearColor(0, 0, 0, 1));
+                for (const PixelRect& pass : passes) {
+                    // The full frame's clear, then every draw that reaches the pass.
+                    d.applyGLClip(GLClip{true, pass.x0, pass.y0, pass.x1, pass.y1});
+                    glCheck(glClear(GL_COLOR_BUFFER_BIT));
+                    d.execute(d.frame.commands(), screen, &pass);
+                }
+                drew = true;
+                d.report.passes = std::move(passes);
+            }
+        }
+        if (drew) {
+            std::swap(d.previous, d.frame);
+            d.previous.releaseResources();
+            d.previousIdentity = id;
+            // In Full mode a window's framebuffer does not keep the frame for the next one.
+            d.previousValid = !d.frameUnreliable && (d.lastFrameInSceneBuffer || context->keepsFramebuffer());
+            if (d.report.full && d.previousValid) RedrawTracker::clearScreenLost();
+        }
+        d.applyGLClip(GLClip{});
+    }
+    d.frame.clear();
+    d.report.drew = drew;
     d.drawCallsLast = d.drawCalls;
     d.targets.clear();
     d.inFrame = false;
-    if (d.hasContext()) d.applyGLClip(GLClip{});
+    return drew;
 }
+
+void Renderer::resolveScreen()
+{
+    Impl& d = *m_impl;
+    if (!d.lastFrameInSceneBuffer || !d.sceneTexture || !d.hasContext()) return;
+    GLContext* context = GLView::shared().getContext();
+    const Size size = context->framebufferSize();
+    Target window;
+    window.framebuffer = context->defaultFramebuffer();
+    window.pixelSize = size;
+    window.viewport = Rect(0, 0, size.width, size.height);
+    window.pointSize = size;
+    d.applyTarget(window);
+    // The copy holds its rows bottom first, as GL wrote them: v runs up with y.
+    const Color4B white{255, 255, 255, 255};
+    d.vertices = {Vertex{0, 0, white, 0, 0}, Vertex{size.width, 0, white, 1, 0}, Vertex{0, size.height, white, 0, 1},
+                  Vertex{size.width, size.height, white, 1, 1}};
+    d.batch = Batch{};
+    d.batch.textureName = d.sceneTexture->name();
+    d.batch.program = GLProgramCache::shared().defaultProgram();
+    d.batch.blend = BlendFunc::kDisable;
+    d.drawBatch(window, nullptr);
+}
+
 
 int Renderer::drawCallsLastFrame() const { return m_impl->drawCallsLast; }
 int Renderer::drawCallsThisFrame() const { return m_impl->drawCalls; }
 int Renderer::quadsThisFrame() const { return m_impl->quads; }
+std::uint64_t Renderer::totalDrawCalls() const { return m_impl->totalDrawCalls; }
+const Renderer::FrameReport& Renderer::lastFrameReport() const { return m_impl->report; }
 
 void Renderer::pushRenderTarget(std::uint32_t framebuffer, int pixelsWide, int pixelsHigh)
 {
     Impl& d = *m_impl;
-    flush();
+    if (!d.onScreen()) d.executePending();   // the screen's frame waits for endFrame
+    if (framebuffer == d.previousIdentity.framebuffer && !(d.onScreen() && framebuffer == d.frameFramebuffer)) {
+        // Drawn over from outside the frame (the host's overlay): the next frame starts afresh.
+        d.previousValid = false;
+        RedrawTracker::noteScreenLost();
+    }
     Target t;
     t.framebuffer = framebuffer;
     t.pixelSize = Size(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
@@ -448,11 +859,11 @@ void Renderer::pushRenderTarget(std::uint32_t framebuffer, int pixelsWide, int p
 void Renderer::popRenderTarget()
 {
     Impl& d = *m_impl;
-    flush();
     if (d.targets.empty() || d.targets.back().isScreen) {
         log("[Error] -- pop render target failed: no render target is active, screen kept");
         return;
     }
+    d.executePending();
     d.targets.pop_back();
     if (!d.hasContext()) return;
     if (!d.targets.empty()) {
@@ -466,7 +877,7 @@ void Renderer::popRenderTarget()
         }
         d.applyTarget(d.targets.back());
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, GLView::shared().getContext()->defaultFramebuffer());
+        glCheck(glBindFramebuffer(GL_FRAMEBUFFER, GLView::shared().getContext()->defaultFramebuffer()));
         d.applyGLClip(GLClip{});
     }
 }
@@ -476,10 +887,14 @@ void Renderer::clearTarget(const Color4F& color)
     Impl& d = *m_impl;
     flush();
     if (!d.hasContext() || d.targets.empty()) return;
+    if (d.onScreen()) {
+        d.screenCleared = true;
+        d.frameUnreliable = true;
+    }
     d.applyGLClip(GLClip{});
-    glClearColor(color.r, color.g, color.b, color.a);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(0, 0, 0, 1);
+    glCheck(glClearColor(color.r, color.g, color.b, color.a));
+    glCheck(glClear(GL_COLOR_BUFFER_BIT));
+    glCheck(glClearColor(0, 0, 0, 1));
 }
 
 Size Renderer::currentTargetSize() const
@@ -492,8 +907,8 @@ void Renderer::bindTexture(std::uint32_t texture)
 {
     Impl& d = *m_impl;
     if (d.boundTexture == texture) return;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glCheck(glActiveTexture(GL_TEXTURE0));
+    glCheck(glBindTexture(GL_TEXTURE_2D, texture));
     d.boundTexture = texture;
 }
 
@@ -501,15 +916,14 @@ void Renderer::useProgram(std::uint32_t program)
 {
     Impl& d = *m_impl;
     if (d.usedProgram == program) return;
-    glUseProgram(program);
+    glCheck(glUseProgram(program));
     d.usedProgram = program;
 }
 
 void Renderer::forgetTexture(std::uint32_t texture)
 {
-    Impl& d = *m_impl;
-    if (!d.vertices.empty() && d.batchTexture == texture) flush();
-    if (d.boundTexture == texture) d.boundTexture = kUnknown;
+    // Queued draws hold their textures, so none is deleted before it is drawn.
+    if (m_impl->boundTexture == texture) m_impl->boundTexture = kUnknown;
 }
 
 void Renderer::forgetProgram(std::uint32_t program)
@@ -529,12 +943,18 @@ void Renderer::invalidateStateCache()
 void Renderer::contextLost()
 {
     Impl& d = *m_impl;
+    d.pending.clear();
+    d.frame.clear();
+    d.drawnEarly.clear();
+    d.previous.clear();
+    d.previousValid = false;
     d.vertices.clear();
-    d.batchProgram.reset();
     d.vertexBuffer = d.indexBuffer = d.whiteTexture = 0;
+    d.sceneFramebuffer = 0;   // its texture comes back blank with every other texture
     d.defaultsSet = false;
     d.targets.clear();
     ++d.generation;
+    RedrawTracker::noteScreenLost();
     invalidateStateCache();
 }
 
@@ -544,12 +964,12 @@ void Renderer::setGLDefaults()
 {
     Impl& d = *m_impl;
     invalidateStateCache();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glClearColor(0, 0, 0, 1);
+    glCheck(glDisable(GL_DEPTH_TEST));
+    glCheck(glDisable(GL_CULL_FACE));
+    glCheck(glEnable(GL_BLEND));
+    glCheck(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
+    glCheck(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+    glCheck(glClearColor(0, 0, 0, 1));
     d.defaultsSet = true;
 }
 

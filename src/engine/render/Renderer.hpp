@@ -5,11 +5,22 @@
 // skewed quads (and lines) take the GL scissor test and batch only with quads under the same clip.
 // Vertices arrive already in design (world) space; the renderer applies the projection of the
 // current target (the screen through the show-all viewport, or a render texture).
+//
+// The screen's frame is recorded, then drawn at endFrame(). A frame in ChangesOnly mode is
+// compared with the last one the screen's framebuffer holds: only the rectangles where a draw
+// was added, removed or changed are drawn again (cleared, then every draw touching them, under a
+// scissor), which gives exactly the pixels of a full redraw; a frame with no change draws nothing.
+// Where the context's framebuffer does not keep its pixels (a window), frames go into an
+// offscreen copy that resolveScreen() puts on the window. Draws nothing can see are left out: a
+// quad of opacity 0, and anything wholly under a later opaque quad; an opaque quad is drawn
+// without blending.
 #pragma once
 
 #include "engine/base/Geometry.hpp"
+#include "engine/render/DamageRegion.hpp"
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -55,12 +66,29 @@ public:
     // Draws what is queued.
     void flush();
 
-    // Frame bookkeeping, called by the director around each frame's visit.
-    void beginFrame();
-    void endFrame();
+    // Frame bookkeeping, called by the director around each frame's visit. Full draws the
+    // whole frame straight into the context's framebuffer; ChangesOnly draws what changed since
+    // the frame the screen holds (the director's frames).
+    enum class FrameMode { Full, ChangesOnly };
+    void beginFrame(FrameMode mode = FrameMode::Full);
+    // Draws the frame. False when a ChangesOnly frame found nothing to draw: the screen is as it was.
+    bool endFrame();
+    // Puts the last frame into the context's default framebuffer, where frames are drawn into the
+    // renderer's own copy; call before the context presents. Nothing to do otherwise.
+    void resolveScreen();
+
     int drawCallsLastFrame() const;
     int drawCallsThisFrame() const;
     int quadsThisFrame() const;
+    // Draw calls since the program started, every target included.
+    std::uint64_t totalDrawCalls() const;
+    // What the last frame drew: nothing, everything, or these rectangles (framebuffer pixels).
+    struct FrameReport {
+        bool drew = false;
+        bool full = false;
+        std::vector<PixelRect> passes;   // empty for a full frame
+    };
+    const FrameReport& lastFrameReport() const;
 
     // --- render targets ----------------------------------------------------
     // Draws go to a framebuffer of the given pixel size whose projection covers the same number
@@ -68,7 +96,8 @@ public:
     // previous one, the screen at the bottom. Both flush.
     void pushRenderTarget(std::uint32_t framebuffer, int pixelsWide, int pixelsHigh);
     void popRenderTarget();
-    // Clears the whole current target (scissor ignored) to the colour.
+    // Clears the whole current target (scissor ignored) to the colour. On the screen it also
+    // means the frame is drawn whole.
     void clearTarget(const Color4F& color);
     // The size in points that the current projection covers.
     Size currentTargetSize() const;

@@ -98,6 +98,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame)
 
 void Sprite::setTexture(Texture2D* texture)
 {
+    if (m_texture.get() != texture) markChanged();
     m_texture = texture;
     updateBlendForTexture();
     if (texture && (m_rect.size.width <= 0 || m_rect.size.height <= 0))
@@ -108,6 +109,7 @@ void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize)
 {
+    if (!(m_rect == rect) || m_rectRotated != rotated || !(m_frameOffset == Vec2())) markChanged();
     m_rect = rect;
     m_rectRotated = rotated;
     m_frameOffset = Vec2();
@@ -120,12 +122,35 @@ void Sprite::setDisplayFrame(SpriteFrame* frame)
         log("[Error] -- set display frame failed: no frame, sprite unchanged");
         return;
     }
+    if (isFrameDisplayed(frame) && getContentSize() == frame->getOriginalSize()) return;
     if (frame->getTexture() != m_texture.get()) {
         m_texture = frame->getTexture();
         updateBlendForTexture();
     }
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
     m_frameOffset = frame->getOffset();
+    markChanged();
+}
+
+void Sprite::setFlipX(bool flip)
+{
+    if (m_flipX == flip) return;
+    m_flipX = flip;
+    markChanged();
+}
+
+void Sprite::setFlipY(bool flip)
+{
+    if (m_flipY == flip) return;
+    m_flipY = flip;
+    markChanged();
+}
+
+void Sprite::setBlendFunc(const BlendFunc& blend)
+{
+    if (m_blend == blend) return;
+    m_blend = blend;
+    markChanged();
 }
 
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const
@@ -143,7 +168,7 @@ RefPtr<SpriteFrame> Sprite::getDisplayFrame() const
 void Sprite::updateBlendForTexture()
 {
     const bool premultiplied = !m_texture || m_texture->hasPremultipliedAlpha();
-    m_blend = premultiplied ? BlendFunc::kAlphaPremultiplied : BlendFunc::kAlphaNonPremultiplied;
+    setBlendFunc(premultiplied ? BlendFunc::kAlphaPremultiplied : BlendFunc::kAlphaNonPremultiplied);
     setOpacityModifyRGB(premultiplied);
 }
 

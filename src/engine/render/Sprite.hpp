@@ -46,12 +46,12 @@ public:
     // A new frame describing what is shown now (Animate keeps it to restore the original).
     RefPtr<SpriteFrame> getDisplayFrame() const;
 
-    void setFlipX(bool flip) { m_flipX = flip; }
-    void setFlipY(bool flip) { m_flipY = flip; }
+    void setFlipX(bool flip);
+    void setFlipY(bool flip);
     bool isFlipX() const { return m_flipX; }
     bool isFlipY() const { return m_flipY; }
 
-    void setBlendFunc(const BlendFunc& blend) { m_blend = blend; }
+    void setBlendFunc(const BlendFunc& blend);
     const BlendFunc& getBlendFunc() const { return m_blend; }
 
     bool supportsColorOpacity() const override { return true; }

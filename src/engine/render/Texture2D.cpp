@@ -1,11 +1,16 @@
 #include "engine/render/Texture2D.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/render/GLCheck.hpp"
+#include "engine/render/RedrawTracker.hpp"
 #include "engine/render/Renderer.hpp"
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_set>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -15,11 +20,12 @@ std::unordered_set<Texture2D*>& liveTextures()
     return *textures;
 }
 
-Image prepared(const Image& image)
+// Takes the image by value: a decoded picture is moved in and premultiplied in place, so a large
+// one is not held twice while it is uploaded.
+Image prepared(Image image)
 {
-    Image copy = image;
-    if (copy.hasAlpha()) copy.premultiplyAlpha();
-    return copy;
+    if (image.hasAlpha()) image.premultiplyAlpha();
+    return image;
 }
 } // namespace
 
@@ -38,7 +44,18 @@ RefPtr<Texture2D> Texture2D::createEmpty(int pixelsWide, int pixelsHigh)
     return adoptIfInit(new Texture2D(), &Texture2D::initEmpty, pixelsWide, pixelsHigh);
 }
 
-Texture2D::Texture2D() { liveTextures().insert(this); }
+Texture2D::Texture2D()
+{
+    static std::uint64_t nextSerial = 1;
+    m_serial = nextSerial++;
+    liveTextures().insert(this);
+}
+
+void Texture2D::noteContentsChanged()
+{
+    ++m_version;
+    RedrawTracker::noteChange();
+}
 
 Texture2D::~Texture2D()
 {
@@ -46,7 +63,7 @@ Texture2D::~Texture2D()
     if (m_name != 0) {
         Renderer::shared().forgetTexture(m_name);
         GLuint name = m_name;
-        glDeleteTextures(1, &name);
+        glCheck(glDeleteTextures(1, &name));
     }
 }
 
@@ -65,11 +82,29 @@ bool Texture2D::initWithImage(const Image& image)
     return upload(m_kept.data());
 }
 
+RefPtr<Texture2D> Texture2D::createWithEncodedBytes(const std::vector<std::uint8_t>& bytes, const std::string& what)
+{
+    return adoptIfInit(new Texture2D(), &Texture2D::initWithEncodedBytes, bytes, what);
+}
+
+bool Texture2D::initWithEncodedBytes(const std::vector<std::uint8_t>& bytes, const std::string& what)
+{
+    auto image = Image::decode(bytes, what);
+    if (!image) return false;
+    Image ready = prepared(std::move(*image));
+    m_width = ready.width();
+    m_height = ready.height();
+    m_premultiplied = true;
+    m_kept = bytes;
+    m_keptIsEncoded = true;
+    return upload(ready.pixels().data());
+}
+
 bool Texture2D::initWithFile(const std::string& filename)
 {
     auto image = Image::fromFile(filename);
     if (!image) return false;
-    Image ready = prepared(*image);
+    Image ready = prepared(std::move(*image));
     m_width = ready.width();
     m_height = ready.height();
     m_premultiplied = true;
@@ -92,16 +127,48 @@ bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh)
 bool Texture2D::upload(const std::uint8_t* pixels)
 {
     GLuint name = 0;
-    glGenTextures(1, &name);
+    glCheck(glGenTextures(1, &name));
     m_name = name;
     Renderer::shared().bindTexture(m_name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glCheck(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
+    glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
+    glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
     // Clamping is also what GLES 2 requires of textures whose sides are not powers of two.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
+    glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
+    glCheck(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels));
+    mapOpacity(pixels);
+    noteContentsChanged();
+    return true;
+}
+
+void Texture2D::mapOpacity(const std::uint8_t* pixels)
+{
+    m_opaqueBlocks.clear();
+    if (!pixels) return;
+    const int blocksWide = (m_width + kOpacityBlock - 1) / kOpacityBlock;
+    const int blocksHigh = (m_height + kOpacityBlock - 1) / kOpacityBlock;
+    m_opaqueBlocks.assign(static_cast<std::size_t>(blocksWide) * blocksHigh, true);
+    for (int y = 0; y < m_height; ++y) {
+        const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * m_width * 4;
+        const std::size_t blockRow = static_cast<std::size_t>(y / kOpacityBlock) * blocksWide;
+        for (int x = 0; x < m_width; ++x)
+            if (row[x * 4 + 3] != 255) m_opaqueBlocks[blockRow + x / kOpacityBlock] = false;
+    }
+}
+
+bool Texture2D::isOpaqueIn(float u0, float v0, float u1, float v1) const
+{
+    if (m_opaqueBlocks.empty() || m_width <= 0 || m_height <= 0) return false;
+    const int blocksWide = (m_width + kOpacityBlock - 1) / kOpacityBlock;
+    auto texel = [](float t, int size) { return std::clamp(static_cast<int>(std::floor(t * size)), 0, size - 1); };
+    const int x0 = texel(std::min(u0, u1), m_width) - 1, x1 = texel(std::max(u0, u1), m_width) + 1;
+    const int y0 = texel(std::min(v0, v1), m_height) - 1, y1 = texel(std::max(v0, v1), m_height) + 1;
+    const int bx0 = std::max(0, x0) / kOpacityBlock, bx1 = std::min(m_width - 1, x1) / kOpacityBlock;
+    const int by0 = std::max(0, y0) / kOpacityBlock, by1 = std::min(m_height - 1, y1) / kOpacityBlock;
+    for (int by = by0; by <= by1; ++by)
+        for (int bx = bx0; bx <= bx1; ++bx)
+            if (!m_opaqueBlocks[static_cast<std::size_t>(by) * blocksWide + bx]) return false;
     return true;
 }
 
@@ -110,7 +177,7 @@ bool Texture2D::reload()
     if (m_name != 0) {
         Renderer::shared().forgetTexture(m_name);
         GLuint name = m_name;
-        glDeleteTextures(1, &name);
+        glCheck(glDeleteTextures(1, &name));
         m_name = 0;
     }
     if (!m_sourcePath.empty()) {
@@ -121,7 +188,12 @@ bool Texture2D::reload()
         }
         m_width = image->width();
         m_height = image->height();
-        return upload(prepared(*image).pixels().data());
+        return upload(prepared(std::move(*image)).pixels().data());
+    }
+    if (m_keptIsEncoded) {
+        auto image = Image::decode(m_kept, "a texture after a lost context");
+        if (!image) return upload(nullptr);   // logged by the decoder; bytes that decoded once
+        return upload(prepared(std::move(*image)).pixels().data());
     }
     return upload(m_kept.empty() ? nullptr : m_kept.data());
 }

@@ -21,10 +21,14 @@ public:
     static RefPtr<Texture2D> createWithImage(const Image& image);
     // Decodes a file found through the search paths; the file is read again after a lost context.
     static RefPtr<Texture2D> createWithFile(const std::string& filename);
+    // Decodes encoded picture bytes (PNG, JPEG); keeps those bytes, not the decoded pixels, for a
+    // lost context: a picture's file is many times smaller than its pixels. `what` names it in logs.
+    static RefPtr<Texture2D> createWithEncodedBytes(const std::vector<std::uint8_t>& bytes, const std::string& what);
     // Storage without pixels (render textures); premultiplied, since drawing blends that way.
     static RefPtr<Texture2D> createEmpty(int pixelsWide, int pixelsHigh);
 
     bool initWithImage(const Image& image);
+    bool initWithEncodedBytes(const std::vector<std::uint8_t>& bytes, const std::string& what);
     bool initWithFile(const std::string& filename);
     bool initEmpty(int pixelsWide, int pixelsHigh);
 
@@ -34,6 +38,16 @@ public:
     Size getContentSize() const { return {static_cast<float>(m_width), static_cast<float>(m_height)}; }
     bool hasPremultipliedAlpha() const { return m_premultiplied; }
     const std::string& sourcePath() const { return m_sourcePath; }
+
+    // What the renderer compares frames by: the serial is never given to another texture, the
+    // version moves whenever the pixels do (an upload, a render texture drawn into).
+    std::uint64_t serial() const { return m_serial; }
+    std::uint64_t version() const { return m_version; }
+    void noteContentsChanged();
+    // Whether every texel a draw of the texture rectangle [u0, u1] × [v0, v1] can sample is
+    // opaque (filtering reaches one texel past the edges). Drawn at full opacity, such a quad
+    // hides what is below it. Render storage is never known to be opaque.
+    bool isOpaqueIn(float u0, float v0, float u1, float v1) const;
 
     // Forgets the GL name without deleting it (its context is gone).
     void invalidate() { m_name = 0; }
@@ -50,13 +64,19 @@ public:
 
 private:
     bool upload(const std::uint8_t* pixels);
+    void mapOpacity(const std::uint8_t* pixels);
 
     std::uint32_t m_name = 0;
+    std::uint64_t m_serial = 0;
+    std::uint64_t m_version = 0;
     int m_width = 0;
     int m_height = 0;
     bool m_premultiplied = false;
     std::string m_sourcePath;          // reload source when the texture came from a file
     std::vector<std::uint8_t> m_kept;  // reload source otherwise (empty for render storage)
+    bool m_keptIsEncoded = false;      // m_kept holds the picture's encoded bytes, not pixels
+    std::vector<bool> m_opaqueBlocks;  // per block of kOpacityBlock² texels, rows top first
+    static constexpr int kOpacityBlock = 16;
 };
 
 } // namespace engine

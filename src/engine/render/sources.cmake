@@ -2,14 +2,16 @@
 pkg_check_modules(MIRAV_GL REQUIRED IMPORTED_TARGET egl glesv2)
 pkg_check_modules(MIRAV_PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(MIRAV_JPEG REQUIRED IMPORTED_TARGET libjpeg)
-pkg_check_modules(MIRAV_SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
 target_sources(mirav_engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/GLCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GLContext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HeadlessContext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GLProgram.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GLProgramCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Renderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DrawList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DamageRegion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Texture2D.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpriteFrame.cpp
@@ -17,6 +19,5 @@ target_sources(mirav_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/NineSliceSprite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RenderTexture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContextRecovery.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SdlWindowContext.cpp
 )
-target_link_libraries(mirav_engine PUBLIC PkgConfig::MIRAV_GL PkgConfig::MIRAV_PNG PkgConfig::MIRAV_JPEG PkgConfig::MIRAV_SDL2)
+target_link_libraries(mirav_engine PUBLIC PkgConfig::MIRAV_GL PkgConfig::MIRAV_PNG PkgConfig::MIRAV_JPEG)

@@ -38,9 +38,10 @@ Texture2D* TextureCache::addImage(const std::string& filename)
 Texture2D* TextureCache::addImage(const std::vector<std::uint8_t>& bytes, const std::string& key)
 {
     if (Texture2D* cached = textureForKey(key)) return cached;
-    auto image = Image::decode(bytes, key);
-    if (!image) return nullptr;
-    return addImage(*image, key);
+    auto texture = Texture2D::createWithEncodedBytes(bytes, key);
+    if (!texture) return nullptr;   // the decoder logged why
+    m_textures[key] = texture;
+    return texture.get();
 }
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key)

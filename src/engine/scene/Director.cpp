@@ -8,6 +8,7 @@
 #include "engine/input/WheelDispatcher.hpp"
 #include "engine/input/TouchDispatcher.hpp"
 #include "engine/render/GLContext.hpp"
+#include "engine/render/RedrawTracker.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/GLView.hpp"
 #include "engine/scene/Scene.hpp"
@@ -135,6 +136,7 @@ void Director::applyPendingScene()
     if (auto* transition = dynamic_cast<TransitionScene*>(next.get())) {
         transition->setOutScene(old.get(), oldLeft);
         m_running = next;
+        Node::setNeedsRedraw();
         next->onEnter();   // enters the incoming scene
         return;
     }
@@ -144,6 +146,7 @@ void Director::applyPendingScene()
         if (oldLeft) old->cleanup();
     }
     m_running = next;
+    Node::setNeedsRedraw();
     next->onEnter();
     next->onEnterTransitionDidFinish();
 }
@@ -156,6 +159,7 @@ void Director::finishTransition()
     RefPtr<Scene> outgoing = transition->getOutScene();
     const bool cleanupOut = transition->m_cleanupOutScene;
     m_running = incoming;
+    Node::setNeedsRedraw();
     if (outgoing && outgoing != incoming) {
         outgoing->onExit();
         if (cleanupOut) outgoing->cleanup();
@@ -182,16 +186,36 @@ void Director::mainLoop()
     if (auto* transition = dynamic_cast<TransitionScene*>(m_running.get()); transition && transition->isFinished())
         finishTransition();
 
-    GLView& view = GLView::shared();
-    if (GLContext* context = view.getContext(); context && context->makeCurrent()) {
-        Renderer& renderer = Renderer::shared();
-        renderer.beginFrame();
-        if (m_running) m_running->visit(renderer, VisitState{});
-        renderer.endFrame();
-        context->present();
-    }
+    if (!m_drawOnDemand) drawFrame();
     drainAutoreleasePool();
     Clock::shared().advance(m_animationInterval);
+}
+
+bool Director::drawFrame()
+{
+    GLContext* context = GLView::shared().getContext();
+    if (!context || !context->makeCurrent()) return false;
+    const bool ownChanges = context->hasOwnChanges();
+    if (context->hidesFrame() && !m_redrawEveryFrame) {
+        // Nothing of the scene shows: the context draws its own over the whole frame. The scene's
+        // changes wait for the frame that shows it again.
+        if (!ownChanges) return false;
+        context->present();
+        ++m_presentedFrames;
+        return true;
+    }
+    if (!RedrawTracker::hasChanges() && !ownChanges && !m_redrawEveryFrame) return false;
+    Renderer& renderer = Renderer::shared();
+    renderer.beginFrame(m_redrawEveryFrame ? Renderer::FrameMode::Full : Renderer::FrameMode::ChangesOnly);
+    if (m_running) m_running->visit(renderer, VisitState{});
+    const bool changed = renderer.endFrame();
+    // Whatever the visit itself set is in the frame just drawn.
+    RedrawTracker::clearChanges();
+    if (!changed && !ownChanges && !m_redrawEveryFrame) return false;
+    renderer.resolveScreen();
+    context->present();
+    ++m_presentedFrames;
+    return true;
 }
 
 void Director::setAnimationInterval(double seconds)
@@ -232,6 +256,9 @@ void Director::reset()
     m_animationInterval = 1.0 / 60.0;
     m_animating = true;
     m_quitRequested = false;
+    m_drawOnDemand = false;
+    m_redrawEveryFrame = false;
+    RedrawTracker::noteScreenLost();
 }
 
 } // namespace engine

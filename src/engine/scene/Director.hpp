@@ -4,8 +4,10 @@
 // transition that uncovers it, on every pop and on popToRootScene. The root scene stays at the
 // bottom: popping it is refused.
 // One mainLoop() call is one frame of the animation interval (1/60 s): actions, then per-frame
-// updates, then timers; then the frame is drawn when GLView has a context; then the autorelease
-// pool drains and the clock advances.
+// updates, then timers; then the frame is drawn when GLView has a context and the picture can
+// have changed (RedrawTracker); then the autorelease pool drains and the clock advances. A frame
+// that changed nothing draws and presents nothing. Drawn on demand (headless runs), frames are
+// drawn only when drawFrame() is called: by whoever looks at the screen.
 #pragma once
 
 #include "engine/base/Geometry.hpp"
@@ -46,6 +48,18 @@ public:
     bool isTransitionRunning() const;
 
     void mainLoop();
+    // Draws the running scene when the picture can have changed since it was last drawn, or the
+    // context has drawing of its own to show, and presents it. True when a frame was presented.
+    bool drawFrame();
+    // On demand: mainLoop() leaves drawing to drawFrame() calls.
+    void setDrawOnDemand(bool onDemand) { m_drawOnDemand = onDemand; }
+    bool isDrawOnDemand() const { return m_drawOnDemand; }
+    // Every frame drawn whole and presented, changed or not: how frames were drawn before the
+    // engine tracked changes (the reference a test compares with, a benchmark's baseline).
+    void setRedrawEveryFrame(bool everyFrame) { m_redrawEveryFrame = everyFrame; }
+    bool isRedrawEveryFrame() const { return m_redrawEveryFrame; }
+    // Frames presented so far.
+    std::uint64_t getPresentedFrames() const { return m_presentedFrames; }
     // Frames run so far, the current one included, and their time in seconds (frames × interval).
     std::uint64_t getTotalFrames() const { return m_totalFrames; }
     double getTotalSeconds() const { return m_totalSeconds; }
@@ -92,6 +106,9 @@ private:
     bool m_animating = true;
     bool m_displayStats = false;
     bool m_quitRequested = false;
+    bool m_drawOnDemand = false;
+    bool m_redrawEveryFrame = false;
+    std::uint64_t m_presentedFrames = 0;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/scene/GLView.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/render/RedrawTracker.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,12 @@ GLView& GLView::shared()
 }
 
 GLView::GLView() { updateViewport(); }
+
+void GLView::setContext(GLContext* context)
+{
+    if (m_context != context) RedrawTracker::noteScreenLost();
+    m_context = context;
+}
 
 void GLView::setFrameSize(const Size& pixels)
 {
@@ -49,10 +56,14 @@ void GLView::setDesignResolutionSize(const Size& points, Policy policy)
 void GLView::updateViewport()
 {
     // Show-all: the largest scale at which the whole design area fits, centred, bars around it.
-    m_scale = std::min(m_frameSize.width / m_designSize.width, m_frameSize.height / m_designSize.height);
-    const float width = m_designSize.width * m_scale;
-    const float height = m_designSize.height * m_scale;
-    m_viewport = Rect((m_frameSize.width - width) / 2, (m_frameSize.height - height) / 2, width, height);
+    const float scale = std::min(m_frameSize.width / m_designSize.width, m_frameSize.height / m_designSize.height);
+    const float width = m_designSize.width * scale;
+    const float height = m_designSize.height * scale;
+    const Rect viewport((m_frameSize.width - width) / 2, (m_frameSize.height - height) / 2, width, height);
+    // A new frame or design size redraws the whole frame, bars included.
+    if (scale != m_scale || !(viewport == m_viewport)) RedrawTracker::noteScreenLost();
+    m_scale = scale;
+    m_viewport = viewport;
 }
 
 Vec2 GLView::convertScreenToView(const Vec2& screenPixels) const

@@ -16,7 +16,7 @@ public:
     GLView();
 
     // The context provider that presents frames (EGL surfaceless or an SDL window); borrowed.
-    void setContext(GLContext* context) { m_context = context; }
+    void setContext(GLContext* context);
     GLContext* getContext() const { return m_context; }
     bool hasContext() const { return m_context != nullptr; }
 

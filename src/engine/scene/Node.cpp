@@ -79,6 +79,7 @@ void Node::addChild(Node* child, int zOrder, int tag)
     child->m_zOrder = zOrder;
     child->m_tag = tag;
     child->m_arrival = g_nextArrival++;
+    setNeedsRedraw();
     childAdded(child);
     if (m_running) {
         child->onEnter();
@@ -107,6 +108,7 @@ void Node::removeChild(Node* child, bool cleanup)
     auto it = std::find(m_children.begin(), m_children.end(), keep);
     if (it != m_children.end()) m_children.erase(it);
     child->m_parent = nullptr;
+    setNeedsRedraw();
 }
 
 void Node::removeChildren(const std::vector<Node*>& children, bool cleanup)
@@ -155,6 +157,7 @@ void Node::reorderChild(Node* child, int zOrder)
     child->m_zOrder = zOrder;
     child->m_arrival = g_nextArrival++;
     m_childrenNeedSort = true;
+    setNeedsRedraw();
 }
 
 void Node::sortChildrenIfNeeded() const
@@ -205,13 +208,38 @@ Scene* Node::getScene() const
 
 // --- geometry -------------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) { m_position = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { m_anchorPoint = anchor; }
-void Node::ignoreAnchorPointForPosition(bool ignore) { m_ignoreAnchorPointForPosition = ignore; }
-void Node::setContentSize(const Size& size) { m_contentSize = size; }
-void Node::setScaleX(float scaleX) { m_scaleX = scaleX; }
-void Node::setScaleY(float scaleY) { m_scaleY = scaleY; }
-void Node::setRotation(float degrees) { m_rotation = degrees; }
+namespace {
+// Stores a new value and asks for a redraw, unless nothing changes: per-frame code that sets the
+// same value again must leave a still screen still.
+template <typename T>
+void assign(const Node& node, T& member, const T& value)
+{
+    if (member == value) return;
+    member = value;
+    node.markChanged();
+}
+} // namespace
+
+void Node::setPosition(const Vec2& position) { assign(*this, m_position, position); }
+void Node::setAnchorPoint(const Vec2& anchor) { assign(*this, m_anchorPoint, anchor); }
+void Node::ignoreAnchorPointForPosition(bool ignore) { assign(*this, m_ignoreAnchorPointForPosition, ignore); }
+void Node::setContentSize(const Size& size) { assign(*this, m_contentSize, size); }
+void Node::setScaleX(float scaleX) { assign(*this, m_scaleX, scaleX); }
+void Node::setScaleY(float scaleY) { assign(*this, m_scaleY, scaleY); }
+void Node::setRotation(float degrees) { assign(*this, m_rotation, degrees); }
+void Node::setOpacity(std::uint8_t opacity) { assign(*this, m_opacity, opacity); }
+void Node::setColor(const Color3B& color) { assign(*this, m_color, color); }
+void Node::setCascadeOpacityEnabled(bool enabled) { assign(*this, m_cascadeOpacity, enabled); }
+void Node::setCascadeColorEnabled(bool enabled) { assign(*this, m_cascadeColor, enabled); }
+void Node::setOpacityModifyRGB(bool value) { assign(*this, m_opacityModifyRGB, value); }
+
+void Node::setVisible(bool visible)
+{
+    // Hiding is a change too, though the node is hidden once it is made.
+    if (m_visible == visible) return;
+    m_visible = visible;
+    setNeedsRedraw();
+}
 
 Vec2 Node::getAnchorPointInPoints() const
 {
@@ -267,7 +295,12 @@ Rect Node::boundingBox() const
 
 // --- colour, program, drawing ---------------------------------------------------------------
 
-void Node::setShaderProgram(GLProgram* program) { m_shaderProgram = RefPtr<Ref>(program); }
+void Node::setShaderProgram(GLProgram* program)
+{
+    if (m_shaderProgram.get() == program) return;
+    m_shaderProgram = RefPtr<Ref>(program);
+    markChanged();
+}
 GLProgram* Node::getShaderProgram() const { return static_cast<GLProgram*>(m_shaderProgram.get()); }
 
 std::uint8_t Node::displayedOpacity(const VisitState& state) const

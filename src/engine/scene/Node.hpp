@@ -11,6 +11,7 @@
 
 #include "engine/base/Geometry.hpp"
 #include "engine/base/Ref.hpp"
+#include "engine/render/RedrawTracker.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -106,7 +107,7 @@ public:
     virtual void setRotation(float degrees);
     float getRotation() const { return m_rotation; }
 
-    virtual void setVisible(bool visible) { m_visible = visible; }
+    virtual void setVisible(bool visible);
     virtual bool isVisible() const { return m_visible; }
     // Visible itself and through every ancestor.
     bool isVisibleInTree() const;
@@ -122,16 +123,16 @@ public:
 
     // --- colour and opacity --------------------------------------------------
     virtual bool supportsColorOpacity() const { return false; }
-    virtual void setOpacity(std::uint8_t opacity) { m_opacity = opacity; }
+    virtual void setOpacity(std::uint8_t opacity);
     virtual std::uint8_t getOpacity() const { return m_opacity; }
-    virtual void setColor(const Color3B& color) { m_color = color; }
+    virtual void setColor(const Color3B& color);
     virtual const Color3B& getColor() const { return m_color; }
-    void setCascadeOpacityEnabled(bool enabled) { m_cascadeOpacity = enabled; }
+    void setCascadeOpacityEnabled(bool enabled);
     bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
-    void setCascadeColorEnabled(bool enabled) { m_cascadeColor = enabled; }
+    void setCascadeColorEnabled(bool enabled);
     bool isCascadeColorEnabled() const { return m_cascadeColor; }
     // Premultiplied textures pass this on ("opacity modifies colour").
-    virtual void setOpacityModifyRGB(bool value) { m_opacityModifyRGB = value; }
+    virtual void setOpacityModifyRGB(bool value);
     virtual bool isOpacityModifyRGB() const { return m_opacityModifyRGB; }
 
     // The program this node (and, unless they have their own, nothing else) draws with.
@@ -139,6 +140,15 @@ public:
     GLProgram* getShaderProgram() const;
 
     // --- drawing ------------------------------------------------------------
+    // The picture may have changed: the next frame is drawn.
+    static void setNeedsRedraw() { RedrawTracker::noteChange(); }
+    // This node's look changed: the next frame is drawn, unless the node is hidden (showing it
+    // again draws it). The engine's setters call it; a node that draws from state of its own
+    // calls it when that state changes.
+    void markChanged() const
+    {
+        if (isVisible()) setNeedsRedraw();
+    }
     // Draws this node and its subtree: children with negative z, self, then the rest.
     virtual void visit(Renderer& renderer, const VisitState& parent);
     // Draws this node alone; `state` already includes this node's transform, while its opacity

@@ -48,7 +48,11 @@ public:
     // Without bouncing a drag stops at the edges.
     void setBounceable(bool bounceable) { m_bounceable = bounceable; }
     bool isBounceable() const { return m_bounceable; }
-    void setClippingToBounds(bool clipping) { m_clipping = clipping; }
+    void setClippingToBounds(bool clipping)
+    {
+        if (clipping != m_clipping) markChanged();
+        m_clipping = clipping;
+    }
     bool isClippingToBounds() const { return m_clipping; }
     void setScrollCallback(ScrollCallback callback) { m_scrollCallback = std::move(callback); }
 

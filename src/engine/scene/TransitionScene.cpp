@@ -48,6 +48,8 @@ void TransitionScene::update(float deltaSeconds)
         m_elapsed = m_duration;
         m_finished = true;   // the director swaps scenes after this frame's tick
     }
+    // A transition draws by its progress (which scene shows, how far it has come).
+    setNeedsRedraw();
     progressChanged(progress());
 }
 

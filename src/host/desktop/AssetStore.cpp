@@ -58,9 +58,14 @@ std::optional<std::vector<std::uint8_t>> AssetStore::readBytes(const std::string
 {
     auto full = resolve(path, use);
     if (!full) return std::nullopt;
-    std::ifstream in(*full, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    std::ifstream in(*full, std::ios::binary | std::ios::ate);
+    // One allocation of the file's size: reading by iterator grows the buffer to twice a large
+    // picture's size, copying it on the way.
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    in.seekg(0);
+    if (!bytes.empty()) in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in || size < 0) {
         engine::log("[Error] -- asset unreadable: %s for %s, nothing read", path.c_str(), use);
         return std::nullopt;
     }

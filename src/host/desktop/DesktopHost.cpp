@@ -3,12 +3,16 @@
 #include "engine/base/Log.hpp"
 #include "engine/input/HoverDispatcher.hpp"
 #include "engine/input/TouchDispatcher.hpp"
-#include "engine/render/SdlWindowContext.hpp"
+#include "engine/render/RedrawTracker.hpp"
 #include "engine/scene/GLView.hpp"
 #include "host/desktop/HostOverlay.hpp"
 #include "host/desktop/InputMapper.hpp"
+#include "host/desktop/SdlWindowContext.hpp"
 
 #include <SDL.h>
+
+#include <chrono>
+#include <thread>
 
 namespace host {
 namespace {
@@ -30,6 +34,19 @@ DesktopHost::DesktopHost(DesktopHostConfig config)
     if (!m_config.sdResourceDirectory.empty()) roots.push_back(m_config.sdResourceDirectory);
     m_assets.setRoots(roots);
     m_launcher.setWritableDirectory(m_config.writableDirectory);
+    // Alarms ring on the mixer's stream, the host's own player: the game's four channels and
+    // their delegates never hear of a ring.
+    AlarmService::Player player;
+    player.play = [this](const std::string& path) {
+        Mixer& mixer = m_sound.mixer();
+        mixer.clearStream();
+        if (auto sound = m_sound.load(path, "an alarm's voice")) mixer.queueStream(sound->samples.data(), sound->frames());
+    };
+    player.silence = [this] { m_sound.mixer().clearStream(); };
+    player.isSounding = [this] { return m_sound.mixer().streamQueuedFrames() > 0; };
+    player.reloadList = [this] { post([](HostListener& listener) { listener.hostAlarmsDidChange(); }); };
+    player.tellMissed = [this](const std::string& message) { m_launcher.showDialog(std::string("アラーム"), message, "OK"); };
+    m_launcher.alarms().setPlayer(std::move(player));
 }
 
 DesktopHost::~DesktopHost()
@@ -37,7 +54,11 @@ DesktopHost::~DesktopHost()
     if (Host::current() == this) Host::setCurrent(nullptr);
 }
 
-void DesktopHost::start() { m_sound.start(!m_config.headless); }
+void DesktopHost::start()
+{
+    m_sound.start(!m_config.headless);
+    m_launcher.alarms().start();
+}
 
 void DesktopHost::setWindow(SDL_Window* window)
 {
@@ -63,11 +84,32 @@ bool DesktopHost::pumpEvents()
     return !m_input->isQuitRequested();
 }
 
+bool DesktopHost::waitForInput(double seconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    if (!m_window) {
+        std::this_thread::sleep_until(deadline);
+        return true;
+    }
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) break;
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(left)) == 1) m_input->handle(event);
+        if (m_input->isQuitRequested()) return false;
+    }
+    // What is left is less than a millisecond.
+    std::this_thread::sleep_until(deadline);
+    return !m_input->isQuitRequested();
+}
+
 void DesktopHost::beginFrame()
 {
     m_sound.advanceFrame();
     if (m_movie.isOpen() && !m_inBackground && !m_movie.advance(kFrameSeconds)) endMovie(true);
     m_launcher.reapChildren();
+    m_launcher.alarms().update();
 
     // Reports may make the game call the host again; those wait for the next frame.
     std::vector<MixerReport> sound = m_sound.takeReports();
@@ -166,6 +208,11 @@ void DesktopHost::handleWindowEvent(int windowEvent)
         if (w > 0 && h > 0) engine::GLView::shared().setFrameSize({static_cast<float>(w), static_cast<float>(h)});
         break;
     }
+    case SDL_WINDOWEVENT_EXPOSED:
+        // The window system lost what was on screen (uncovered, restored): a still screen draws
+        // nothing by itself, so the next frame is drawn whole.
+        engine::RedrawTracker::noteScreenLost();
+        break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
         setInBackground(true);
@@ -262,8 +309,8 @@ void DesktopHost::changeOrientation(int orientation)
     }
     if ((m_orientation == 1) == portrait) return;
     // The design space turns with the window; the display may be too small for the turned size.
-    using Size = engine::SdlWindowContext::WindowSize;
-    engine::SdlWindowContext::placeOnDisplay(m_window, m_orientation == 1 ? Size{m_landscapeHeight, m_landscapeWidth}
+    using Size = SdlWindowContext::WindowSize;
+    SdlWindowContext::placeOnDisplay(m_window, m_orientation == 1 ? Size{m_landscapeHeight, m_landscapeWidth}
                                                                            : Size{m_landscapeWidth, m_landscapeHeight});
 }
 

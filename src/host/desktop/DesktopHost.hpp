@@ -63,6 +63,9 @@ public:
     // Reads the window's events and feeds the touch and key dispatchers, and plays one frame of
     // key gestures. Returns false once the player asked to close the window.
     bool pumpEvents();
+    // Sleeps up to `seconds`, handling window input as it arrives (no key gesture steps: those
+    // go by frames). False once the player asked to close the window. Headless: sleeps.
+    bool waitForInput(double seconds);
     void beginFrame();
 
     // Minimised / restored windows: the program's background and foreground entries. Sound

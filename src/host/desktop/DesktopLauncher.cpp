@@ -18,18 +18,6 @@ extern char** environ;
 
 namespace host {
 
-void AlarmService::add(int alarmId)
-{
-    m_scheduled.insert(alarmId);
-    engine::log("[Host] alarm %d scheduled", alarmId);
-}
-
-void AlarmService::remove(int alarmId)
-{
-    m_scheduled.erase(alarmId);
-    engine::log("[Host] alarm %d cancelled", alarmId);
-}
-
 DesktopLauncher::~DesktopLauncher() { reapChildren(); }
 
 bool DesktopLauncher::isWebAddress(const std::string& url)

@@ -5,8 +5,9 @@
 // logged instead.
 #pragma once
 
+#include "host/desktop/AlarmService.hpp"
+
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -16,26 +17,17 @@ struct SDL_Window;
 
 namespace host {
 
-// The desktop's alarm service: keeps the scheduled alarm ids. Ringing comes with the alarms
-// of the voice clock; here each call is logged and remembered.
-class AlarmService {
-public:
-    void add(int alarmId);
-    void remove(int alarmId);
-    bool isScheduled(int alarmId) const { return m_scheduled.count(alarmId) != 0; }
-    const std::set<int>& scheduled() const { return m_scheduled; }
-
-private:
-    std::set<int> m_scheduled;
-};
-
 class DesktopLauncher {
 public:
     DesktopLauncher() = default;
     ~DesktopLauncher();
 
     void setWindow(SDL_Window* window) { m_window = window; }   // borrowed; null when headless
-    void setWritableDirectory(const std::string& dir) { m_writableDirectory = dir; }
+    void setWritableDirectory(const std::string& dir)
+    {
+        m_writableDirectory = dir;
+        m_alarms.setWritableDirectory(dir);
+    }
     // The opener program ("xdg-open" unless set; tests point it elsewhere).
     void setOpener(const std::string& program) { m_opener = program; }
 

@@ -77,6 +77,13 @@ void InputMapper::handleKey(const SDL_Event& event, bool down)
         else if (key == SDLK_ESCAPE) m_host.cancelTextEntry();
         return;
     }
+    // A ringing alarm takes Enter (stop) and S (snooze) before the game.
+    AlarmService& alarms = m_host.launcher().alarms();
+    if (alarms.ringing() && (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_s)) {
+        if (key == SDLK_s) alarms.snooze();
+        else alarms.stop();
+        return;
+    }
     switch (key) {
     case SDLK_ESCAPE: m_host.pressKey(engine::Key::Escape); break;
     case SDLK_F1:

@@ -20,7 +20,6 @@ namespace {
 
 constexpr float kPushFadeSeconds = 0.3f;
 constexpr float kReplaceFadeSeconds = 0.5f;
-constexpr int kTitleRequest = -2;   // the root scene opens the title (GameManager::nextSceneRequest)
 
 // Route subevents of character types 1-7, in type order.
 constexpr std::array<const char*, 7> kRouteNames = {"朱雀", "白虎", "玄武", "青龍", "麒麟", "師匠", "鳳凰"};
@@ -128,6 +127,16 @@ void EventScene::onReenter()
         static const std::vector<engine::RefPtr<EventWord>> kNoWords;
         const auto& words = m_functionId == kEventFunctionID::Question ? kNoWords : element->getWordList();
         m_novelNode->setNovelTextAndWordList(element->getValue().c_str(), words, m_novelNode->isKidoku());
+    }
+    EventFudoNode* fudo = m_novelNode ? m_novelNode->getFudoNode() : nullptr;
+    if (fudo && element && fudo->isVisible() && m_functionId == kEventFunctionID::Fudo)
+        m_novelNode->setFudoTextAndWordList(element->getValue().c_str(), element->getWordList(), true, false,
+                                            m_novelNode->isKidoku());
+    if (m_sceneMode == SceneMode::Selection) {
+        if (auto* panel = dynamic_cast<EventSelectionNode*>(getChildByTag(kSelectionTag))) {
+            const engine::Value* settings = GameDataUtil::getCoreDataObject("環境設定");
+            panel->setKidoku(settings && settings->get("既読表示フラグ").asBool());
+        }
     }
     if (m_menuNode) m_menuNode->setEnableMenu(true);
 }
@@ -261,36 +270,6 @@ void EventScene::replaceScene(engine::Scene* next)
     engine::Director::shared().replaceScene(engine::TransitionFade::create(kReplaceFadeSeconds, next).get());
     m_sceneChanging = true;
     if (m_menuNode) m_menuNode->setEnableMenu(false);
-}
-
-void EventScene::backScene(bool toNext)
-{
-    if (m_sceneChanging) return;
-    GameManager& manager = GameManager::sharedGameManager();
-    manager.playBackgroundMusic(0);
-    stopAllSound();
-    // Only the story's own touch handling goes: the screens below keep theirs.
-    m_storyTouchEnabled = false;
-    setTouchEnabled(false);
-    if (m_menuNode) m_menuNode->setEnableMenu(false);
-    engine::Director& director = engine::Director::shared();
-    if (m_recollection) {
-        manager.inStoryScene = false;
-        m_sceneChanging = true;
-        director.popScene(engine::TransitionFade::maker(
-            kPushFadeSeconds, toNext ? engine::Color3B::white() : engine::Color3B::black()));
-        return;
-    }
-    if (toNext) {
-        notYetBuilt("the screen after a story (scenario select, character page)");
-        return;
-    }
-    // The title is the root scene's to open: the story asks for it and unwinds to the root.
-    manager.nextSceneRequest = kTitleRequest;
-    manager.loadIntoStory = false;
-    manager.inStoryScene = false;
-    m_sceneChanging = true;
-    director.popToRootScene(engine::TransitionFade::maker(kReplaceFadeSeconds));
 }
 
 // ---- helpers for the stage ---------------------------------------------------------------------

@@ -3,7 +3,7 @@
 #include "engine/actions/InstantActions.hpp"
 #include "engine/actions/IntervalActions.hpp"
 
-#include "../scene/EngineTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
 
 using namespace engine;
 using ActionManagerTest = enginetest::EngineTest;

@@ -3,7 +3,7 @@
 #include "engine/render/Sprite.hpp"
 #include "engine/resources/TextureCache.hpp"
 
-#include "../scene/EngineTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
 
 using namespace engine;
 using enginetest::EngineTest;

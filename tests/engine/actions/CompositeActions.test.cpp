@@ -2,7 +2,7 @@
 #include "engine/actions/InstantActions.hpp"
 #include "engine/actions/IntervalActions.hpp"
 
-#include "../scene/EngineTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "engine/actions/Easing.hpp"
 #include "engine/actions/IntervalActions.hpp"
 
-#include "../scene/EngineTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
 
 #include <cmath>
 #include <functional>

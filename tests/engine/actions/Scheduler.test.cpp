@@ -1,6 +1,6 @@
 #include "engine/actions/Scheduler.hpp"
 
-#include "../scene/EngineTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
 
 #include <string>
 #include <vector>

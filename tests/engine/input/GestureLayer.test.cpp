@@ -1,8 +1,8 @@
 #include "engine/input/GestureLayer.hpp"
 #include "engine/input/TouchDispatcher.hpp"
 
-#include "../scene/EngineTestSupport.hpp"
-#include "InputTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
+#include "support/InputTestSupport.hpp"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "engine/input/HoverDispatcher.hpp"
 
-#include "../scene/EngineTestSupport.hpp"
-#include "InputTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
+#include "support/InputTestSupport.hpp"
 
 using namespace engine;
 using HoverDispatcherTest = enginetest::EngineTest;

@@ -1,7 +1,7 @@
 #include "engine/input/KeyDispatcher.hpp"
 #include "engine/scene/Layer.hpp"
 
-#include "../scene/EngineTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
 
 using namespace engine;
 using enginetest::runFrames;

@@ -2,8 +2,8 @@
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/TransitionFade.hpp"
 
-#include "../scene/EngineTestSupport.hpp"
-#include "InputTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
+#include "support/InputTestSupport.hpp"
 
 #include <memory>
 

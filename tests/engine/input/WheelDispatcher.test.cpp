@@ -1,8 +1,8 @@
 // The wheel goes to handlers in priority order until one takes it.
 #include "engine/input/WheelDispatcher.hpp"
 
-#include "InputTestSupport.hpp"
-#include "../scene/EngineTestSupport.hpp"
+#include "support/InputTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
 // The on/off switch through the real touch dispatcher: taps toggle, drags decide where they are
 // let go, cancels and disabled switches change nothing, and the callback hears changes only.
-#include "../input/InputTestSupport.hpp"
-#include "../scene/EngineTestSupport.hpp"
+#include "support/InputTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
 
 #include "engine/menu/ControlSwitch.hpp"
 #include "engine/render/Sprite.hpp"

@@ -2,8 +2,8 @@
 #include "engine/menu/MenuItemToggle.hpp"
 #include "engine/scene/Layer.hpp"
 
-#include "../input/InputTestSupport.hpp"
-#include "../scene/EngineTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
+#include "support/InputTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "engine/menu/MenuItemSprite.hpp"
 #include "engine/render/Sprite.hpp"
 
-#include "../render/GLTestSupport.hpp"
 #include "../text/TextTestSupport.hpp"
+#include "support/GLTestSupport.hpp"
 
 #include "engine/base/Log.hpp"
 

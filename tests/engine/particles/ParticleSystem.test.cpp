@@ -1,5 +1,5 @@
-#include "../render/GLTestSupport.hpp"
-#include "../scene/EngineTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
+#include "support/GLTestSupport.hpp"
 
 #include "engine/base/PropertyList.hpp"
 #include "engine/base/Random.hpp"
@@ -21,7 +21,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // A description with nothing random in it: every variance 0 unless a test sets one.
-Value description(std::map<std::string, std::string> overrides = {})
+Value description(const std::map<std::string, std::string>& overrides = {})
 {
     std::map<std::string, std::string> fields = {
         {"maxParticles", "100"}, {"duration", "-1"}, {"emitterType", "0"}, {"particleLifespan", "2"},

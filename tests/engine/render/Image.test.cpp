@@ -1,4 +1,4 @@
-#include "GLTestSupport.hpp"
+#include "support/GLTestSupport.hpp"
 
 #include "engine/render/Image.hpp"
 

@@ -1,6 +1,6 @@
 // The nine-slice sprite: corners keep their pixels, edges and centre stretch, and a size below
 // the corners shrinks them instead of turning the picture inside out.
-#include "GLTestSupport.hpp"
+#include "support/GLTestSupport.hpp"
 
 #include "engine/render/NineSliceSprite.hpp"
 

@@ -1,4 +1,4 @@
-#include "../render/GLTestSupport.hpp"
+#include "support/GLTestSupport.hpp"
 
 #include "engine/render/Image.hpp"
 #include "engine/render/SpriteFrame.hpp"

@@ -3,7 +3,7 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Director.hpp"
 
-#include "EngineTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
 
 using namespace engine;
 using DirectorTest = enginetest::EngineTest;

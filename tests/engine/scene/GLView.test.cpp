@@ -1,6 +1,6 @@
 #include "engine/scene/GLView.hpp"
 
-#include "EngineTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
 
 using namespace engine;
 using GLViewTest = enginetest::EngineTest;

@@ -3,8 +3,8 @@
 #include "engine/scene/LayerRGBA.hpp"
 #include "engine/scene/TransitionFade.hpp"
 
-#include "../render/GLTestSupport.hpp"
-#include "EngineTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
+#include "support/GLTestSupport.hpp"
 
 using namespace engine;
 using enginetest::runFrames;

@@ -3,8 +3,8 @@
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/Node.hpp"
 
-#include "../render/GLTestSupport.hpp"
-#include "EngineTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
+#include "support/GLTestSupport.hpp"
 
 #include <functional>
 #include <vector>

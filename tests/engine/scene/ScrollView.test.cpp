@@ -2,8 +2,8 @@
 // into range, and every offset change is reported in the frame it happens.
 #include "engine/scene/ScrollView.hpp"
 
-#include "../input/InputTestSupport.hpp"
-#include "EngineTestSupport.hpp"
+#include "support/InputTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
 
 using namespace engine;
 using enginetest::runFrames;

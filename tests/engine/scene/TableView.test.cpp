@@ -1,7 +1,7 @@
 // The table view over a recording data source and delegate: rows in order from the top, cells in
 // view only and reused, row sizes per index, and what a touch tells the delegate.
-#include "../input/InputTestSupport.hpp"
-#include "EngineTestSupport.hpp"
+#include "support/InputTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
 
 #include "engine/scene/TableView.hpp"
 
@@ -11,7 +11,7 @@ using enginetest::screenOf;
 namespace {
 class Rows : public TableViewDataSource, public TableViewDelegate {
 public:
-    explicit Rows(std::vector<float> heights) : heights(std::move(heights)) {}
+    explicit Rows(std::vector<float> rowHeights) : heights(std::move(rowHeights)) {}
     Size tableCellSizeForIndex(TableView*, unsigned idx) override { return {270, heights[idx]}; }
     RefPtr<TableViewCell> tableCellAtIndex(TableView* table, unsigned idx) override
     {

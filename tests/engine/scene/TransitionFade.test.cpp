@@ -1,8 +1,9 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/TransitionFade.hpp"
 
-#include "EngineTestSupport.hpp"
+#include "support/EngineTestSupport.hpp"
 
+#include <cmath>
 #include <functional>
 
 using namespace engine;
@@ -77,7 +78,7 @@ TEST_F(TransitionFadeTest, FadeTransitionsEnterTheIncomingSceneAtTheStartAndSwap
         EXPECT_TRUE(top->isRunning()) << "the outgoing scene runs until the end";
 
         // Up to the colour at the midpoint, clear again at the end.
-        const int frames = static_cast<int>(c.seconds * 60 + 0.5f);
+        const int frames = static_cast<int>(std::lround(c.seconds * 60));
         runFrames(frames / 2 - 1);
         EXPECT_GE(fade->getCoverOpacity(), 240);
         runFrames(frames / 2 - 1);

@@ -1,7 +1,7 @@
 // The voice clock's transitions, drawn headless: a red scene leaves, a blue one comes in. The
 // screen is sampled at design points while the change runs; the stack changes as for any
 // transition (entry at the start, the swap at the end).
-#include "../render/GLTestSupport.hpp"
+#include "support/GLTestSupport.hpp"
 
 #include "engine/base/Log.hpp"
 #include "engine/scene/Director.hpp"

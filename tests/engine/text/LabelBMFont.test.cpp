@@ -1,6 +1,6 @@
 #include "TextTestSupport.hpp"
 
-#include "../render/GLTestSupport.hpp"
+#include "support/GLTestSupport.hpp"
 
 #include "engine/base/Log.hpp"
 #include "engine/render/Renderer.hpp"

@@ -2,7 +2,7 @@
 // (" AB.gあい漢字■", nothing else), clean font and texture caches, and a log capture.
 #pragma once
 
-#include "../render/GLTestSupport.hpp"
+#include "support/GLTestSupport.hpp"
 
 #include "engine/text/BMFontConfiguration.hpp"
 #include "engine/text/LabelBMFont.hpp"

@@ -1,7 +1,7 @@
 // Packaged assets come from scripts and save files: only paths inside the resource directories
 // are read, the main directory before the second one.
 #include "host/desktop/AssetStore.hpp"
-#include "tests/host/support/TestAssets.hpp"
+#include "support/TestAssets.hpp"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,9 @@
 #include "engine/scene/LayerColor.hpp"
 #include "engine/scene/Scene.hpp"
 #include "host/desktop/DesktopHost.hpp"
+#include "support/GLTestSupport.hpp"
+#include "support/TestAssets.hpp"
 #include "tests/host/support/RecordingListener.hpp"
-#include "tests/host/support/TestAssets.hpp"
 #include "tools/moviegen/MovieEncoder.hpp"
 
 #include <gtest/gtest.h>
@@ -203,7 +204,7 @@ TEST_F(DesktopHostTest, StoppedMovieLeavesTheScreenWithoutAReport)
 TEST_F(DesktopHostTest, MovieIsDrawnOverTheSceneInsideBlackBars)
 {
     auto context = engine::HeadlessContext::create(200, 150);
-    if (!context) GTEST_SKIP() << "no EGL device";
+    if (!context) MIRAV_SKIP_WITHOUT_GL("no EGL device");
     writeMovie(resources.path() / "movie/movie_004.mg", 30, 30, false);
     engine::GLView& view = engine::GLView::shared();
     view.setFrameSize({200, 150});
@@ -297,13 +298,6 @@ TEST_F(DesktopHostTest, LauncherServicesWithoutADisplayAreLogged)
     host.showDialog(std::nullopt, "message", "Close");
     EXPECT_TRUE(log.has("dialog: 確認 / 保存しました [OK]"));
     EXPECT_TRUE(log.has("dialog: message [Close]"));
-
-    host.addAlarm(3);
-    host.addAlarm(4);
-    host.deleteAlarm(3);
-    EXPECT_EQ(host.launcher().alarms().scheduled(), (std::set<int>{4}));
-    EXPECT_TRUE(log.has("alarm 3 scheduled"));
-    EXPECT_TRUE(log.has("alarm 3 cancelled"));
 
     host.changeOrientation(1);
     EXPECT_EQ(host.orientation(), 1);

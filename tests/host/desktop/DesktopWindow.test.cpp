@@ -1,8 +1,8 @@
 // The desktop window against a display: it opens and turns no larger than the display's usable
 // area, aspect kept. SDL's offscreen driver gives a 1024 × 768 display on every machine, so the
 // sizes are the same with or without a screen.
-#include "engine/render/SdlWindowContext.hpp"
 #include "host/desktop/DesktopHost.hpp"
+#include "host/desktop/SdlWindowContext.hpp"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -13,12 +13,12 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-using engine::SdlWindowContext;
+using host::SdlWindowContext;
 using WindowSize = SdlWindowContext::WindowSize;
 
-namespace engine {
+namespace host {
 void PrintTo(const SdlWindowContext::WindowSize& size, std::ostream* out) { *out << size.width << "x" << size.height; }
-} // namespace engine
+} // namespace host
 
 namespace {
 

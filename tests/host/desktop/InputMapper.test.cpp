@@ -9,8 +9,8 @@
 #include "engine/scene/Scene.hpp"
 #include "host/desktop/DesktopHost.hpp"
 #include "host/desktop/InputMapper.hpp"
+#include "support/TestAssets.hpp"
 #include "tests/host/support/RecordingListener.hpp"
-#include "tests/host/support/TestAssets.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -7,13 +7,11 @@
 #include "app/bridge/SoundEngineDelegate.hpp"
 #include "engine/scene/Node.hpp"
 #include "host/jni/JniHost.hpp"
+#include "support/TestAssets.hpp"
 #include "tests/host/jni/JvmFixture.hpp"
-#include "tests/host/support/TestAssets.hpp"
 
 #include <functional>
 #include <thread>
-
-extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);
 
 using jvmtest::callStatic;
 using jvmtest::takeCalls;

@@ -4,8 +4,8 @@
 #include "app/bridge/NativeLauncher.hpp"
 #include "app/bridge/SoundEngine.hpp"
 #include "host/Host.hpp"
+#include "support/TestAssets.hpp"
 #include "tests/host/jni/JvmFixture.hpp"
-#include "tests/host/support/TestAssets.hpp"
 
 using jvmtest::takeCalls;
 

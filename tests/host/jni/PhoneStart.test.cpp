@@ -130,7 +130,7 @@ TEST(PhoneStart, TheLibraryAloneStartsTheGameAndKeepsItsFilesInTheDirectoryTheHo
     ASSERT_GE(colors, 0) << "no GL context for the host's rendering thread";
 
     std::size_t at = 0;
-    for (const std::string line : {"NativeLauncher::getResourceDirectory() = " + std::string(MIRAV_CONTENT_DIR) + "/",
+    for (const std::string& line : {"NativeLauncher::getResourceDirectory() = " + std::string(MIRAV_CONTENT_DIR) + "/",
                                    "NativeLauncher::getWritableDirectory() = " + data.string() + "/",
                                    std::string("[Load] Start"), std::string("[Load] RederErave DB"),
                                    std::string("[Load] End")}) {

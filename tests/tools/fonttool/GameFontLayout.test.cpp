@@ -2,7 +2,7 @@
 // line's 25-pt clip box and the text's ink inside the box but for the deepest strokes, and a name
 // sits inside its 25-pt plate. The glyphs used are the font's own extremes (read from the .fnt),
 // so a change of face, size or metrics that breaks the fit fails here.
-#include "../../engine/render/GLTestSupport.hpp"
+#include "support/GLTestSupport.hpp"
 
 #include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"

@@ -3,6 +3,7 @@
 #include "ScriptLint.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/render/Image.hpp"
 #include "story/script/EventCommand.hpp"
 
 #include <gtest/gtest.h>
@@ -88,42 +89,51 @@ TEST(ScriptLint, CleanPackHasNoErrorsAndNamesTheAssetKindsItCouldNotCheck)
                                                "voice/*", "wu/wu_*"}));
 }
 
-TEST(ScriptLint, LinesWiderThanTheTextWindowAndPagesLongerThanItAreErrorsAtTheirLine)
+TEST(ScriptLint, LinesWiderThanTheTextWindowOrItsPanelsAndPagesLongerThanItAreErrorsAtTheirLine)
 {
-    // The fixture font draws every character 40 pixels wide: 17 fit the window's 340 points at
-    // 0.49, 18 do not. Each line of the script says what it tries.
+    // The fixture font draws every character 40 pixels wide, 19.6 points at 0.49: 17 fit the
+    // window's 340 points, 21 the floating text's 425 and the box's 426, 18 the help page's 356,
+    // and 14 the 291 beside its upright picture (160 px). Each line of the scripts says what it tries.
     struct Expected {
+        const char* file;
         int line;
         const char* phrase;
     };
     const Expected expected[] = {
-        {4, "352.8 points wide (18 characters)"},          // one character too many
-        {6, "(18 characters)"},                            // a 、 inside the line is drawn
-        {8, "\"神獣ああああ"},                              // the glossary word counts
-        {9, "a page of 4 lines"},                          // a fourth line is never seen
-        {11, "(18 characters)"},                           // the second line of a page, typed on line 11
-        {13, "\"さやねあああ"},                             // the master calls the heroine by her name
-        {17, "372.4 points wide"},                         // a question is shown in the window too
-        {18, "(60 characters)"},                           // a long line, quoted by its start only
+        {"story/lines.tg", 4, "352.8 points wide (18 characters)"},   // one character too many
+        {"story/lines.tg", 6, "(18 characters)"},                     // a 、 inside the line is drawn
+        {"story/lines.tg", 8, "\"神獣ああああ"},                       // the glossary word counts
+        {"story/lines.tg", 9, "a page of 4 lines"},                   // a fourth line is never seen
+        {"story/lines.tg", 11, "(18 characters)"},                    // the second line of a page, typed on line 11
+        {"story/lines.tg", 13, "\"さやねあああ"},                      // the master calls the heroine by her name
+        {"story/lines.tg", 17, "372.4 points wide"},                  // a question is shown in the window too
+        {"story/lines.tg", 18, "(60 characters)"},                    // a long line, quoted by its start only
+        {"story/panels.tg", 3, "the floating text shows 425"},
+        {"story/panels.tg", 4, "the text box shows 426"},
+        {"story/panels.tg", 5, "(22 characters); the text box"},     // the box draws a line's last 。
+        {"story/panels.tg", 8, "the help page shows 356"},           // a wide picture goes above the text
+        {"story/panels.tg", 9, "the help page shows 291"},           // an upright one takes its width
     };
-    // Lines 3, 5, 7, 15 and 16 fit: 17 characters, a trailing 。 that is not drawn, two lines of 9,
-    // the nickname of two, and a variable that only a running game knows.
+    // Lines 3, 5, 7, 15 and 16 of lines.tg fit: 17 characters, a trailing 。 that is not drawn, two
+    // lines of 9, the nickname of two, and a variable that only a running game knows. Lines 2, 6, 7
+    // and 10 of panels.tg fit: 21 characters floating (one of them with its 。 left out), 18 on a
+    // help page, 14 beside its upright picture.
     std::vector<ScriptLint::Finding> errors;
     for (const auto& f : lint("widths")) {
         if (f.severity == ScriptLint::Severity::Error) errors.push_back(f);
     }
     for (const Expected& e : expected) {
         bool found = std::any_of(errors.begin(), errors.end(), [&](const ScriptLint::Finding& f) {
-            return f.file == "story/lines.tg" && f.line == e.line && f.message.find(e.phrase) != std::string::npos;
+            return f.file == e.file && f.line == e.line && f.message.find(e.phrase) != std::string::npos;
         });
-        EXPECT_TRUE(found) << e.line << " " << e.phrase;
+        EXPECT_TRUE(found) << e.file << ":" << e.line << " " << e.phrase;
     }
     EXPECT_EQ(errors.size(), std::size(expected));
-    for (const auto& f : errors) EXPECT_TRUE(f.file == "story/lines.tg") << ScriptLint::format(f);
+    for (const auto& f : errors) EXPECT_TRUE(f.file.rfind("story/", 0) == 0) << ScriptLint::format(f);
     std::string start;
     for (int i = 0; i < 40; ++i) start += "あ";
     EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const ScriptLint::Finding& f) {
-        return f.line == 18 && f.message.find("\"" + start + "…\" is") != std::string::npos;
+        return f.file == "story/lines.tg" && f.line == 18 && f.message.find("\"" + start + "…\" is") != std::string::npos;
     }));
 }
 
@@ -167,9 +177,11 @@ TEST(ScriptLint, EveryAssetTheCommandTableNamesIsChecked)
     for (const auto& f : lintDirectory(pack.string()))
         if (f.severity == ScriptLint::Severity::Error) errors.push_back(f);
     for (const auto& [line, missing] : expected) {
-        bool found = std::any_of(errors.begin(), errors.end(), [&](const ScriptLint::Finding& f) {
-            return f.file == "story/probe.tg" && f.line == line && f.message == "the pack has no " + missing;
-        });
+        // Named captures: clang before 16 cannot capture a structured binding.
+        bool found =
+            std::any_of(errors.begin(), errors.end(), [line = line, &missing = missing](const ScriptLint::Finding& f) {
+                return f.file == "story/probe.tg" && f.line == line && f.message == "the pack has no " + missing;
+            });
         EXPECT_TRUE(found) << line << ": " << missing;
     }
     EXPECT_EQ(errors.size(), expected.size());
@@ -298,6 +310,62 @@ TEST(CoverageReport, ListsPerSubeventTheLinesNoPlayShowed)
     int badLine = 0;
     EXPECT_FALSE(StoryCoverage::read("story/probe.tg\t2\t1\nstory/probe.tg two 1\n", counts, &badLine));
     EXPECT_EQ(badLine, 2);
+    std::filesystem::remove_all(pack);
+}
+
+TEST(ScriptLint, ChoicesTransformationsAndNextStoriesNameWhatTheGameCanShow)
+{
+    // The widths fixture's font draws every character 40 pixels wide, 19.6 points at 0.49; an
+    // answer button of 880 pixels (330 points) leaves 310 for a caption: 15 characters fit, 16 do
+    // not. The story table has rows 0 and 1.
+    const std::filesystem::path pack = std::filesystem::temp_directory_path() / "choice-probe";
+    std::filesystem::remove_all(pack);
+    std::filesystem::create_directories(pack);
+    const std::string fixture = std::string(MIRAV_TEST_FIXTURES) + "/tools/widths";
+    std::filesystem::copy(fixture + "/other", pack / "other");
+    std::filesystem::copy_file(fixture + "/testFont.fnt", pack / "testFont.fnt");
+    writeFile(pack / "other/storydata.tg", "<table><row><ストーリー名>序</ストーリー名></row><row><ストーリー名>一</ストーリー名></row></table>");
+    std::filesystem::create_directories(pack / "ui");
+    const auto button = engine::Image(880, 4, std::vector<std::uint8_t>(880 * 4 * 4, 255)).encodePng();
+    std::ofstream(pack / "ui/ui_ev_tap_bg_off.pg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(button->data()), static_cast<std::streamsize>(button->size()));
+    writeFile(pack / "story/choices.tg", "<サブイベント 名前=\"イベント・データ初期化\">\n"
+                                         "<選択肢実行><質問>どうする？</質問>\n"
+                                         "<場合><選択肢>あああああああああああああああ</選択肢></場合>\n"
+                                         "<場合><選択肢>いいいいいいいいいいいいいいいい</選択肢></場合>\n"
+                                         "<場合><選択肢>う</選択肢></場合>\n"
+                                         "<場合><選択肢>え</選択肢></場合>\n"
+                                         "<場合><選択肢>お</選択肢></場合>\n"
+                                         "</選択肢実行>\n"
+                                         "<変化加算 対象=\"3\">1</変化加算>\n"
+                                         "<変化加算 対象=\"6\">1</変化加算>\n"
+                                         "<変化加算>1</変化加算>\n"
+                                         "<代入 変数名=\"進行状況.次ストーリー\">1</代入>\n"
+                                         "<代入 変数名=\"進行状況.次ストーリー\">5</代入>\n"
+                                         "</サブイベント>\n");
+    writeFile(pack / "other/eventlist.tg",
+              "<root><r><名前>イベント・データ初期化</名前><ファイル名>choices</ファイル名><ID番号>0</ID番号></r></root>");
+
+    const std::pair<int, const char*> expected[] = {
+        {4, "answer \"いいいいいいいいいいいいいいいい\" is 313.6 points wide; its button leaves 310.0"},
+        {7, "a fifth 選択肢: the choices panel shows 4 answers, so \"お\""},
+        {10, "変化加算 対象 6 is no transformation (1-5)"},
+        {11, "変化加算 without 対象"},
+        {13, "next story 5 has no row in other/storydata.tg"},
+    };
+    std::vector<ScriptLint::Finding> errors;
+    for (const auto& f : lintDirectory(pack.string()))
+        if (f.severity == ScriptLint::Severity::Error) errors.push_back(f);
+    for (const auto& [line, phrase] : expected) {
+        // Named captures: clang before 16 cannot capture a structured binding.
+        bool found =
+            std::any_of(errors.begin(), errors.end(), [line = line, &phrase = phrase](const ScriptLint::Finding& f) {
+                return f.file == "story/choices.tg" && f.line == line && f.message.find(phrase) != std::string::npos;
+            });
+        EXPECT_TRUE(found) << line << ": " << phrase;
+    }
+    EXPECT_EQ(errors.size(), std::size(expected));
+    for (const auto& f : errors) EXPECT_EQ(f.file, "story/choices.tg") << ScriptLint::format(f);
     std::filesystem::remove_all(pack);
 }
 

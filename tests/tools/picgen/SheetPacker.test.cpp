@@ -30,6 +30,7 @@ bool overlap(const PlacedFrame& a, const PlacedFrame& b, int gap)
 TEST(SheetPacker, FramesKeepTheirPixelsAndAGapBetweenThem)
 {
     std::vector<SheetFrame> frames;
+    frames.reserve(11);
     for (int i = 0; i < 10; ++i) frames.push_back(solidFrame("clock_" + std::to_string(i) + ".png", 64, 96, {200, 40, std::uint8_t(i * 20), 255}));
     frames.push_back(solidFrame("clock_col.png", 24, 96, {10, 10, 10, 255}));
     frames.push_back(solidFrame("koku_0000.png", 160, 60, {0, 90, 200, 128}));

@@ -2,6 +2,7 @@
 // mixer's rate. Loop points arrive in the file's own sample frames; toMixerFrame converts them.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -16,7 +17,7 @@ struct DecodedSound {
     std::size_t toMixerFrame(unsigned long sourceFrame) const
     {
         if (sourceRate <= 0 || sourceRate == rate) return static_cast<std::size_t>(sourceFrame);
-        return static_cast<std::size_t>(static_cast<double>(sourceFrame) * rate / sourceRate + 0.5);
+        return static_cast<std::size_t>(std::lround(static_cast<double>(sourceFrame) * rate / sourceRate));
     }
 };
 

@@ -5,7 +5,7 @@
 namespace host {
 
 LevelDetector::LevelDetector(int sampleRate)
-    : m_windowFrames(static_cast<std::size_t>(sampleRate * kWindowSeconds + 0.5))
+    : m_windowFrames(static_cast<std::size_t>(std::lround(sampleRate * kWindowSeconds)))
 {
     if (m_windowFrames == 0) m_windowFrames = 1;
 }

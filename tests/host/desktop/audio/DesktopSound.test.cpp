@@ -2,7 +2,7 @@
 // level reports, loop points, fades, and sounds that cannot play.
 #include "host/desktop/AssetStore.hpp"
 #include "host/desktop/audio/DesktopSound.hpp"
-#include "tests/host/support/TestAssets.hpp"
+#include "support/TestAssets.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,63 @@
+#include "stage/TextPanelParts.hpp"
+
+#include "engine/actions/CompositeActions.hpp"
+#include "engine/actions/IntervalActions.hpp"
+#include "engine/base/Log.hpp"
+#include "ui/VNSprite.hpp"
+
+namespace textpanel {
+
+namespace {
+constexpr float kMarkerPulseSeconds = 0.5f;
+
+void startPulse(engine::Sprite& marker)
+{
+    auto pulse = engine::Sequence::create(engine::FadeTo::create(kMarkerPulseSeconds, 128),
+                                          engine::FadeTo::create(kMarkerPulseSeconds, 255));
+    marker.runAction(engine::RepeatForever::create(pulse));
+}
+} // namespace
+
+engine::RefPtr<engine::Sprite> picture(const char* path)
+{
+    if (auto sprite = VNSprite::create(path)) return sprite;
+    engine::log("[Error] -- text window picture missing: %s, drawn empty", path);
+    return VNSprite::create();
+}
+
+EndMarkers EndMarkers::create(const engine::Vec2& anchor)
+{
+    EndMarkers markers{picture("in/common/text_end2.pg"), picture("in/common/text_end.pg")};
+    for (engine::Sprite* marker : {markers.manual.get(), markers.automatic.get()}) {
+        marker->setScale(kPictureScale);
+        marker->setAnchorPoint(anchor);
+        startPulse(*marker);
+    }
+    markers.automatic->setVisible(false);
+    return markers;
+}
+
+void EndMarkers::setShowAuto(bool on)
+{
+    if (on == isShowAuto) return;
+    const bool wasShown = current()->isVisible();
+    current()->setVisible(false);
+    isShowAuto = on;
+    current()->setVisible(wasShown);
+}
+
+void EndMarkers::setPosition(const engine::Vec2& position)
+{
+    manual->setPosition(position);
+    automatic->setPosition(position);
+}
+
+void setOpacityOfPieces(engine::Node& panel, std::uint8_t opacity)
+{
+    for (const auto& child : panel.getChildren()) {
+        if (child->supportsColorOpacity()) child->setOpacity(opacity);
+        else setOpacityOfPieces(*child, opacity);
+    }
+}
+
+} // namespace textpanel

@@ -1,0 +1,15 @@
+# cmake -DLIBRARY=FILE -P NoWindowSystem.cmake: fails when the shared library FILE needs SDL or a
+# window system's library (the phone program draws on the host's GL surface, nothing else).
+execute_process(COMMAND readelf -d ${LIBRARY} OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "readelf -d ${LIBRARY} failed (${status})")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*" needed "${dynamic}")
+if(NOT needed)
+  message(FATAL_ERROR "readelf -d ${LIBRARY} lists no needed libraries: not a shared library?")
+endif()
+foreach(entry ${needed})
+  if(entry MATCHES "SDL|libX11|libxcb|wayland")
+    message(FATAL_ERROR "${LIBRARY} needs a window system: ${entry}")
+  endif()
+endforeach()
