@@ -175,7 +175,8 @@ void EventYougoNode::touchEnded(engine::Touch* touch)
 
 bool EventYougoNode::keyNavigationClicked(engine::Key key)
 {
-    if (key != engine::Key::Enter) return false;
+    // Escape too: the close button is the card's way back.
+    if (key != engine::Key::Enter && key != engine::Key::Escape) return false;
     onClose(nullptr);
     return true;
 }

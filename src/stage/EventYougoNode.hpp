@@ -4,7 +4,7 @@
 // While it is open it claims every touch (priority -128, registered by show() and dropped when it
 // leaves the screen, so a popup that goes with its scene never blocks another); its close button
 // sits in a menu at -129 and is served first. The close button, a touch that ends outside the
-// card, or Enter at a desk close it (sound 3, 0.2 s fade); a touch that ends on the card does not.
+// card, or Enter or Esc at a desk close it (sound 3, 0.2 s fade); a touch that ends on the card does not.
 // Explanations may write "&lt;", "&gt;" and "<br/>" for "<", ">" and a line break.
 #pragma once
 

@@ -354,6 +354,13 @@ TEST_F(OverlayPanels, TheCardTakesEveryTouchAndClosesOnlyFromBesideItOrItsButton
     EXPECT_TRUE(KeyDispatcher::shared().dispatch(Key::Enter)) << "Enter closes the card";
     frames(14);
     EXPECT_FALSE(keyed->hasParent());
+    auto escaped = EventYougoNode::createWithYougoId(15);
+    scene().addChild(escaped.get(), 150, 22);
+    escaped->show();
+    frames(14);
+    EXPECT_TRUE(KeyDispatcher::shared().dispatch(Key::Escape)) << "so does Esc, its way back";
+    frames(14);
+    EXPECT_FALSE(escaped->hasParent());
 }
 
 // A regression: the swallow-all handler was dropped only when the closing fade ended, so a popup

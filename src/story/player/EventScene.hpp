@@ -102,8 +102,8 @@ public:
     void onEnter() override;
     void onExit() override;
     // The menu key, and a desk's Escape, press the menu's button as a tap on it does, while a tap
-    // could reach it (not under the backlog, a movie or a question); over the backlog Escape
-    // closes it, as its close button does.
+    // could reach it (not under the backlog, a glossary card, a movie or a question); over the
+    // backlog Escape closes it, as its close button does (a card takes Escape itself).
     void keyMenuClicked() override;
     bool keyNavigationClicked(engine::Key key) override;
     void update(float deltaSeconds) override;

@@ -31,7 +31,9 @@ bool EventScene::isMenuOpen() const
 
 void EventScene::keyMenuClicked()
 {
-    if (!m_menuNode || m_sceneChanging || getChildByTag(kHistoryTag) || getChildByTag(kMovieTag)) return;
+    if (!m_menuNode || m_sceneChanging || getChildByTag(kHistoryTag) || getChildByTag(kMovieTag) ||
+        getChildByTag(kYougoPopupTag))
+        return;
     for (const auto& child : getChildren())
         if (dynamic_cast<VNAlertView*>(child.get())) return;   // the question is answered first
     m_menuNode->pressMenuButton();
