@@ -2,7 +2,8 @@
 // three waist-up figures blinking, a line in the text window and one looping effect, built by a
 // script of the demo's own commands and pictures and run through Director::mainLoop on the
 // headless GL context with the desktop host headless. Target: at most 12 draw calls and under
-// 0.3 ms of CPU per frame for update, visit and batching.
+// 0.3 ms of CPU per frame for update, visit and batching; with the four answers of a question
+// open over it, at most 22 draw calls and under 0.4 ms.
 //
 // Time is the main thread's CPU time of one mainLoop() (actions, the story's frame, figures,
 // particles, the tree's visit, quad batching and GL submission); llvmpipe's raster threads are
@@ -14,6 +15,7 @@
 #include "app/bridge/HostEntryPoints.hpp"
 #include "data/GameDataUtil.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/render/ContextRecovery.hpp"
 #include "engine/render/GLProgramCache.hpp"
 #include "engine/render/HeadlessContext.hpp"
 #include "engine/render/Renderer.hpp"
@@ -55,19 +57,27 @@ double threadCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// What the window shows over the busy stage: a line, or a question with its four answers.
+enum class Window { Line, Answers };
+
 // Background 5 of the demo (three layers) with two particle systems and without its animation.
-fs::path writePack(const std::string& content)
+fs::path writePack(const std::string& content, Window window)
 {
     fs::path pack = fs::temp_directory_path() / ("mirav-bench-stage-" + std::to_string(::getpid()));
     fs::remove_all(pack);
+    const std::string line = "都の<用語>用語・神獣</用語>は、春の朝に目を覚ます。<改行/>"
+                             "<ルビ>ルビ・朱雀門</ルビ>の上を、花びらが舞っている。<改行/>"
+                             "鐘の音が、遠くまで響いていく■";
+    std::string answers = "<選択肢実行><質問 表情=\"50000002\">鐘の音を聞いて、どうする？</質問>";
+    for (const char* answer : {"門まで走る", "書記寮で待つ", "朱雀公を探す", "空を見上げる"})
+        answers += std::string("<場合><選択肢>") + answer + "</選択肢></場合>";
+    answers += "</選択肢実行>";
     writeFile(pack / "story/start.tg",
               "<サブイベント 名前=\"イベント・データ初期化\"></サブイベント>"
               "<サブイベント 名前=\"イベント・序章\"><代入 変数名=\"進行状況.会話人数\">3</代入>"
               "<背景>5</背景><ループエフェクト表示>3</ループエフェクト表示>"
-              "<顔表示>10001</顔表示><顔表示>20001</顔表示><顔表示>30001</顔表示><話者>1</話者>"
-              "都の<用語>用語・神獣</用語>は、春の朝に目を覚ます。<改行/>"
-              "<ルビ>ルビ・朱雀門</ルビ>の上を、花びらが舞っている。<改行/>"
-              "鐘の音が、遠くまで響いていく■</サブイベント>");
+              "<顔表示>10001</顔表示><顔表示>20001</顔表示><顔表示>30001</顔表示><話者>1</話者>" +
+                  (window == Window::Line ? line : answers) + "</サブイベント>");
     writeFile(pack / "other/eventlist.tg",
               "<table><row><名前>イベント・データ初期化</名前><ファイル名>start</ファイル名><ID番号>0</ID番号></row>"
               "<row><名前>イベント・序章</名前><ファイル名>start</ファイル名><ID番号>1</ID番号></row></table>");
@@ -80,16 +90,18 @@ fs::path writePack(const std::string& content)
     return pack;
 }
 
-void BM_BusyStageFrame(benchmark::State& state)
+void runBusyStage(benchmark::State& state, Window window, const char* target)
 {
     engine::logging::setQuiet(true);
     const std::string content = std::string(MIRAV_CONTENT_DIR) + "/";
-    const fs::path pack = writePack(content);
+    const fs::path pack = writePack(content, window);
     std::unique_ptr<engine::HeadlessContext> context = benchsupport::startHeadlessStage(pack, content);
     if (!context) {
         state.SkipWithError("no EGL device for a headless context");
         return;
     }
+    // Each case draws in a context of its own: what an earlier case left holds stale GL names.
+    engine::recoverLostContext();
     addCustomShaders();
 
     host::DesktopHostConfig config;
@@ -118,12 +130,13 @@ void BM_BusyStageFrame(benchmark::State& state)
     auto* story = static_cast<EventScene*>(scene->getChildByTag(EventScene::kLayerTag));
     engine::Director& director = engine::Director::shared();
     director.runWithScene(scene.get());
-    for (int i = 0; i < 200 && story->getFunctionId() != kEventFunctionID::OutputDaihon; ++i) director.mainLoop();
-    if (story->getFunctionId() != kEventFunctionID::OutputDaihon) {
+    const kEventFunctionID shown = window == Window::Line ? kEventFunctionID::OutputDaihon : kEventFunctionID::Question;
+    for (int i = 0; i < 200 && story->getFunctionId() != shown; ++i) director.mainLoop();
+    if (story->getFunctionId() != shown) {
         state.SkipWithError("the line did not come up: build the content first");
         return;
     }
-    // Let the figures fade in, the particles fill and the line finish.
+    // Let the figures fade in, the particles fill, the line finish and the answers come to rest.
     for (int i = 0; i < 240; ++i) {
         desktop.beginFrame();
         director.mainLoop();
@@ -148,14 +161,27 @@ void BM_BusyStageFrame(benchmark::State& state)
     state.counters["cpu_ms_per_frame"] = frames ? cpu / double(frames) * 1000 : 0;
     state.counters["draw_calls"] = drawCalls;
     state.counters["draw_calls_most"] = mostDrawCalls;
-    state.SetLabel("target: <= 12 draw calls, < 0.3 ms CPU per frame");
+    state.SetLabel(target);
 
     director.reset();
     HostEntryPoints::attach(nullptr);
     engine::GLView::shared().setContext(nullptr);
     fs::remove_all(pack);
 }
+void BM_BusyStageFrame(benchmark::State& state)
+{
+    runBusyStage(state, Window::Line, "target: <= 12 draw calls, < 0.3 ms CPU per frame");
+}
 BENCHMARK(BM_BusyStageFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// The same stage under the choices panel: its shade, four buttons and their captions, and the
+// question in the window. Each caption is a child of its button, so button and caption batches
+// alternate.
+void BM_BusyStageFrameWithAnswers(benchmark::State& state)
+{
+    runBusyStage(state, Window::Answers, "target: <= 22 draw calls, < 0.4 ms CPU per frame");
+}
+BENCHMARK(BM_BusyStageFrameWithAnswers)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 } // namespace
 

@@ -84,6 +84,7 @@ public:
     static engine::RefPtr<EventWord> getRubyWord(int id);
     static const engine::Value* getYougoList();
     static const engine::Value* getYougoData(int id);
+    static const engine::Value* getStoryData(int id);
     static const engine::Value* getBackgroundData(int index);
     static const engine::Value* getStillData(int index);
     static const engine::Value* getEffectData(int index);

@@ -264,6 +264,7 @@ engine::RefPtr<EventWord> GameDataUtil::getRubyWord(int id)
 
 const Value* GameDataUtil::getYougoList() { return getCoreDataObject("用語辞典"); }
 const Value* GameDataUtil::getYougoData(int id) { return rowOf("用語辞典", id); }
+const Value* GameDataUtil::getStoryData(int id) { return rowOf("ストーリー", id); }
 const Value* GameDataUtil::getBackgroundData(int index) { return rowOf("会話背景", index); }
 const Value* GameDataUtil::getStillData(int index) { return rowOf("スチル", index); }
 const Value* GameDataUtil::getEffectData(int index) { return rowOf("エフェクト", index); }

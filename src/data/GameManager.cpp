@@ -4,6 +4,7 @@
 #include "engine/resources/FileUtils.hpp"
 #include "engine/resources/SpriteFrameCache.hpp"
 #include "engine/resources/TextureCache.hpp"
+#include "engine/text/LabelBMFont.hpp"
 #include "ui/VNSystemSound.hpp"
 
 #include <vector>
@@ -11,6 +12,9 @@
 namespace {
 void collectSpriteTextures(engine::Node* node, std::vector<engine::RefPtr<engine::Texture2D>>& textures)
 {
+    // A label's glyphs show the font's atlas, which every text of the game shares: dropped from
+    // the cache, the next label would load a second copy of it.
+    if (dynamic_cast<engine::LabelBMFont*>(node)) return;
     if (auto* sprite = dynamic_cast<engine::Sprite*>(node); sprite && sprite->getTexture())
         textures.emplace_back(sprite->getTexture());
     for (const auto& child : node->getChildren()) collectSpriteTextures(child.get(), textures);

@@ -39,8 +39,8 @@ public:
     bool isFileExist(const std::string& path) const;
 
     // Texture caches: drop a texture with the sprite frames cut from it; the frame and texture
-    // cached under a path; or the texture of every sprite below `node`. Sprites that still show
-    // a texture keep it alive; only the caches forget it.
+    // cached under a path; or the texture of every sprite below `node` but the font's atlas of
+    // its labels. Sprites that still show a texture keep it alive; only the caches forget it.
     void removeTextureCache(engine::Texture2D* texture);
     void removeTextureCacheByPath(const std::string& path);
     void removeNodeTextureCache(engine::Node* node);

@@ -9,6 +9,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "shell/PlaceholderDestinationScreen.hpp"
+#include "shell/ScenarioSelectScene.hpp"
 #include "shell/SettingScene.hpp"
 #include "ui/VNAlertView.hpp"
 #include "ui/VNKeyboardFocus.hpp"
@@ -148,7 +149,7 @@ void MainMenuScene::onStart()
     // The prologue was finished once: the remembered heroine name goes into the next story.
     engine::Value name = GameDataUtil::getGameDataObject("想い出.想い出用名");
     if (name.isString()) GameManager::sharedGameManager().setTmpHeroineName(name.asString());
-    pushNextScene(standIn(Kind::ScenarioSelect).get());
+    pushNextScene(ScenarioSelectScene::scene().get());
 }
 
 void MainMenuScene::onRestart() { pushNextScene(standIn(PlaceholderDestinationScreen::Kind::SaveLoad).get()); }

@@ -77,6 +77,11 @@ TEST_F(EventSceneLoop, ATapOnAGlossaryWordAfterTheRevealOpensTheWordInsteadOfAdv
     EXPECT_EQ(s.getMaskIndex(), 0);
     EXPECT_EQ(shownText(), "都の神獣の話") << "the word opened; the line stays";
     EXPECT_EQ(GameDataUtil::getGameDataObject("想い出.用語辞典フラグ[0]").asString(), "1") << "a shown word counts as seen";
+    ASSERT_NE(s.getChildByTag(EventScene::kYougoPopupTag), nullptr) << "its card is open";
+    tap({20, 20});   // beside the card: it closes, and the story stays
+    frames(20);
+    EXPECT_EQ(s.getChildByTag(EventScene::kYougoPopupTag), nullptr);
+    EXPECT_EQ(shownText(), "都の神獣の話");
     tap();
     frames(2);
     EXPECT_EQ(shownText(), "つぎ");
@@ -226,7 +231,7 @@ TEST_F(EventSceneLoop, BadScriptsAreLoggedAndTheStoryGoesOnOrEnds)
         EXPECT_EQ(shownText(), c.shown);
         if (!*c.shown) {
             EXPECT_EQ(s.getFunctionId(), kEventFunctionID::EventStackEnd);
-            EXPECT_TRUE(logged("story progression after the last subevent : not yet built"));
+            EXPECT_TRUE(logged("-------end event-------")) << "the end rules decide what follows";
         }
     }
 }
@@ -287,12 +292,16 @@ TEST_F(EventSceneLoop, EveryCommandOfTheTableReachesItsHandlerOrSaysItIsNotYetBu
 {
     // Every command once, without operands, then a last line: nothing stops the walk or crashes,
     // and exactly the commands whose handler is not built say so. Text pieces never reach the
-    // dispatch themselves; a call that leaves the subevent would end the walk early.
+    // dispatch themselves; a call that leaves the subevent would end the walk early, and the
+    // transformation choice, the game over and the after-ending pictures hold it by design.
     std::string script = "<サブイベント 名前=\"イベント・序章\">";
     std::vector<const EventCommand*> written;
     for (const EventCommand& command : EventCommand::all()) {
         const std::string name(command.name);
-        if (command.id == kEventFunctionID::JumpSubEvent || command.id == kEventFunctionID::EndSubEvent) continue;
+        if (command.id == kEventFunctionID::JumpSubEvent || command.id == kEventFunctionID::EndSubEvent ||
+            command.id == kEventFunctionID::SelectTransformation || command.id == kEventFunctionID::GameOver ||
+            command.id == kEventFunctionID::AfterEnding)
+            continue;
         if (command.kind == EventCommand::Kind::Plain) script += "<" + name + "/>";
         else if (command.namesItsBlock()) script += "<" + name + ">" + name + "■</" + name + ">";
         else continue;

@@ -1,6 +1,7 @@
 // The program itself plays the demo prologue to its end from a drive file, as a player tapping
 // through it would; its shots show a coloured glossary word with its reading and a ruby word above
-// the heroine's line, both inside the text window.
+// the heroine's line, both inside the text window, and the two answers of its question. Its end
+// leads to the scenario select.
 #include "../app/ProgramHarness.hpp"
 
 #include "engine/base/Geometry.hpp"
@@ -32,6 +33,7 @@ int countPixels(const engine::Image& image, engine::Rect design, Test test)
 
 bool isGlossaryYellow(int r, int g, int b) { return r > 200 && g > 200 && b < 110; }
 bool isLightText(int r, int g, int b) { return r > 160 && g > 160 && b > 160; }
+bool isAnswerPlate(int r, int g, int b) { return r < 70 && g < 80 && b > 40 && b > r + 15; }
 
 } // namespace
 
@@ -41,8 +43,11 @@ TEST(PrologueRun, TheDemoProloguePlaysToItsEndWithRubyAndGlossaryWordsOnScreen)
     ProgramRun run = apptest::runMirav(dir, {"--load", "-1", "--drive", std::string(MIRAV_TEST_FIXTURES) + "/story/prologue.drive"});
     ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
     ASSERT_TRUE(run.inOrder({"EventScene::initEvent() - START (load -1)", "path:movie/movie_001.mg",
-                             "[Function] -- Text : 春の朝", "[Function] -- Text : 明日からは",
-                             "[Function] -- the event stack is exhausted"}));
+                             "[Function] -- Text : 春の朝", "[Function] -- Selection : お礼を言う",
+                             "selected = お礼を言う", "[Function] -- Text : お迎え、ありがとうございます",
+                             "[Function] -- Text : 明日からは", "[Function] -- the event stack is exhausted",
+                             "-------end event-------", "[Placeholder] scenario select screen entered"}));
+    EXPECT_TRUE(run.all("[Function] -- Text : ……緊張しているのか").empty()) << "only the picked branch runs";
     // The script, its tables and its sounds agree: no line, subevent, check or sound goes missing.
     // (Pictures belong to the stage pieces and their recipes.)
     for (const char* fault : {"ﾅﾝﾃｺｯﾀｲ", "not in the subevent table", "unknown command", "Check ComponentsList",
@@ -67,4 +72,12 @@ TEST(PrologueRun, TheDemoProloguePlaysToItsEndWithRubyAndGlossaryWordsOnScreen)
     EXPECT_GT(countPixels(*ruby, engine::Rect(163, 74, 45, 3), isLightText), 5) << "the reading of 朱雀門";
     EXPECT_EQ(countPixels(*ruby, engine::Rect(240, 74, 150, 3), isLightText), 0) << "no reading elsewhere";
     EXPECT_GT(countPixels(*ruby, engine::Rect(40, 82, 65, 20), isLightText), 50) << "the name plate";
+
+    // Two answers at rest, at 213.33 and 156.67 (plates 31.5 points high), none above them.
+    auto answers = engine::Image::fromFile((dir / "prologue-answers.png").string());
+    ASSERT_TRUE(answers);
+    const int plate = countPixels(*answers, engine::Rect(260, 208, 100, 10), [](int, int, int) { return true; });
+    EXPECT_GT(countPixels(*answers, engine::Rect(260, 208, 100, 10), isAnswerPlate), plate * 9 / 10) << "the first answer";
+    EXPECT_GT(countPixels(*answers, engine::Rect(260, 152, 100, 10), isAnswerPlate), plate * 9 / 10) << "the second";
+    EXPECT_LT(countPixels(*answers, engine::Rect(260, 233, 100, 10), isAnswerPlate), plate / 10) << "nothing above";
 }

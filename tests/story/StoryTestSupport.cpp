@@ -142,12 +142,18 @@ void StoryTest::loadData()
     m_loaded = true;
 }
 
-EventScene& StoryTest::start(int loadNumber)
+EventScene& StoryTest::start(int loadNumber, engine::Scene* below)
 {
     if (!m_loaded) loadData();
     m_scene = EventScene::sceneWithLoadNumber(loadNumber);
     m_story = static_cast<EventScene*>(m_scene->getChildByTag(EventScene::kLayerTag));
-    engine::Director::shared().runWithScene(m_scene.get());
+    if (below) {
+        engine::Director::shared().runWithScene(below);
+        frames(1);
+        engine::Director::shared().pushScene(m_scene.get());
+    } else {
+        engine::Director::shared().runWithScene(m_scene.get());
+    }
     runUntil([this] { return m_story->getFunctionId() != kEventFunctionID::Unknown; }, 200);
     return *m_story;
 }

@@ -12,6 +12,8 @@
 #include "host/desktop/DesktopHost.hpp"
 #include "story/player/EventScene.hpp"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -43,6 +45,18 @@ public:
         stops.push_back({channel, fadeSeconds});
         DesktopHost::stopSoundWithFadeTime(channel, fadeSeconds);
     }
+    void playEffect(const std::string& path, float volume) override
+    {
+        effects.push_back(path);
+        DesktopHost::playEffect(path, volume);
+    }
+    // How often the interface sound "sound/sesy/SESY%03d.sg" of `number` was played.
+    int effectCount(int number) const
+    {
+        char path[32];
+        std::snprintf(path, sizeof path, "sound/sesy/SESY%03d.sg", number);
+        return static_cast<int>(std::count(effects.begin(), effects.end(), path));
+    }
     // The requests of one channel, oldest first.
     std::vector<host::SoundRequest> playsOn(int channel) const
     {
@@ -53,6 +67,7 @@ public:
     }
     std::vector<host::SoundRequest> plays;
     std::vector<Stop> stops;
+    std::vector<std::string> effects;
 };
 
 struct Voice {
@@ -79,8 +94,9 @@ protected:
     // Loads the game data (settings may be changed after it, before start).
     void loadData();
     // Opens EventScene with the load number (loading the data first unless done) and steps until
-    // the first dispatch has run (the start-up waits 1.0 s after entry).
-    EventScene& start(int loadNumber = -1);
+    // the first dispatch has run (the start-up waits 1.0 s after entry). With `below`, the story
+    // is pushed over that scene, as the root scene pushes it.
+    EventScene& start(int loadNumber = -1, engine::Scene* below = nullptr);
     void frames(int n);
     // Steps until the condition holds; false after `limit` frames.
     template <typename Condition>

@@ -3,6 +3,7 @@
 #include "MarkTables.hpp"
 #include "PackEventContext.hpp"
 #include "TextLineSource.hpp"
+#include "engine/render/Image.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "story/script/Event.hpp"
 #include "story/script/EventCommand.hpp"
@@ -45,6 +46,15 @@ std::string ownText(const tinyxml2::XMLElement& element)
 constexpr float kWindowWidth = 340;
 constexpr float kWindowFontScale = 0.49f;
 constexpr std::size_t kWindowLines = 3;
+
+// The choices panel: at most four answers, each caption drawn at 0.49 from 20 points into its
+// button picture, which is shown at 0.375.
+constexpr int kMaxAnswers = 4;
+constexpr const char* kAnswerButton = "ui/ui_ev_tap_bg_off.pg";
+constexpr float kAnswerButtonScale = 0.375f;
+constexpr float kAnswerCaptionX = 20;
+constexpr float kAnswerFontScale = 0.49f;
+constexpr int kTransformationCount = 5;
 
 // The walk's context for measuring: a variable only a running game knows (the walk reads it as
 // its own path) is measured as nothing, since its width cannot be known here; the heroine's
@@ -215,10 +225,18 @@ void ScriptLint::lintElement(const tinyxml2::XMLElement& element, const Scope& s
         const tinyxml2::XMLElement* lastElement = last ? last->ToElement() : nullptr;
         if (!lastElement || std::string(lastElement->Name()) != "場合")
             add(scope.file, line, Severity::Error, "選択肢実行 must end with a 場合");
-        int choices = 0;
-        for (const tinyxml2::XMLElement* c = element.FirstChildElement("場合"); c; c = c->NextSiblingElement("場合")) ++choices;
-        if (choices > 4) add(scope.file, line, Severity::Warning, "more than 4 choices; only 4 can be shown");
+        int answers = 0;
+        for (const tinyxml2::XMLElement* c = element.FirstChildElement("場合"); c; c = c->NextSiblingElement("場合")) {
+            for (const tinyxml2::XMLElement* a = c->FirstChildElement("選択肢"); a; a = a->NextSiblingElement("選択肢")) {
+                if (++answers != kMaxAnswers + 1) continue;
+                add(scope.file, a->GetLineNum(), Severity::Error,
+                    "a fifth 選択肢: the choices panel shows " + std::to_string(kMaxAnswers) + " answers, so \"" +
+                        ownText(*a) + "\" and any after it are never offered");
+            }
+        }
     }
+    if (id == kEventFunctionID::AddTransformation) checkTransformation(element, scope);
+    if (id == kEventFunctionID::Substitute) checkNextStory(element, scope);
 
     for (const tinyxml2::XMLElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
         lintElement(*child, scope);
@@ -269,6 +287,49 @@ void ScriptLint::checkOperand(const tinyxml2::XMLElement& element, const EventCo
             add(scope.file, line, Severity::Error,
                 "effect " + std::to_string(*n) + " has no row in other/effectdata.tg");
     }
+}
+
+void ScriptLint::checkTransformation(const tinyxml2::XMLElement& element, const Scope& scope)
+{
+    const int line = element.GetLineNum();
+    const char* target = element.Attribute("対象");
+    if (!target) {
+        add(scope.file, line, Severity::Error, "変化加算 without 対象 adds to no transformation");
+        return;
+    }
+    std::optional<int> type = staticNumber(target, scope);
+    if (type && (*type < 1 || *type > kTransformationCount))
+        add(scope.file, line, Severity::Error,
+            "変化加算 対象 " + std::to_string(*type) + " is no transformation (1-5), so nothing is added");
+}
+
+void ScriptLint::checkNextStory(const tinyxml2::XMLElement& element, const Scope& scope)
+{
+    const char* target = element.Attribute("変数名");
+    if (!target || std::string_view(target) != "進行状況.次ストーリー" || !m_tables.hasStories()) return;
+    std::optional<int> story = staticNumber(ownText(element), scope);
+    if (story && !m_tables.storyRow(*story))
+        add(scope.file, element.GetLineNum(), Severity::Error,
+            "next story " + std::to_string(*story) +
+                " has no row in other/storydata.tg, so no title card can introduce it");
+}
+
+void ScriptLint::checkAnswerWidth(const std::string& file, const EventElement& record, int line)
+{
+    if (!m_font || m_font->glyphCount() == 0) return;
+    if (!m_answerRoom) {
+        auto button = engine::Image::fromFile(m_tables.packDir() + "/" + kAnswerButton);
+        m_answerRoom = button ? static_cast<float>(button->width()) * kAnswerButtonScale - kAnswerCaptionX : -1.0f;
+        if (!button) add(kAnswerButton, 0, Severity::Note, "not generated yet: the widths of the answers not checked");
+    }
+    if (*m_answerRoom < 0) return;
+    const std::string caption = StringUtil::stringByTrimOrvCharacters(record.getValue());
+    const float width = m_font->lineWidth(caption) * kAnswerFontScale;
+    if (width <= *m_answerRoom) return;
+    char points[64];
+    std::snprintf(points, sizeof points, "%.1f points wide; its button leaves %.1f", width, *m_answerRoom);
+    add(file, line, Severity::Error,
+        "answer \"" + caption + "\" is " + points + ", so its end runs off the button: shorten it");
 }
 
 void ScriptLint::checkCheck(const tinyxml2::XMLElement& element, const Scope& scope)
@@ -458,6 +519,7 @@ void ScriptLint::lintRuns(const std::string& relativePath, const std::string& ev
             blockLine = first ? first->GetLineNum() : 0;
         }
         checkWindowLines(relativePath, element, page < pages.size() ? pages[page] : std::vector<int>(), blockLine);
+        if (element.getFunctionID() == kEventFunctionID::Selection) checkAnswerWidth(relativePath, element, blockLine);
         ++page;
         if (element.getFunctionID() == kEventFunctionID::Fudo) context.setSpeaker("なし");
     }

@@ -63,6 +63,9 @@ bool PackTables::load(const std::string& packDir)
     m_ruby = loadList("other/rubydata.tg");
     m_backgrounds = loadList("other/talkbackgrounddata.tg");
     m_effects = loadList("other/effectdata.tg");
+    // Only the story lint reads the stories; a pack of scripts alone may leave them out.
+    m_hasStories = engine::FileUtils::shared().isFileExist(m_packDir + "/other/storydata.tg");
+    if (m_hasStories) m_stories = loadList("other/storydata.tg");
     std::vector<Row> heroine = loadList("other/heroinedata.tg");
     if (!heroine.empty() && !heroine.front()["初期名"].empty()) m_heroineInitialName = heroine.front()["初期名"];
     return m_problems.empty();

@@ -1,7 +1,8 @@
 // PackTables: the few tables of a built content pack that the story tools read without a running
 // game: the subevent list, the definitions, the glossary and ruby words, the heroine's initial
-// name and the background rows. Formats as the game reads them: a list file is root → rows →
-// fields (element name, text); the definitions are root → kind → entries of <fix> and <string>.
+// name, the background and effect rows and the stories. Formats as the game reads them: a list
+// file is root → rows → fields (element name, text); the definitions are root → kind → entries
+// of <fix> and <string>.
 #pragma once
 
 #include <map>
@@ -41,6 +42,9 @@ public:
     const std::string& heroineInitialName() const { return m_heroineInitialName; }
     const Row* backgroundRow(int id) const { return rowAt(m_backgrounds, id); }
     const Row* effectRow(int id) const { return rowAt(m_effects, id); }
+    // The story table (ストーリー); a pack without it has none to check against.
+    bool hasStories() const { return m_hasStories; }
+    const Row* storyRow(int id) const { return rowAt(m_stories, id); }
 
     // Reads a list file (root → rows → fields); nullopt when it cannot be read or parsed.
     static std::optional<std::vector<Row>> readList(const std::string& path, std::string* error = nullptr);
@@ -60,5 +64,7 @@ private:
     std::vector<Row> m_ruby;
     std::vector<Row> m_backgrounds;
     std::vector<Row> m_effects;
+    std::vector<Row> m_stories;
+    bool m_hasStories = false;
     std::string m_heroineInitialName = "さやね";
 };

@@ -4,12 +4,15 @@
 
 #include "app/frame/LoadingScene.hpp"
 #include "app/bridge/NativeLauncher.hpp"
+#include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
 #include "engine/scene/Scene.hpp"
+#include "shell/CharaInfoScene.hpp"
+#include "shell/ScenarioSelectScene.hpp"
 #include "shell/SettingScene.hpp"
 #include "story/player/EventScene.hpp"
 
@@ -36,8 +39,12 @@ bool AppController::applicationDidFinishLaunching()
         if (!external.empty()) searchPaths.push_back(external);
     }
     engine::FileUtils::shared().setSearchPaths(searchPaths);
-
     EventScene::setScreenMaker("settings", [] { return SettingScene::scene(); });
+    // Where a story's end leads: the scenario select after the prologue, and the character page
+    // of the route being played after its first part.
+    EventScene::setScreenMaker("scenario select", [] { return ScenarioSelectScene::sceneWithNextStory(); });
+    EventScene::setScreenMaker("character page",
+                               [] { return CharaInfoScene::sceneWithNextStory(GameDataUtil::getNowCharacterType()); });
 
     if (auto loading = LoadingScene::scene()) director.runWithScene(loading.get());
     else engine::log("[Error] -- the loading scene could not be built: nothing to run");

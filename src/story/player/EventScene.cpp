@@ -128,6 +128,12 @@ void EventScene::onReenter()
         const auto& words = m_functionId == kEventFunctionID::Question ? kNoWords : element->getWordList();
         m_novelNode->setNovelTextAndWordList(element->getValue().c_str(), words, m_novelNode->isKidoku());
     }
+    if (m_sceneMode == SceneMode::Selection) {
+        if (auto* panel = dynamic_cast<EventSelectionNode*>(getChildByTag(kSelectionTag))) {
+            const engine::Value* settings = GameDataUtil::getCoreDataObject("環境設定");
+            panel->setKidoku(settings && settings->get("既読表示フラグ").asBool());
+        }
+    }
     if (m_menuNode) m_menuNode->setEnableMenu(true);
 }
 
@@ -260,36 +266,6 @@ void EventScene::replaceScene(engine::Scene* next)
     engine::Director::shared().replaceScene(engine::TransitionFade::create(kReplaceFadeSeconds, next).get());
     m_sceneChanging = true;
     if (m_menuNode) m_menuNode->setEnableMenu(false);
-}
-
-void EventScene::backScene(bool toNext)
-{
-    if (m_sceneChanging) return;
-    GameManager& manager = GameManager::sharedGameManager();
-    manager.playBackgroundMusic(0);
-    stopAllSound();
-    // Only the story's own touch handling goes: the screens below keep theirs.
-    m_storyTouchEnabled = false;
-    setTouchEnabled(false);
-    if (m_menuNode) m_menuNode->setEnableMenu(false);
-    engine::Director& director = engine::Director::shared();
-    if (m_recollection) {
-        manager.inStoryScene = false;
-        m_sceneChanging = true;
-        director.popScene(engine::TransitionFade::maker(
-            kPushFadeSeconds, toNext ? engine::Color3B::white() : engine::Color3B::black()));
-        return;
-    }
-    if (toNext) {
-        notYetBuilt("the screen after a story (scenario select, character page)");
-        return;
-    }
-    // The title is the root scene's to open: the story asks for it and unwinds to the root.
-    manager.nextSceneRequest = kTitleRequest;
-    manager.loadIntoStory = false;
-    manager.inStoryScene = false;
-    m_sceneChanging = true;
-    director.popToRootScene(engine::TransitionFade::maker(kReplaceFadeSeconds));
 }
 
 // ---- helpers for the stage ---------------------------------------------------------------------

@@ -15,6 +15,9 @@
 //   EventScenePictures.cpp backgrounds, frames, stills, mini-stills and screen transitions
 //   EventSceneFigures.cpp  waist-up figures, the face, eyes and mouths
 //   EventSceneEffects.cpp  looping and one-shot effects, the shake and the sepia look
+//   EventSceneChoices.cpp  choices, the glossary popup and the transformation choice
+//   EventSceneProgress.cpp what follows the last subevent: next stories, route ends, game over,
+//                          the after-ending pictures, and leaving the story
 #pragma once
 
 #include "app/bridge/SoundEngine.hpp"
@@ -28,6 +31,9 @@
 #include "stage/EventMenuNode.hpp"
 #include "stage/EventMenuNodeDelegate.hpp"
 #include "stage/EventMovieNode.hpp"
+#include "stage/EventNextStoryNode.hpp"
+#include "stage/EventSelectionNode.hpp"
+#include "stage/EventTransformSelectNode.hpp"
 #include "stage/EventWestUpNode.hpp"
 #include "story/player/CommandRun.hpp"
 #include "story/script/Event.hpp"
@@ -44,7 +50,10 @@ class SoundEngine;
 class EventScene : public engine::GestureLayer,
                    public SoundEngineDelegate,
                    public EventMenuNodeDelegate,
-                   public EventMovieNodeDelegate {
+                   public EventMovieNodeDelegate,
+                   public EventSelectionNodeDelegate,
+                   public EventTransformSelectNodeDelegate,
+                   public EventNextStoryNodeDelegate {
 public:
     // The interpreter's state; a frame works in it, and a state's first frame has frameCount 0.
     enum class State : int {
@@ -68,8 +77,8 @@ public:
     static constexpr int kFigureTag = 3, kFigureZ = 40;
     static constexpr int kStillTag = 4;
     static constexpr int kFaceTag = 14, kFaceZ = 70;
-    static constexpr int kTransformationTag = 15;
-    static constexpr int kSelectionTag = 16;
+    static constexpr int kTransformationTag = 15, kTransformationZ = 125;
+    static constexpr int kSelectionTag = 16, kSelectionZ = 60;
     static constexpr int kTransitionLayerTag = 18, kTransitionLayerZ = 100;
     static constexpr int kCoverLayerTag = 19, kCoverLayerZ = 99;
     static constexpr int kNovelTag = 20, kNovelZ = 120;
@@ -77,6 +86,8 @@ public:
     static constexpr int kYougoPopupTag = 22, kYougoPopupZ = 150;
     static constexpr int kHistoryTag = 23, kHistoryZ = 160;
     static constexpr int kMovieTag = 24, kMovieZ = 180;
+    static constexpr int kNextStoryTag = 25, kNextStoryZ = 170;
+    static constexpr int kEndPictureTag = 26, kEndPictureZ = 110;
     static constexpr int kAlertZ = 10000;
 
     // ---- creation ------------------------------------------------------------------------------
@@ -139,8 +150,6 @@ public:
     bool functionCheckAnd();
     bool functionCheckOr();
     void functionTerm(bool useKeep);
-    // 条件 in a 条件実行: a false condition passes over the kept block.
-    void functionCondition() { functionTerm(true); }
     void functionConditionExe();
     void functionElseConditionExe();
     void functionCaseExe(const EventElement& element);
@@ -212,6 +221,25 @@ public:
     bool functionSepiaOff();
     bool setEventDispLoopEffect(int number, const EventElement::Attributes& attributes);
     void setEventPlayShake(float seconds);
+    // Choices, the glossary popup and transformations (EventSceneChoices.cpp).
+    // 選択肢実行 gathers the answers its conditions allow into the panel and goes on into its
+    // 質問, which waits; the picked answer's branch runs after it.
+    bool functionSelectionExe(const EventElement& element);
+    void functionSelection(const EventElement& element);
+    bool functionQuestion(const EventElement& element);
+    // 条件 inside a 選択肢実行's 場合: a false one passes over that 場合 only.
+    void functionCondition();
+    bool functionSelectTransformation();
+    bool functionAddTransformation(const EventElement& element);
+    // Game over and the after-ending pictures (EventSceneProgress.cpp).
+    bool functionGameOver();
+    void endGameOver();
+    void gameOverYes();
+    void gameOverNo();
+    bool functionAfterEnding();
+    void functionAfterEnding2();
+    void endAfterEnding();
+
     // The host recreated the rendering context: every stage picture takes its look again.
     void refreshStageLook();
     EventWestUpNode* getWestUpNode() const { return m_westUpNode.get(); }
@@ -236,17 +264,34 @@ public:
     void eventMenuDidSelectTitle(EventMenuNode* menu) override;
     void eventMenuDidSelectHistory(EventMenuNode* menu) override;
     void eventMenuDidChangeSkipMode(EventMenuNode* menu, kEventSkipMode mode) override;
+    void eventSelectionDidSelectElement(EventSelectionNode* panel, EventElement* element) override;
+    void eventSelectionDidChangeElement(EventSelectionNode* panel, EventElement* element) override;
+    bool eventSelectionWillDismissAnimation() override { return isEventAnimation(); }
+    void eventTransformDidSelectType(EventTransformSelectNode* panel, kTransformType type) override;
+    bool eventTransformWillDismissAnimation() override { return isEventAnimation(); }
+    void eventTransformWillDismiss(EventTransformSelectNode* panel) override;
+    void eventNextStoryDidFinished(EventNextStoryNode* panel) override;
+
+    // ---- the way through the story (EventSceneProgress.cpp) -------------------------------------
+    // Shows the next story's title card and holds until it closes.
+    void functionNextStory();
+    bool isEnableNextStory() const;
+    // True once the script marked the route's first half as ended.
+    bool isEnableFirstEndStoryFlg() const;
 
     // ---- scene changes -------------------------------------------------------------------------
-    // The screens the menu opens belong to the shell, which sits above the story: the program
+    // The screens the story opens belong to the shell, which sits above the story: the program
     // hands their makers down at start ("settings", "save", "load", "glossary", "help",
-    // "manual"). A name without a maker opens a named stand-in.
+    // "manual"; and the screens a story's end leads to, "scenario select" and "character page",
+    // the latter for the route being played). A menu screen without a maker opens a named
+    // stand-in.
     using ScreenMaker = std::function<engine::RefPtr<engine::Scene>()>;
     static void setScreenMaker(const std::string& name, ScreenMaker maker);
     void pushScene(engine::Scene* scene);
     void replaceScene(engine::Scene* scene);
-    // Leaves the story: a replay goes back to the screen below it; otherwise the title (or, with
-    // `toNext`, the screens after a story, still to come) opens in its place.
+    // Leaves the story (EventSceneProgress.cpp): a replay goes back to the screen below it; with
+    // `toNext` the scenario select (after the prologue) or the route's character page (after a
+    // first half) takes its place; otherwise the story unwinds to the root, which opens the title.
     void backScene(bool toNext);
     // "はい" to the menu's return-to-title question.
     void onAlertYes();
@@ -316,6 +361,14 @@ private:
     void soundStartFigure(bool started);
     void voiceLevelFigure(bool rising);
     void soundAllEnd();
+    // EventSceneChoices.cpp
+    void showSelectionFace(const EventElement& element, const char* attribute);
+    // EventSceneProgress.cpp
+    // A tutorial of help state `helpDefinition` is due (1): it is marked shown and pushed.
+    bool pushDueTutorial(const char* helpDefinition, const char* tutorial);
+    void pushClosingEvent();
+    void showEndPicture(const char* path, int type);
+    void removeOwnTouchDelegates(engine::Node& node);
     // EventSceneInput.cpp
     void resetSkipToggle();
     void cancelWait();
@@ -325,6 +378,8 @@ private:
     void setChoicePanelsEnabled(bool enabled);
     // Opens the named screen over the story (a stand-in while the shell has none).
     void pushScreen(const std::string& name);
+    // The named screen's maker's scene; none without a maker.
+    static engine::RefPtr<engine::Scene> makeScreen(const std::string& name);
     // EventScene.cpp
     // A subevent's parameters as the dictionary the store and the snapshot take.
     static engine::Value parametersToValue(const EventParameters& parameters);
@@ -359,7 +414,7 @@ private:
     bool m_refreshFigurePosition = false;
     bool m_lastPageEnd = false;
     bool m_sceneChanging = false;
-    bool m_storyEndReported = false;
+    bool m_afterEndingPending = false;   // the closing picture waits for its 5 s or a tap
 
     // The in-story menu (tag 21); its panels and its enable state are its own.
     engine::RefPtr<EventMenuNode> m_menuNode;

@@ -6,7 +6,6 @@
 
 #include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"
-#include "engine/menu/Menu.hpp"
 #include "stage/EventHistoryNode.hpp"
 #include "stage/EventNovelNode.hpp"
 #include "story/player/StoryStandInScreen.hpp"
@@ -91,7 +90,7 @@ void EventScene::xtTouchesEnded(const engine::Vec2& point)
         m_touchAction = TouchAction::Advance;
         break;
     case kEventFunctionID::AfterEnding:
-        notYetBuilt("ending the after-ending wait by a tap");
+        endAfterEnding();
         break;
     case kEventFunctionID::Wait:
         cancelWait();
@@ -208,20 +207,14 @@ void EventScene::eventMenuDidChangeSkipMode(EventMenuNode* menu, kEventSkipMode 
 
 // ---- menu requests -----------------------------------------------------------------------------
 
+// While the menu is out, the panel of the choice that waits takes no taps.
 void EventScene::setChoicePanelsEnabled(bool enabled)
 {
-    const int tag = m_functionId == kEventFunctionID::SelectTransformation ? kTransformationTag
-                    : m_functionId == kEventFunctionID::Question          ? kSelectionTag
-                                                                          : engine::Node::kInvalidTag;
-    engine::Node* panel = tag == engine::Node::kInvalidTag ? nullptr : getChildByTag(tag);
-    if (!panel) return;
-    // The panels answer through their menus, which is what their own setEnableMenu switches.
-    std::vector<engine::Node*> pending{panel};
-    while (!pending.empty()) {
-        engine::Node* node = pending.back();
-        pending.pop_back();
-        if (auto* menu = dynamic_cast<engine::Menu*>(node)) menu->setEnabled(enabled);
-        for (const auto& child : node->getChildren()) pending.push_back(child.get());
+    if (m_functionId == kEventFunctionID::SelectTransformation) {
+        if (auto* panel = dynamic_cast<EventTransformSelectNode*>(getChildByTag(kTransformationTag)))
+            panel->setEnableMenu(enabled);
+    } else if (m_functionId == kEventFunctionID::Question) {
+        if (auto* panel = dynamic_cast<EventSelectionNode*>(getChildByTag(kSelectionTag))) panel->setEnableMenu(enabled);
     }
 }
 
@@ -283,10 +276,16 @@ std::map<std::string, EventScene::ScreenMaker>& screenMakers()
 
 void EventScene::setScreenMaker(const std::string& name, ScreenMaker maker) { screenMakers()[name] = std::move(maker); }
 
-void EventScene::pushScreen(const std::string& name)
+engine::RefPtr<engine::Scene> EventScene::makeScreen(const std::string& name)
 {
     auto found = screenMakers().find(name);
-    auto screen = found != screenMakers().end() && found->second ? found->second() : StoryStandInScreen::scene(name);
+    return found != screenMakers().end() && found->second ? found->second() : nullptr;
+}
+
+void EventScene::pushScreen(const std::string& name)
+{
+    auto screen = makeScreen(name);
+    if (!screen) screen = StoryStandInScreen::scene(name);
     if (screen) pushScene(screen.get());
 }
 

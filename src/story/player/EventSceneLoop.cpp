@@ -190,17 +190,6 @@ void EventScene::updateAdvance()
     m_nextState = nextEvent() ? State::Run : State::End;
 }
 
-void EventScene::updateEnd()
-{
-    if (m_storyEndReported) return;
-    m_storyEndReported = true;
-    engine::log("[Function] -- the event stack is exhausted");
-    // What follows the last subevent (next story, endings, the title) is decided by the story
-    // progression; until it is built the scene holds here.
-    notYetBuilt("story progression after the last subevent");
-    m_nextState = State::Hold;
-}
-
 // ---- the event stack ---------------------------------------------------------------------------
 
 Event* EventScene::getNowEvent() const
@@ -466,19 +455,6 @@ void EventScene::addHistory(const std::string& speaker, const EventElement& elem
     m_history.push_back(EventHistory::createWithHistroy(std::move(name), std::move(ruby), element.getValue(),
                                                         element.getWordList(), voiceNumber));
     while (m_history.size() > static_cast<std::size_t>(kHistoryLimit)) m_history.erase(m_history.begin());
-}
-
-void EventScene::onMaskEvent()
-{
-    Event* event = getNowEvent();
-    EventElement* element = event ? event->getNowEventElement() : nullptr;
-    if (!element || m_maskIndex < 0) return;
-    const auto& words = element->getWordList();
-    if (static_cast<std::size_t>(m_maskIndex) >= words.size()) return;
-    const EventWord* word = words[static_cast<std::size_t>(m_maskIndex)].get();
-    if (!word || !word->isGlossary()) return;
-    // The glossary popup is an overlay panel of its own.
-    engine::log("[Function] -- glossary popup for word %d : not yet built, skipped", word->getWordId());
 }
 
 // ---- save checks -------------------------------------------------------------------------------

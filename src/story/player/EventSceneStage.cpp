@@ -1,8 +1,8 @@
 // EventScene, the stage: the figure and face layers and the hooks the loop calls around a run of
 // commands and a line; the picture, figure and effect commands are in EventScenePictures.cpp,
-// EventSceneFigures.cpp and EventSceneEffects.cpp. Commands of panels built elsewhere (choices,
-// transformations, endings...) are still logged as not yet built and never wait, so every script
-// runs to its end.
+// EventSceneFigures.cpp and EventSceneEffects.cpp. Commands of panels not built yet (the text
+// window's fudo, box and help panels) are logged as such and never wait, so every script runs to
+// its end.
 #include "story/player/EventScene.hpp"
 
 #include "data/GameDataUtil.hpp"
@@ -15,11 +15,6 @@
 void EventScene::functionNotYetBuilt(const EventElement& element)
 {
     engine::log("[Function] -- %s : not yet built, skipped", element.getName().c_str());
-    // Without the choices panel every branch of a choice would run one after another; the
-    // block is passed over whole instead.
-    if (element.getFunctionID() == kEventFunctionID::SelectionExe) {
-        if (Event* event = getNowEvent()) event->skipEvent();
-    }
 }
 
 void EventScene::createStagePieces()

@@ -2,6 +2,7 @@
 #include "ScriptLint.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/render/Image.hpp"
 #include "story/script/EventCommand.hpp"
 
 #include <gtest/gtest.h>
@@ -224,6 +225,59 @@ TEST(ScriptLint, CallAndJumpCyclesThatShowNoLineAreReported)
         "shown when its conditions hold: a call or jump cycle unless they change",
     };
     EXPECT_EQ(cycles, expected);
+}
+
+TEST(ScriptLint, ChoicesTransformationsAndNextStoriesNameWhatTheGameCanShow)
+{
+    // The widths fixture's font draws every character 40 pixels wide, 19.6 points at 0.49; an
+    // answer button of 880 pixels (330 points) leaves 310 for a caption: 15 characters fit, 16 do
+    // not. The story table has rows 0 and 1.
+    const std::filesystem::path pack = std::filesystem::temp_directory_path() / "choice-probe";
+    std::filesystem::remove_all(pack);
+    std::filesystem::create_directories(pack);
+    const std::string fixture = std::string(MIRAV_TEST_FIXTURES) + "/tools/widths";
+    std::filesystem::copy(fixture + "/other", pack / "other");
+    std::filesystem::copy_file(fixture + "/testFont.fnt", pack / "testFont.fnt");
+    writeFile(pack / "other/storydata.tg", "<table><row><ストーリー名>序</ストーリー名></row><row><ストーリー名>一</ストーリー名></row></table>");
+    std::filesystem::create_directories(pack / "ui");
+    const auto button = engine::Image(880, 4, std::vector<std::uint8_t>(880 * 4 * 4, 255)).encodePng();
+    std::ofstream(pack / "ui/ui_ev_tap_bg_off.pg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(button->data()), static_cast<std::streamsize>(button->size()));
+    writeFile(pack / "story/choices.tg", "<サブイベント 名前=\"イベント・データ初期化\">\n"
+                                         "<選択肢実行><質問>どうする？</質問>\n"
+                                         "<場合><選択肢>あああああああああああああああ</選択肢></場合>\n"
+                                         "<場合><選択肢>いいいいいいいいいいいいいいいい</選択肢></場合>\n"
+                                         "<場合><選択肢>う</選択肢></場合>\n"
+                                         "<場合><選択肢>え</選択肢></場合>\n"
+                                         "<場合><選択肢>お</選択肢></場合>\n"
+                                         "</選択肢実行>\n"
+                                         "<変化加算 対象=\"3\">1</変化加算>\n"
+                                         "<変化加算 対象=\"6\">1</変化加算>\n"
+                                         "<変化加算>1</変化加算>\n"
+                                         "<代入 変数名=\"進行状況.次ストーリー\">1</代入>\n"
+                                         "<代入 変数名=\"進行状況.次ストーリー\">5</代入>\n"
+                                         "</サブイベント>\n");
+    writeFile(pack / "other/eventlist.tg",
+              "<root><r><名前>イベント・データ初期化</名前><ファイル名>choices</ファイル名><ID番号>0</ID番号></r></root>");
+
+    const std::pair<int, const char*> expected[] = {
+        {4, "answer \"いいいいいいいいいいいいいいいい\" is 313.6 points wide; its button leaves 310.0"},
+        {7, "a fifth 選択肢: the choices panel shows 4 answers, so \"お\""},
+        {10, "変化加算 対象 6 is no transformation (1-5)"},
+        {11, "変化加算 without 対象"},
+        {13, "next story 5 has no row in other/storydata.tg"},
+    };
+    std::vector<ScriptLint::Finding> errors;
+    for (const auto& f : lintDirectory(pack.string()))
+        if (f.severity == ScriptLint::Severity::Error) errors.push_back(f);
+    for (const auto& [line, phrase] : expected) {
+        bool found = std::any_of(errors.begin(), errors.end(), [&](const ScriptLint::Finding& f) {
+            return f.file == "story/choices.tg" && f.line == line && f.message.find(phrase) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << line << ": " << phrase;
+    }
+    EXPECT_EQ(errors.size(), std::size(expected));
+    for (const auto& f : errors) EXPECT_EQ(f.file, "story/choices.tg") << ScriptLint::format(f);
     std::filesystem::remove_all(pack);
 }
 
