@@ -3,7 +3,7 @@
 # here when CMake configures, and every entry's talkString becomes one line of a voice list for
 # the sound generator (path, speaker = the story's character number, event, text).
 # Each list is edited here by hand; ids are unique over all seven lists (see the voiceclock tests).
-# The pictures (frame, talk screen, figures) and the clock's sprite sheet come from the recipes
+# The pictures (frame, talk screen, figures, gallery) and the clock's sprite sheet come from the recipes
 # beside this file; the switch labels' TrueType font is a Debian font, copied as "roraziTtf.ttf".
 set(crono_dir ${CMAKE_CURRENT_LIST_DIR})
 set(crono_story_characters 1 2 3 4 5 7 6)  # by character index: suzaku .. houou, hakuja
@@ -49,7 +49,16 @@ if(COMMAND mirav_voices_from_list)
   mirav_voices_from_list(${crono_voice_list} crono_voices)
 endif()
 
-foreach(recipe frame talk figures)
+# The gallery's picture list, copied as it is; its pictures come from gallery.txt.
+add_custom_command(
+  OUTPUT ${MIRAV_CONTENT_OUTPUT}/crono/gallery/rorazi_gallary_list.json
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${crono_dir}/rorazi_gallary_list.json
+          ${MIRAV_CONTENT_OUTPUT}/crono/gallery/rorazi_gallary_list.json
+  DEPENDS ${crono_dir}/rorazi_gallary_list.json
+  COMMENT "Copying crono/gallery/rorazi_gallary_list.json")
+mirav_content_outputs(${MIRAV_CONTENT_OUTPUT}/crono/gallery/rorazi_gallary_list.json)
+
+foreach(recipe frame talk figures gallery)
   mirav_pictures(${crono_dir}/${recipe}.txt)
 endforeach()
 

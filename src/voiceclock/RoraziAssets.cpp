@@ -34,5 +34,8 @@ bool RoraziAssets::isPlainFileName(const std::string& fileName)
 }
 
 std::string RoraziAssets::background(const std::string& fileName) { return "crono/bg/" + fileName; }
+std::string RoraziAssets::galleryList() { return "crono/gallery/rorazi_gallary_list.json"; }
+std::string RoraziAssets::galleryPicture(const std::string& fileName) { return "crono/gallery/" + fileName; }
+std::string RoraziAssets::galleryThumbnail(const std::string& fileName) { return "crono/gallery/thumbnail/" + fileName; }
 std::string RoraziAssets::riseEffect(int picture) { return formatted("crono/frame/eni_up_%02d.pg", picture); }
 std::string RoraziAssets::fallEffect(int picture) { return formatted("crono/frame/eni_down_%02d.pg", picture); }

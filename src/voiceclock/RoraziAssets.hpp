@@ -24,6 +24,11 @@ struct RoraziAssets {
     static bool isPlainFileName(const std::string& fileName);
     // A talk screen background "crono/bg/" + the character's file name.
     static std::string background(const std::string& fileName);
+    // The gallery's list "crono/gallery/rorazi_gallary_list.json", and an entry's full picture
+    // "crono/gallery/" + its "fileName" and thumbnail "crono/gallery/thumbnail/" + its "fileName".
+    static std::string galleryList();
+    static std::string galleryPicture(const std::string& fileName);
+    static std::string galleryThumbnail(const std::string& fileName);
     // The visit effects' pictures 1 to 15.
     static std::string riseEffect(int picture);
     static std::string fallEffect(int picture);

@@ -16,9 +16,13 @@
 #include "stage/OverlayNode.hpp"
 #include "ui/VNMenuItemImage.hpp"
 #include "ui/VNSprite.hpp"
+#include "voiceclock/RoraziCharacterListScreen.hpp"
+#include "voiceclock/RoraziGalleryScreen.hpp"
 #include "voiceclock/RoraziStandInScreen.hpp"
 #include "voiceclock/RoraziTalkMainScreen.hpp"
+#include "voiceclock/RoraziTalkSettingListScreen.hpp"
 #include "voiceclock/RoraziUtils.hpp"
+#include "voiceclock/RoraziVoicePlayScreen.hpp"
 
 using namespace engine;
 
@@ -38,7 +42,14 @@ RefPtr<Scene> RoraziBaseScreen::makeScene(int kind, int parameter)
         // No talk screen for that index: the player chooses again.
         kind = kKindTalkSettingList;
     }
-    return RoraziStandInScreen::scene(kind, parameter);
+    switch (kind) {
+    case kKindTalkSettingList: return RoraziTalkSettingListScreen::scene();
+    case kKindVoiceList: return RoraziVoicListScreen::scene();
+    case kKindVoicePlay: return RoraziVoicePlayScreen::scene(parameter);
+    case kKindGalleryList: return RoraziGalleryListScreen::scene();
+    case kKindGallery: return RoraziGalleryScreen::scene(parameter);
+    default: return RoraziStandInScreen::scene(kind, parameter);
+    }
 }
 
 void RoraziBaseScreen::moveTo(int kind, int parameter, Move move)

@@ -1,15 +1,10 @@
 #include "voiceclock/RoraziStandInScreen.hpp"
 
 #include "engine/base/Log.hpp"
-#include "engine/menu/Menu.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/text/LabelBMFont.hpp"
-#include "ui/VNMenuItemImage.hpp"
-#include "voiceclock/RoraziUtils.hpp"
-
-#include <cstdio>
 
 using namespace engine;
 
@@ -73,47 +68,14 @@ bool RoraziStandInScreen::initWithKind(int parameter)
     for (char& c : caption) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (auto label = LabelBMFont::create(caption, "testFont.fnt")) {
         label->setScale(0.35f);
-        label->setPosition(visible.width / 2, m_screenKind == kKindTalkSettingList ? 420 : visible.height / 2);
+        label->setPosition(visible.width / 2, visible.height / 2);
         addChild(label.get(), 1);
     }
-    if (m_screenKind == kKindTalkSettingList) addCharacterButtons();
     const Size design = GLView::shared().getDesignResolutionSize();
     const Size frame = GLView::shared().getFrameSize();
     log("[Placeholder] voice clock %s screen, design %.0fx%.0f, frame %.0fx%.0f", kindName(m_screenKind).c_str(),
         design.width, design.height, frame.width, frame.height);
     return true;
-}
-
-void RoraziStandInScreen::addCharacterButtons()
-{
-    const Size visible = Director::shared().getVisibleSize();
-    auto menu = Menu::create();
-    menu->setPosition(0, 0);
-    for (int index = 0; index < RoraziUtils::kCharacterCount; ++index) {
-        char picture[48];
-        if (RoraziUtils::isCharacterAvailable(index))
-            std::snprintf(picture, sizeof picture, "crono/ui/voice_set_%02d.pg", index);
-        else
-            std::snprintf(picture, sizeof picture, "crono/ui/voice_set_%02d_mask.pg", index);
-        auto button = VNMenuItemImage::create(picture, "", picture, [this](MenuItem* b) { onClickSetting(b); });
-        if (!button) continue;
-        button->setScale(kCharacterButtonScale);
-        button->setEnabled(RoraziUtils::isCharacterAvailable(index));
-        button->setPosition(visible.width / 2, 388 - 48 * static_cast<float>(index));
-        menu->addChild(button.get(), 0, kCharacterButtonTag + index);
-    }
-    addChild(menu.get(), 1);
-}
-
-void RoraziStandInScreen::onClickSetting(MenuItem* button)
-{
-    const int index = button->getTag() - kCharacterButtonTag;
-    button->setEnabled(false);
-    userActionControl();
-    playSesy000();
-    RoraziUtils::setTalkMainCharacter(index);
-    log("[Placeholder] talk character %d chosen", index);
-    moveTo(kKindTalkMain, index, Move::FadeWhite);
 }
 
 void RoraziStandInScreen::onEnter()

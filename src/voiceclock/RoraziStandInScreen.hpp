@@ -1,9 +1,6 @@
-// RoraziStandInScreen: stands in for a voice clock screen whose own issue has not landed yet (the
-// talk character choice, the alarm screens, the gallery, the voice lists). It is a real voice
-// clock screen of its kind: background, header, the kind's title, its back button and footer, so
-// the frame's moves can be played and tested. The talk character choice (kind 0) has one button
-// per character (the story must have opened characters 5 and 6) that does what choosing does:
-// store "TalkMainCharacter" and fade through white to that character's talk screen.
+// RoraziStandInScreen: stands in for a voice clock screen that is not built yet (the alarm
+// screens). It is a real voice clock screen of its kind: background, header, the kind's title,
+// its back button and footer, so the frame's moves can be played and tested.
 // Logs "[Placeholder] voice clock <kind> screen entered" on every entry.
 #pragma once
 
@@ -11,15 +8,10 @@
 
 class RoraziStandInScreen : public RoraziBaseScreen {
 public:
-    static constexpr int kCharacterButtonTag = 200;   // + the character index
-    static constexpr float kCharacterButtonScale = 0.36f;
-
     static engine::RefPtr<engine::Scene> scene(int kind, int parameter);
     static engine::RefPtr<RoraziStandInScreen> create(int kind, int parameter);
     bool initWithKind(int parameter);
 
-    // The talk character choice's button: the character index is the button's tag − 200.
-    void onClickSetting(engine::MenuItem* button);
     void onEnter() override;
 
     // "talk setting list", "alarm list", ...
@@ -27,7 +19,4 @@ public:
 
 protected:
     explicit RoraziStandInScreen(int kind) : RoraziBaseScreen(kind) {}
-
-private:
-    void addCharacterButtons();
 };

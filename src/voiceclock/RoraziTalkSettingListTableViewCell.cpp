@@ -47,7 +47,9 @@ void RoraziTalkSettingListTableViewCell::clearBtn() { rorazicell::replaceButton(
 
 MenuItem* RoraziTalkSettingListTableViewCell::getSetButton() const
 {
-    return m_setMenu ? dynamic_cast<MenuItem*>(m_setMenu->getChildByTag(kSetButtonTag)) : nullptr;
+    // The button's tag is the owner's (the talk choice tags it with the character index).
+    if (!m_setMenu || m_setMenu->getChildren().empty()) return nullptr;
+    return dynamic_cast<MenuItem*>(m_setMenu->getChildren().front().get());
 }
 
 void RoraziTalkSettingListTableViewCell::needsLayout()

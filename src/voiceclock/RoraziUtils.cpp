@@ -8,6 +8,7 @@
 #include "engine/resources/FileUtils.hpp"
 #include "engine/resources/UserDefaults.hpp"
 #include "voiceclock/RoraziAssets.hpp"
+#include "voiceclock/RoraziGalleryList.hpp"
 #include "voiceclock/RoraziStorageUtile.hpp"
 
 #include <array>
@@ -124,6 +125,24 @@ void RoraziUtils::initHistoryData(int characterIndex)
     JsonList talkList = getJsonData(getTalkListPath(characterIndex));
     if (talkList.empty()) return;
     RoraziStorageUtile::insertChPlayHistoryTbl(characterIndex, talkList);
+}
+
+std::vector<std::string> RoraziUtils::getGallaryImg(int characterIndex, bool full)
+{
+    const std::string path = RoraziAssets::galleryList();
+    std::optional<std::string> text = engine::FileUtils::shared().readText(path);
+    if (!text) {
+        engine::log("[Error] -- gallery list missing: %s, no pictures", path.c_str());
+        return {};
+    }
+    const RoraziGalleryList list = RoraziGalleryList::parse(*text);
+    for (const std::string& problem : list.problems) engine::log("[Error] -- %s: %s", path.c_str(), problem.c_str());
+    std::vector<std::string> pictures;
+    for (const RoraziGalleryEntry& entry : list.entries)
+        if (entry.characterIndex == characterIndex)
+            pictures.push_back(full ? RoraziAssets::galleryPicture(entry.fileName)
+                                    : RoraziAssets::galleryThumbnail(entry.fileName));
+    return pictures;
 }
 
 JsonList RoraziUtils::getJsonData(const std::string& path)

@@ -36,6 +36,11 @@ public:
     static bool isHououEnable();
     static bool isHakujaEnable();
 
+    // The character's gallery pictures in list order: the full pictures ("crono/gallery/%s") when
+    // `full`, else the thumbnails ("crono/gallery/thumbnail/%s"). Entries the list cannot use are
+    // skipped (logged); a missing or broken list gives none.
+    static std::vector<std::string> getGallaryImg(int characterIndex, bool full);
+
     // "crono/rorazi_talk_%02d.json".
     static std::string getTalkListPath(int characterIndex);
     // Fills the character's history rows from its talk list when it has none.

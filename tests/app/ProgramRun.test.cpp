@@ -86,7 +86,7 @@ TEST(ProgramStart, FirstRequestOptionsSkipTheLogos)
         {{"--load", "-1"}, "EventScene::initEvent() - START (load -1)"},
         {{"--load", "12"}, "EventScene::initEvent() - START (load 12)"},
         {{"--load", "300"}, "EventScene::initEvent() - START (load 300)"},
-        {{"--voice-clock"}, "[Placeholder] voice clock talk setting list screen, design 270x480, frame 720x1280"},
+        {{"--voice-clock"}, "RoraziTalkSettingListScreen::init() - END"},
     };
     for (const Case& c : cases) {
         fs::path dir = scratch("first-request");

@@ -41,7 +41,7 @@ TEST(NavigationFrame, RootSceneRoutesEveryRequestAndTurnsToPortraitForTheVoiceCl
         "LogoScene::init() - END",
         "TitleScene::init() - END",
         "RootScene::nextSene() - request -3, load false",
-        "[Placeholder] voice clock talk setting list screen, design 270x480, frame 720x1280",
+        "RoraziTalkSettingListScreen::init() - END",
         "RoraziBaseScreen::replaceTitleScene() - leaving the voice clock",
         "RootScene::nextSene() - request -4, load false",
         "TitleScene::init() - END",

@@ -279,25 +279,3 @@ TEST_F(FrameTest, HomeCoversTheScreenAsksForMinusFourAndUnwindsHalfASecondLater)
     EXPECT_EQ(soundsOf(0), 1);
 }
 
-TEST_F(FrameTest, TheTalkCharacterChoiceStoresTheCharacterAndFadesToItsTalkScreen)
-{
-    Base* choice = open(Base::kKindTalkSettingList);
-    Node* buttons = nullptr;
-    for (const auto& child : choice->getChildren())
-        if (child->getChildByTag(RoraziStandInScreen::kCharacterButtonTag + 3)) buttons = child.get();
-    ASSERT_NE(buttons, nullptr);
-    auto* locked = dynamic_cast<MenuItem*>(buttons->getChildByTag(RoraziStandInScreen::kCharacterButtonTag + 6));
-    EXPECT_FALSE(locked->isEnabled()) << "the story has not opened hakuja";
-    auto* genbu = dynamic_cast<MenuItem*>(buttons->getChildByTag(RoraziStandInScreen::kCharacterButtonTag + 3));
-    tap(genbu->getParent()->convertToWorldSpace(genbu->getPosition()));
-    frames(1);
-    EXPECT_EQ(UserDefaults::shared().getInteger("TalkMainCharacter", 7), 3);
-    EXPECT_EQ(soundsOf(0), 1);
-    auto* fade = dynamic_cast<TransitionFade*>(Director::shared().getRunningScene());
-    ASSERT_NE(fade, nullptr);
-    EXPECT_EQ(fade->getFadeColor(), Color3B::white());
-    frames(61);
-    auto* talk = screen<RoraziTalkMainScreen>();
-    ASSERT_NE(talk, nullptr);
-    EXPECT_EQ(talk->getCharacterIndex(), 3);
-}

@@ -44,6 +44,12 @@ void TimelineHost::stopSoundWithFadeTime(int channel, float fadeSeconds)
     DesktopHost::stopSoundWithFadeTime(channel, fadeSeconds);
 }
 
+void TimelineHost::postShareText(const std::string& text)
+{
+    m_timeline->push_back("post " + text);
+    if (!failPosts) DesktopHost::postShareText(text);
+}
+
 void ScreenTest::SetUp()
 {
     GLTest::SetUp();

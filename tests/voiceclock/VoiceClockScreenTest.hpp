@@ -3,7 +3,8 @@
 // content, a fresh writable directory (database, user defaults), the built tables, a fixed clock
 // that moves with the frames and a fixed random seed. One timeline records what the game asked
 // the host for, in order: interface sounds ("sound 3"), channel plays ("play 2 sound/voice/...")
-// and stops ("stop 2"). Touches and keys go through the real dispatchers.
+// and stops ("stop 2"), and share posts ("post <text>"; with failPosts the host reports no
+// success, as when the post fails or is cancelled). Touches and keys go through the real dispatchers.
 #pragma once
 
 #include "../engine/render/GLTestSupport.hpp"
@@ -28,6 +29,9 @@ public:
     void playEffect(const std::string& path, float volume) override;
     void playSound(const host::SoundRequest& request) override;
     void stopSoundWithFadeTime(int channel, float fadeSeconds) override;
+    void postShareText(const std::string& text) override;
+
+    bool failPosts = false;
 
 private:
     std::vector<std::string>* m_timeline;
@@ -62,6 +66,7 @@ protected:
     void writePicture(const std::string& path, int width, int height, engine::Color4B color);
     void writeText(const std::string& path, const std::string& text);
     static bool cached(const std::string& path);
+    TimelineHost& host() { return *m_host; }
     bool inTimeline(const std::string& entry) const;
 
     std::vector<std::string> timeline;

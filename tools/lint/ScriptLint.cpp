@@ -134,6 +134,7 @@ void ScriptLint::run()
     lintCycles();
     lintVoices();
     lintTalkLists();
+    lintGalleryList();
     for (const auto& [kind, references] : m_uncheckedAssets) {
         add(kind + "*", 0, Severity::Note, "not generated yet: " + std::to_string(references) +
                                                " reference(s) to it not checked");

@@ -72,6 +72,7 @@ private:
     void lintVoices();
     // The voice clock's talk lists: each entry's voice, figure, eyes and mouths (RoraziAssets).
     void lintTalkLists();
+    void lintGalleryList();
     void checkExpression(const std::string& expression, const tinyxml2::XMLElement& element, const Scope& scope,
                          bool isTarget);
     void checkIndexes(const std::string& path, const tinyxml2::XMLElement& element, const Scope& scope);

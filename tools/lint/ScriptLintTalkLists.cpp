@@ -2,11 +2,14 @@
 // "sound/voice/rorazi/<fileName>" and its figure with three eye and five mouth pictures must be in
 // the pack, under the paths the talk screen opens; a fileName must be a plain file name. A pack
 // without any talk list has no voice clock, and nothing is reported.
+// The gallery list "crono/gallery/rorazi_gallary_list.json": every entry must name a character 0
+// to 6 and a plain file name whose picture and thumbnail are in the pack.
 #include "ScriptLint.hpp"
 
 #include "engine/resources/FileUtils.hpp"
 #include "voiceclock/JsonList.hpp"
 #include "voiceclock/RoraziAssets.hpp"
+#include "voiceclock/RoraziGalleryList.hpp"
 #include "voiceclock/RoraziTalkEntry.hpp"
 #include "voiceclock/RoraziUtils.hpp"
 
@@ -49,5 +52,22 @@ void ScriptLint::lintTalkLists()
             for (int picture = 0; picture < RoraziAssets::kMouthPictures; ++picture)
                 require(RoraziAssets::figureMouth(figure, picture), "crono/wu/mouth/wu_", listPath);
         }
+    }
+}
+
+void ScriptLint::lintGalleryList()
+{
+    const std::string listPath = RoraziAssets::galleryList();
+    std::optional<std::string> text = engine::FileUtils::shared().readText(m_tables.packDir() + "/" + listPath);
+    if (!text) {
+        if (hasAssetKind("crono/rorazi_talk_"))
+            add(listPath, 0, Severity::Warning, "missing: the voice clock gallery shows no pictures");
+        return;
+    }
+    const RoraziGalleryList list = RoraziGalleryList::parse(*text);
+    for (const std::string& problem : list.problems) add(listPath, 0, Severity::Error, problem);
+    for (const RoraziGalleryEntry& entry : list.entries) {
+        requireAsset(RoraziAssets::galleryPicture(entry.fileName), "crono/gallery/", listPath, 0);
+        requireAsset(RoraziAssets::galleryThumbnail(entry.fileName), "crono/gallery/thumbnail/", listPath, 0);
     }
 }

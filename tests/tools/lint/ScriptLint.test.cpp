@@ -339,3 +339,37 @@ TEST(ScriptLint, TalkEntriesNeedTheirVoiceTheirFigurePicturesAndPlainFileNames)
     EXPECT_EQ(errors.size(), 5u + 8u + 2u);
     std::filesystem::remove_all(pack);
 }
+
+TEST(ScriptLint, GalleryEntriesNeedACharacterAPlainNameAndBothPictures)
+{
+    const std::filesystem::path pack = std::filesystem::temp_directory_path() / "gallery-list-probe";
+    std::filesystem::remove_all(pack);
+    std::filesystem::copy(std::string(MIRAV_TEST_FIXTURES) + "/tools/example", pack,
+                          std::filesystem::copy_options::recursive);
+    writeFile(pack / "crono/gallery/a.pg", "");
+    writeFile(pack / "crono/gallery/thumbnail/a.pg", "");
+    writeFile(pack / "crono/gallery/b.pg", "");   // no thumbnail
+    writeFile(pack / "crono/gallery/rorazi_gallary_list.json", R"([
+        {"charaId": 0, "fileName": "a.pg"},
+        {"charaId": 1, "fileName": "b.pg"},
+        {"charaId": 2, "fileName": "c.pg"},
+        {"charaId": 7, "fileName": "a.pg"},
+        {"charaId": 3, "fileName": "../a.pg"}])");
+
+    std::vector<std::string> errors;
+    for (const auto& f : lintDirectory(pack.string()))
+        if (f.severity == ScriptLint::Severity::Error) errors.push_back(ScriptLint::format(f));
+    const std::string list = "crono/gallery/rorazi_gallary_list.json: error: ";
+    const std::vector<std::string> expected = {
+        list + "entry 3: \"charaId\" 7 is no character 0 to 6, skipped",
+        list + "entry 4: \"fileName\" \"../a.pg\" is not a plain file name, skipped",
+        list + "the pack has no crono/gallery/thumbnail/b.pg",
+        list + "the pack has no crono/gallery/c.pg",
+        list + "the pack has no crono/gallery/thumbnail/c.pg",
+    };
+    std::sort(errors.begin(), errors.end());
+    std::vector<std::string> sorted = expected;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(errors, sorted);
+    std::filesystem::remove_all(pack);
+}
