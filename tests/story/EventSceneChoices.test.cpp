@@ -281,3 +281,18 @@ TEST_F(EventSceneChoices, ADownwardSwipeHidesTheAnswersUntilTheNextTap)
     EXPECT_TRUE(s.getNovelNode()->isVisible());
     EXPECT_FALSE(logged("selected ="));
 }
+
+TEST_F(EventSceneChoices, AChoiceRightAfterAnotherGetsItsOwnPanelWhileTheFirstFades)
+{
+    // The first choice's branch is empty, so the second panel comes while the first still fades.
+    EventScene& s = play("<場合><選択肢>右へ</選択肢></場合><場合><選択肢>左へ</選択肢></場合></選択肢実行>"
+                         "<選択肢実行><質問>つぎは？</質問><場合><選択肢>右の道</選択肢></場合>"
+                         "<場合><選択肢>左の道</選択肢></場合>");
+    pick(0, 2);
+    ASSERT_TRUE(runUntil([&] { return shownText() == "つぎは？"; }, 10));
+    EXPECT_EQ(offered(), (std::vector<std::string>{"右の道", "左の道"})) << "the panel found by its tag is the new one";
+    pick(1, 2);
+    ASSERT_TRUE(runUntil([&] { return shownText() == "おわり"; }, 60));
+    EXPECT_TRUE(logged("selected = 左の道"));
+    (void)s;
+}

@@ -158,7 +158,9 @@ TEST_F(EventSceneProgress, WhenTheScriptsRunOutTheFlagsDecideWhatFollows)
             EXPECT_TRUE(exitTaken()) << "its help state is now shown (2): the end rules go on";
         } else {
             EXPECT_EQ(exitTaken(), c.exit);
-            if (*c.exit == Exit::CharaInfo) EXPECT_EQ(left.back().characterType, c.characterType);
+            if (*c.exit == Exit::CharaInfo) {
+                EXPECT_EQ(left.back().characterType, c.characterType);
+            }
         }
     }
 }
@@ -302,7 +304,9 @@ TEST_F(EventSceneProgress, AGameOverRefusedOrWithoutAPreviousChoiceClosesTheStor
         } else {
             EXPECT_EQ(alert(), nullptr);
         }
-        if (c.logLine) EXPECT_TRUE(logged(c.logLine));
+        if (c.logLine) {
+            EXPECT_TRUE(logged(c.logLine));
+        }
         ASSERT_TRUE(closes());
         EXPECT_FALSE(logged("Text : とどかない")) << "the stack was emptied";
         EXPECT_TRUE(s.isStoryTouchEnabled()) << "the closing scene takes taps";
@@ -382,7 +386,9 @@ TEST_F(EventSceneProgress, AReplayGoesBackToItsListWithoutAsking)
                              160));
         auto* fade = dynamic_cast<engine::TransitionFade*>(engine::Director::shared().getRunningScene());
         EXPECT_EQ(fade->getFadeColor(), c.fade);
-        if (!c.fromTheMenu) EXPECT_EQ(alert(), nullptr) << "nobody is asked";
+        if (!c.fromTheMenu) {
+            EXPECT_EQ(alert(), nullptr) << "nobody is asked";
+        }
         EXPECT_FALSE(exitTaken()) << "it pops back to the list";
         EXPECT_FALSE(GameManager::sharedGameManager().inStoryScene);
     }

@@ -3,10 +3,11 @@
 // missing, assets a command names that the pack lacks, text runs that take in the next command,
 // a 選択肢実行 that does not end with a 場合 or offers a fifth answer, answers wider than their
 // button, a 変化加算 of no transformation, a next story without a row, story lines wider than
-// the text window or pages with more lines than it shows (measured with the pack's font; a line's
-// quote is cut when long); and in the voice clock's talk lists, voices and figure pictures the
-// pack lacks and file names that are not plain names. Asset kinds the pack does not hold at all
-// (not generated yet) are not reported one by one: a note says how many references went unchecked.
+// the text window or pages with more lines than it shows (measured with the pack's font; a
+// line's quote is cut when long); and in the voice clock's talk lists, voices and figure
+// pictures the pack lacks and file names that are not plain names. Asset kinds the pack does not
+// hold at all (not generated yet) are not reported one by one: a note says how many references
+// went unchecked.
 // What a command's own text is and which file it names come from its row of the command table
 // (EventCommand), with the same path patterns the game opens (StoryAssets). Calls and jumps that
 // come back to where they started before any line is shown are reported too: the game ends such
@@ -105,6 +106,6 @@ private:
     std::vector<std::string> m_files;
     std::set<std::string> m_checkedTalkAssets;   // each file once, however many entries name it
     std::optional<WindowFont> m_font;
-    std::vector<FlowEdge> m_flow;
     std::optional<float> m_answerRoom;   // points an answer's caption may take; < 0 without the button
+    std::vector<FlowEdge> m_flow;
 };

@@ -20,7 +20,6 @@ namespace {
 
 constexpr float kPushFadeSeconds = 0.3f;
 constexpr float kReplaceFadeSeconds = 0.5f;
-constexpr int kTitleRequest = -2;   // the root scene opens the title (GameManager::nextSceneRequest)
 
 // Route subevents of character types 1-7, in type order.
 constexpr std::array<const char*, 7> kRouteNames = {"朱雀", "白虎", "玄武", "青龍", "麒麟", "師匠", "鳳凰"};

@@ -362,7 +362,8 @@ private:
     void voiceLevelFigure(bool rising);
     void soundAllEnd();
     // EventSceneChoices.cpp
-    void showSelectionFace(const EventElement& element, const char* attribute);
+    // The face a question or an answer names in its 表情, when it names one that exists.
+    void showSelectionFace(const EventElement& element);
     // EventSceneProgress.cpp
     // A tutorial of help state `helpDefinition` is due (1): it is marked shown and pushed.
     bool pushDueTutorial(const char* helpDefinition, const char* tutorial);

@@ -97,9 +97,9 @@ bool EventScene::functionSelectionExe(const EventElement& element)
     return false;
 }
 
-void EventScene::showSelectionFace(const EventElement& element, const char* attribute)
+void EventScene::showSelectionFace(const EventElement& element)
 {
-    auto expression = element.getAttribute(attribute);
+    auto expression = element.getAttribute("表情");
     if (!expression) return;
     auto value = getEventValue(*expression);
     if (!value || !StringUtil::isIntegerString(*value)) return;
@@ -120,7 +120,7 @@ bool EventScene::functionQuestion(const EventElement& element)
         return false;
     }
     if (m_novelNode) m_novelNode->resetNovel();
-    showSelectionFace(element, "表情");
+    showSelectionFace(element);
     functionOutputDaihon(element);
     return true;
 }
@@ -128,12 +128,13 @@ bool EventScene::functionQuestion(const EventElement& element)
 void EventScene::eventSelectionDidChangeElement(EventSelectionNode* panel, EventElement* element)
 {
     (void)panel;
-    if (element) showSelectionFace(*element, "表情");
+    if (element) showSelectionFace(*element);
 }
 
 void EventScene::eventSelectionDidSelectElement(EventSelectionNode* panel, EventElement* element)
 {
-    (void)panel;
+    // The answered panel fades out untagged, so the next choice's panel is the one found by tag.
+    if (panel) panel->setTag(engine::Node::kInvalidTag);
     Event* event = getNowEvent();
     if (!element || !event) return;
     engine::log("selected = %s", element->getValue().c_str());
@@ -237,7 +238,7 @@ void EventScene::eventTransformDidSelectType(EventTransformSelectNode* panel, kT
 
 void EventScene::eventTransformWillDismiss(EventTransformSelectNode* panel)
 {
-    (void)panel;
+    if (panel) panel->setTag(engine::Node::kInvalidTag);   // as an answered choices panel
     m_nextState = State::Advance;
     m_sceneMode = SceneMode::Normal;
 }

@@ -33,7 +33,7 @@ constexpr int kTitleMusic = 0;
 constexpr int kGameOverYesSound = 9;
 constexpr int kFirstMiniStillTag = 5, kLastMiniStillTag = 8;
 constexpr int kFirstLoopEffectTag = 9, kLastLoopEffectTag = 12;
-constexpr int kRequestTitle = -2;
+constexpr int kRequestTitle = -2;   // the root scene opens the title (GameManager::nextSceneRequest)
 
 std::string status(const char* field)
 {

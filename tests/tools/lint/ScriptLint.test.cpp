@@ -177,56 +177,6 @@ TEST(ScriptLint, EveryAssetTheCommandTableNamesIsChecked)
     std::filesystem::remove_all(pack);
 }
 
-// A call or jump that comes back to its subevent before any line is shown ends the story in the
-// game; the lint names each call or jump of such a cycle, and a conditional one as a warning.
-TEST(ScriptLint, CallAndJumpCyclesThatShowNoLineAreReported)
-{
-    const std::filesystem::path pack = std::filesystem::temp_directory_path() / "cycle-probe";
-    std::filesystem::remove_all(pack);
-    std::filesystem::create_directories(pack);
-    std::filesystem::copy(std::string(MIRAV_TEST_FIXTURES) + "/tools/example/other", pack / "other");
-    const char* const names[] = {"イベント・自分", "イベント・甲", "イベント・乙", "イベント・台詞あり", "イベント・条件付き"};
-    std::string list = "<root>";
-    for (const char* name : names)
-        list += std::string("<r><名前>") + name + "</名前><ファイル名>cycles</ファイル名><ID番号>0</ID番号></r>";
-    writeFile(pack / "other/eventlist.tg", list + "</root>");
-    writeFile(pack / "story/cycles.tg",
-              "<サブイベント 名前=\"イベント・自分\">\n"                                           // 1
-              "<サブイベントジャンプ>イベント・自分</サブイベントジャンプ>\n"                       // 2
-              "</サブイベント>\n"
-              "<サブイベント 名前=\"イベント・甲\">\n"                                             // 4
-              "<代入 変数名=\"進行状況.フェイズ\">1</代入>\n"
-              "<サブイベント呼び出し>イベント・乙</サブイベント呼び出し>\n"                         // 6
-              "</サブイベント>\n"
-              "<サブイベント 名前=\"イベント・乙\">\n"
-              "<サブイベント呼び出し>イベント・甲</サブイベント呼び出し>\n"                         // 9
-              "</サブイベント>\n"
-              "<サブイベント 名前=\"イベント・台詞あり\">\n"
-              "<話者>-1</話者>一行■\n"
-              "<サブイベントジャンプ>イベント・台詞あり</サブイベントジャンプ>\n"                   // 13: fine
-              "</サブイベント>\n"
-              "<サブイベント 名前=\"イベント・条件付き\">\n"
-              "<条件実行><条件><調査>進行状況.フェイズ == 1</調査></条件>\n"
-              "<サブイベント呼び出し>イベント・条件付き</サブイベント呼び出し></条件実行>\n"     // 17
-              "</サブイベント>\n");
-
-    std::vector<std::string> cycles;
-    for (const auto& f : lintDirectory(pack.string())) {
-        if (f.message.find("before any line is shown") != std::string::npos) cycles.push_back(ScriptLint::format(f));
-    }
-    const std::vector<std::string> expected = {
-        "story/cycles.tg:2: error: jump to イベント・自分 comes back to イベント・自分 before any line is shown: a call "
-        "or jump cycle, so the game ends the story there",
-        "story/cycles.tg:6: error: call of イベント・乙 comes back to イベント・甲 before any line is shown: a call or "
-        "jump cycle, so the game ends the story there",
-        "story/cycles.tg:9: error: call of イベント・甲 comes back to イベント・乙 before any line is shown: a call or "
-        "jump cycle, so the game ends the story there",
-        "story/cycles.tg:17: warning: call of イベント・条件付き comes back to イベント・条件付き before any line is "
-        "shown when its conditions hold: a call or jump cycle unless they change",
-    };
-    EXPECT_EQ(cycles, expected);
-}
-
 TEST(ScriptLint, ChoicesTransformationsAndNextStoriesNameWhatTheGameCanShow)
 {
     // The widths fixture's font draws every character 40 pixels wide, 19.6 points at 0.49; an
@@ -278,6 +228,57 @@ TEST(ScriptLint, ChoicesTransformationsAndNextStoriesNameWhatTheGameCanShow)
     }
     EXPECT_EQ(errors.size(), std::size(expected));
     for (const auto& f : errors) EXPECT_EQ(f.file, "story/choices.tg") << ScriptLint::format(f);
+    std::filesystem::remove_all(pack);
+}
+
+// A call or jump that comes back to its subevent before any line is shown ends the story in the
+// game; the lint names each call or jump of such a cycle, and a conditional one as a warning.
+TEST(ScriptLint, CallAndJumpCyclesThatShowNoLineAreReported)
+{
+    const std::filesystem::path pack = std::filesystem::temp_directory_path() / "cycle-probe";
+    std::filesystem::remove_all(pack);
+    std::filesystem::create_directories(pack);
+    std::filesystem::copy(std::string(MIRAV_TEST_FIXTURES) + "/tools/example/other", pack / "other");
+    const char* const names[] = {"イベント・自分", "イベント・甲", "イベント・乙", "イベント・台詞あり", "イベント・条件付き"};
+    std::string list = "<root>";
+    for (const char* name : names)
+        list += std::string("<r><名前>") + name + "</名前><ファイル名>cycles</ファイル名><ID番号>0</ID番号></r>";
+    writeFile(pack / "other/eventlist.tg", list + "</root>");
+    writeFile(pack / "story/cycles.tg",
+              "<サブイベント 名前=\"イベント・自分\">\n"                                           // 1
+              "<サブイベントジャンプ>イベント・自分</サブイベントジャンプ>\n"                       // 2
+              "</サブイベント>\n"
+              "<サブイベント 名前=\"イベント・甲\">\n"                                             // 4
+              "<代入 変数名=\"進行状況.フェイズ\">1</代入>\n"
+              "<サブイベント呼び出し>イベント・乙</サブイベント呼び出し>\n"                         // 6
+              "</サブイベント>\n"
+              "<サブイベント 名前=\"イベント・乙\">\n"
+              "<サブイベント呼び出し>イベント・甲</サブイベント呼び出し>\n"                         // 9
+              "</サブイベント>\n"
+              "<サブイベント 名前=\"イベント・台詞あり\">\n"
+              "<話者>-1</話者>一行■\n"
+              "<サブイベントジャンプ>イベント・台詞あり</サブイベントジャンプ>\n"                   // 13: fine
+              "</サブイベント>\n"
+              "<サブイベント 名前=\"イベント・条件付き\">\n"
+              "<条件実行><条件><調査>進行状況.フェイズ == 1</調査></条件>\n"
+              "<サブイベント呼び出し>イベント・条件付き</サブイベント呼び出し></条件実行>\n"     // 17
+              "</サブイベント>\n");
+
+    std::vector<std::string> cycles;
+    for (const auto& f : lintDirectory(pack.string())) {
+        if (f.message.find("before any line is shown") != std::string::npos) cycles.push_back(ScriptLint::format(f));
+    }
+    const std::vector<std::string> expected = {
+        "story/cycles.tg:2: error: jump to イベント・自分 comes back to イベント・自分 before any line is shown: a call "
+        "or jump cycle, so the game ends the story there",
+        "story/cycles.tg:6: error: call of イベント・乙 comes back to イベント・甲 before any line is shown: a call or "
+        "jump cycle, so the game ends the story there",
+        "story/cycles.tg:9: error: call of イベント・甲 comes back to イベント・乙 before any line is shown: a call or "
+        "jump cycle, so the game ends the story there",
+        "story/cycles.tg:17: warning: call of イベント・条件付き comes back to イベント・条件付き before any line is "
+        "shown when its conditions hold: a call or jump cycle unless they change",
+    };
+    EXPECT_EQ(cycles, expected);
     std::filesystem::remove_all(pack);
 }
 
