@@ -8,6 +8,7 @@
 #include "engine/resources/UserDefaults.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
+#include "shell/NameEditScene.hpp"
 #include "shell/PlaceholderDestinationScreen.hpp"
 #include "shell/ScenarioSelectScene.hpp"
 #include "shell/SettingScene.hpp"
@@ -141,9 +142,8 @@ void MainMenuScene::updateFocus()
 
 void MainMenuScene::onStart()
 {
-    using Kind = PlaceholderDestinationScreen::Kind;
     if (!engine::UserDefaults::shared().getBool("ClearPrologue", false)) {
-        pushNextScene(standIn(Kind::NameEntry).get());
+        pushNextScene(NameEditScene::scene().get());
         return;
     }
     // The prologue was finished once: the remembered heroine name goes into the next story.

@@ -133,7 +133,7 @@ TEST_F(MainMenuSceneTest, StartGoesToTheNameEntryUntilThePrologueWasClearedThenT
 {
     openMenu();
     tap({330, 220});
-    ASSERT_TRUE(runUntilLogged("[Placeholder] name entry screen entered", 60));
+    ASSERT_TRUE(runUntilLogged("NameEditScene - entered", 60));
     EXPECT_FALSE(GameManager::sharedGameManager().getTmpHeroineName());
 
     startHost({});

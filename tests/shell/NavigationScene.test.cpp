@@ -47,7 +47,7 @@ TEST(NavigationFrame, RootSceneRoutesEveryRequestAndTurnsToPortraitForTheVoiceCl
         "TitleScene::init() - END",
         "RootScene::nextSene() - request -1, load false",
         "LogoScene::init() - END",
-        "[Placeholder] name entry screen entered",
+        "NameEditScene - entered, name さやね",
         "RootScene::nextSene() - request -1, load true",
         "EventScene::initEvent() - START (load -1)",
     });

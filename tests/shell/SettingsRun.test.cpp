@@ -1,6 +1,7 @@
-// The settings screen in the real program, played headless by tests/fixtures/shell/settings.drive
-// as a new player would (its shots stay with MIRAV_KEEP_TEST_FILES=1), then started again by
-// settings-again.drive: what was set is in the file, read by Python's plistlib, and on screen.
+// The settings screen and the name entry in the real program, played headless by drive files
+// in tests/fixtures/shell as a new player would (shots stay with MIRAV_KEEP_TEST_FILES=1); the
+// settings are started again by settings-again.drive: what was set is in the file, read by
+// Python's plistlib, and on screen.
 #include "support/ProgramHarness.hpp"
 
 #include "engine/render/Image.hpp"
@@ -50,7 +51,7 @@ TEST(SettingsRun, ANewPlayerSetsTheScreenLeavesAndFindsTheValuesKeptOnTheNextSta
     const fs::path file = run.dataDir / "settingdata.plist";
     EXPECT_EQ(run.all("save Success:" + file.string()).size(), 1u) << "one write per visit, on leaving";
     ASSERT_TRUE(run.inOrder({"SettingScene - settings reset to the defaults", "save Success:" + file.string(),
-                             "[Placeholder] new game (load -1)", "[Function] -- Text :"}));
+                             "RootScene::nextSene() - request -1, load true", "[Function] -- Text :"}));
     for (const char* shot : {"settings-page1.png", "settings-reset.png", "settings-page3.png", "settings-page2.png",
                              "settings-page4.png", "story-first-line.png"})
         EXPECT_TRUE(fs::exists(dir / shot)) << shot;
@@ -67,4 +68,19 @@ TEST(SettingsRun, ANewPlayerSetsTheScreenLeavesAndFindsTheValuesKeptOnTheNextSta
     EXPECT_TRUE(isLitFlower(*page1, 414, 207)) << "the text speed's fifth flower";
     EXPECT_FALSE(isLitFlower(*page1, 414, 172)) << "the skip speed kept its default 3";
     EXPECT_EQ(readWithPlistlib(file), saved) << "left again unchanged";
+}
+
+// tests/fixtures/shell/name-entry.drive: a first start, a six-character name typed into the text
+// box, done; the name is cut to four, kept in the memory data and the prologue starts.
+TEST(NameEntryRun, ANewPlayerTypesANameAndThePrologueStarts)
+{
+    fs::path dir = scratch("name-entry");
+    ProgramRun run = runMirav(dir, {"--drive", drive("name-entry.drive")});
+    ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
+    ASSERT_TRUE(run.inOrder({"NameEditScene - entered, name さやね", "get : みさきあいか", "text : みさきあ",
+                             "RootScene::nextSene() - request -1, load true", "[Function] -- Text :"}));
+    for (const char* shot : {"name-entry-before.png", "name-entry-after.png", "name-entry-prologue.png"})
+        EXPECT_TRUE(fs::exists(dir / shot)) << shot;
+    const std::string memory = readWithPlistlib(run.dataDir / "memorydata.plist");
+    EXPECT_NE(memory.find("\"想い出用名\": \"みさきあ\""), std::string::npos) << memory;
 }
