@@ -175,9 +175,9 @@ std::size_t estimateOf(const StoryWalk& walk, const SavedPlace& saved)
 std::string placeText(const Event& event, std::size_t step)
 {    const EventElement* element = event.getNowEventElement();
     const int line = element ? element->getLine() : 0;
-    std::string text = event.getEventName() + " step " + std::to_string(step);
-    if (line > 0) text += " (line " + std::to_string(line) + ")";
-    return text;
+    std::string text = event.getEventName();
+    if (line > 0) text += " line " + std::to_string(line);
+    return text + " (step " + std::to_string(step) + ")";
 }
 
 } // namespace
@@ -285,7 +285,7 @@ bool EventScene::restoreLevels(const Value& snapshot)
             below->rewind();
             for (std::size_t i = 0; i <= *next; ++i) below->nextEvent();
             m_sceneMode = SceneMode::Normal;
-            engine::log("[Load] -- restored at %s instead of %s %s (the saved subevent is gone)",
+            engine::log("[Load] -- restored at %s instead of %s read mark %s (the saved subevent is gone)",
                         placeText(*below, *next).c_str(), saved.name.c_str(), saved.readMark.c_str());
             return true;
         }
@@ -350,7 +350,7 @@ bool EventScene::restoreLevels(const Value& snapshot)
         }
         if (atQuestion) event.backKeepEvent();
         if (landing->how != Found::Exact) {
-            engine::log("[Load] -- restored at %s instead of %s %s (%s)", placeText(event, landing->step).c_str(),
+            engine::log("[Load] -- restored at %s instead of %s read mark %s (%s)", placeText(event, landing->step).c_str(),
                         saved.name.c_str(), saved.readMark.c_str(), describe(landing->how));
             // The deeper levels were inside what is now ahead again.
             if (!isTop) return true;
