@@ -146,13 +146,8 @@ public:
     // The handlers the command table (EventCommands.def) names; runFunction calls them. A handler
     // whose row says WaitsWhenTrue or RestartsWhenTrue tells the run so by returning true.
 
-    // The handler the table names for an id ("functionNotYetBuilt" for a command not built yet);
-    // empty for an id without a command.
-    static std::string_view handlerNameOf(kEventFunctionID id);
     // Names that run nothing (the subevent itself, operand names, pieces the text takes in).
     void functionNothing() {}
-    // A command whose part of the game is not built yet: logged and passed over.
-    void functionNotYetBuilt(const EventElement& element);
     // A story line: true (wait) when it has text; it is shown once the run ends.
     bool functionStoryLine(const EventElement& element);
     void functionOutputDaihon(const EventElement& element);
