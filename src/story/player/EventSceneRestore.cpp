@@ -18,6 +18,7 @@
 #include "story/player/StoryWalk.hpp"
 #include "story/script/StringUtil.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 using engine::Value;
@@ -127,10 +128,12 @@ std::optional<std::size_t> safePoint(const StoryWalk& walk, std::size_t estimate
     return std::nullopt;
 }
 
-// Where the saved text record of this kind stands now; `kind` is 27 or 71 (lines) or 15.
-std::optional<Landing> findText(const StoryWalk& walk, const SavedPlace& saved, bool question)
+// Where the saved line (or question) stands now.
+std::optional<Landing> findText(const Event& event, const StoryWalk& walk, const SavedPlace& saved, bool question)
 {
     const auto& steps = walk.steps();
+    // The keys of the saved number: one lookup, not one per record (the table is searched in order).
+    const std::vector<std::string> numbered = GameDataUtil::getReadmarkKeys(event.getEventName(), saved.readMark);
     auto ofKind = [&](const StoryStep& step) {
         return question ? step.id == kEventFunctionID::Question : isLine(step);
     };
@@ -139,7 +142,8 @@ std::optional<Landing> findText(const StoryWalk& walk, const SavedPlace& saved, 
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const StoryStep& step = steps[i];
         if (step.textIndex < 0) continue;
-        if (ofKind(step) && step.readMark == saved.readMark && step.occurrence == saved.occurrence)
+        if (ofKind(step) && step.occurrence == saved.occurrence &&
+            std::find(numbered.begin(), numbered.end(), step.key) != numbered.end())
             return Landing{i, Found::Exact};
         if (!ofKind(step)) continue;
         if (saved.key && step.key == *saved.key) byKey.push_back(i);
@@ -317,7 +321,7 @@ bool EventScene::restoreLevels(const Value& snapshot)
                 if (steps[i].id == kEventFunctionID::SelectTransformation && steps[i].occurrence == saved.occurrence)
                     landing = Landing{i, Found::Exact};
         } else {
-            landing = findText(walk, saved, m_sceneMode == SceneMode::Selection);
+            landing = findText(event, walk, saved, m_sceneMode == SceneMode::Selection);
             atQuestion = m_sceneMode == SceneMode::Selection && landing;
         }
         if (!landing) {
