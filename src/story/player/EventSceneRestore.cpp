@@ -176,6 +176,21 @@ std::size_t estimateOf(const StoryWalk& walk, const SavedPlace& saved)
     return 0;
 }
 
+// Walks the event from its start to `target`, executing nothing: an 音声収録時 lends the next line
+// its voice (a floating text drops it, as a line does once shown), a 選択肢実行 is kept for its
+// question.
+void walkTo(Event& event, const StoryWalk& walk, std::size_t target)
+{
+    event.rewind();
+    for (std::size_t i = 0; i <= target; ++i) {
+        event.nextEvent();
+        const kEventFunctionID id = walk.steps()[i].id;
+        if (id == kEventFunctionID::VoiceRecording) event.setVoiceRecording(*event.getNowEventElement());
+        else if (id == kEventFunctionID::Fudo || (id == kEventFunctionID::OutputDaihon && i != target)) event.resetVoiceRecording();
+        else if (id == kEventFunctionID::SelectionExe) event.keepEvent();
+    }
+}
+
 std::string placeText(const Event& event, std::size_t step)
 {    const EventElement* element = event.getNowEventElement();
     const int line = element ? element->getLine() : 0;
@@ -286,8 +301,7 @@ bool EventScene::restoreLevels(const Value& snapshot)
                 abandonLoad("the saved subevent is gone and no line follows its call");
                 return false;
             }
-            below->rewind();
-            for (std::size_t i = 0; i <= *next; ++i) below->nextEvent();
+            walkTo(*below, walk, *next);
             m_sceneMode = SceneMode::Normal;
             engine::log("[Load] -- restored at %s instead of %s read mark %s (the saved subevent is gone)",
                         placeText(*below, *next).c_str(), saved.name.c_str(), saved.readMark.c_str());
@@ -334,24 +348,11 @@ bool EventScene::restoreLevels(const Value& snapshot)
             }
         }
         if (!landing) {
-            engine::log("[Error] -- Load Error");
             abandonLoad("no place in the saved subevent to go on from");
             return false;
         }
 
-        // The walk to the place: an 音声収録時 lends the next line its voice, a 選択肢実行 is kept
-        // for its question.
-        for (std::size_t i = 0; i <= landing->step; ++i) {
-            event.nextEvent();
-            const StoryStep& step = steps[i];
-            if (step.id == kEventFunctionID::VoiceRecording) {
-                event.setVoiceRecording(*event.getNowEventElement());
-            } else if (step.id == kEventFunctionID::Fudo || (step.id == kEventFunctionID::OutputDaihon && i != landing->step)) {
-                event.resetVoiceRecording();
-            } else if (step.id == kEventFunctionID::SelectionExe) {
-                event.keepEvent();
-            }
-        }
+        walkTo(event, walk, landing->step);
         if (atQuestion) event.backKeepEvent();
         if (landing->how != Found::Exact) {
             engine::log("[Load] -- restored at %s instead of %s read mark %s (%s)", placeText(event, landing->step).c_str(),
