@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 using host::AlarmService;
 
@@ -101,6 +104,55 @@ TEST(AlarmServiceRing, NextRingByDays)
         alarm.minutes = 30;
         alarm.days = c.days;
         EXPECT_EQ(AlarmService::nextRing(alarm, at(c.after)), at(c.next)) << c.days << " after " << c.after;
+    }
+}
+
+// Local time in a zone with daylight saving for one test; the process's own zone comes back after.
+class ZoneForTest {
+public:
+    explicit ZoneForTest(const char* zone)
+    {
+        if (const char* old = std::getenv("TZ")) m_old = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneForTest()
+    {
+        if (m_old) setenv("TZ", m_old->c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+// Berlin in 2026: 02:00 becomes 03:00 on 29 March, 03:00 becomes 02:00 on 25 October.
+TEST(AlarmServiceRing, ADaylightSavingChangeMovesARingAndNeverDropsOrDoublesADay)
+{
+    ZoneForTest berlin("Europe/Berlin");
+    struct Case {
+        int hour, minutes;
+        const char* days;
+        std::time_t after;
+        std::time_t next;
+        const char* why;
+    } cases[] = {
+        {7, 30, "0000000", at("2026-03-28 08:00"), at("2026-03-29 07:30"), "a day of 23 hours"},
+        {7, 30, "0000001", at("2026-03-22 08:00"), at("2026-03-29 07:30"), "a week of 167 hours"},
+        {2, 30, "0000001", at("2026-03-28 12:00"), at("2026-03-29 03:30"), "02:30 is skipped: an hour later"},
+        {2, 30, "0000000", at("2026-03-29 03:30"), at("2026-03-30 02:30"), "and the day after as before"},
+        {7, 30, "0000000", at("2026-10-24 08:00"), at("2026-10-25 07:30"), "a day of 25 hours"},
+        // 02:30 comes twice on 25 October; the alarm rings at the first and then on the 26th.
+        {2, 30, "0000000", at("2026-10-25 00:00"), std::time_t(1792888200), "the first 02:30 (00:30 UTC)"},
+        {2, 30, "0000000", std::time_t(1792888200), at("2026-10-26 02:30"), "not again at the second"},
+    };
+    for (const Case& c : cases) {
+        AlarmService::Alarm alarm;
+        alarm.hour = c.hour;
+        alarm.minutes = c.minutes;
+        alarm.days = c.days;
+        EXPECT_EQ(AlarmService::nextRing(alarm, c.after), c.next) << c.why;
     }
 }
 
