@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -72,6 +73,21 @@ protected:
         exec("INSERT INTO ch_alarm_tbl VALUES (" + std::to_string(id) + ", " + std::to_string(enabled) + ", " +
              std::to_string(hour) + ", " + std::to_string(minutes) + ", " + std::to_string(snooze) + ", '" + days +
              "', 1, 1, '" + file + "', 'おはよう')");
+    }
+    // What Debian's sqlite3 shell reads from the database (empty without the shell).
+    std::string shell(const std::string& sql)
+    {
+        if (std::system("command -v sqlite3 > /dev/null 2>&1") != 0) return {};
+        const std::string command =
+            "sqlite3 -batch -readonly '" + (dir.path() / "databases/ovg_mirav.db").string() + "' \"" + sql + "\" 2>&1";
+        std::string output;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[512];
+            std::size_t n;
+            while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+            pclose(pipe);
+        }
+        return output;
     }
     static void setClock(const char* when) { engine::Clock::shared().setFixed(at(when)); }
     static void advance(double seconds) { engine::Clock::shared().advance(seconds); }
@@ -192,6 +208,9 @@ TEST_F(AlarmServiceTest, RingsAtItsMinuteNotBeforeAndNeverWhenOff)
     EXPECT_FALSE(service->ringing());
     // A one-shot alarm: switched off in the database, the list told, not scheduled.
     EXPECT_EQ(enabledOf(1), 0);
+    if (const std::string rows = shell("SELECT alarm_id, alaram_enabled FROM ch_alarm_tbl;"); !rows.empty()) {
+        EXPECT_EQ(rows, "1|0\n2|0\n") << "another client reads what the host wrote";
+    }
     EXPECT_EQ(reloads, 1);
     EXPECT_FALSE(service->isScheduled(1));
     EXPECT_EQ(enabledOf(2), 0);
