@@ -80,6 +80,7 @@ bool CharaInfoScene::initWithType(int characterType, bool nextStory)
     }
     m_characterType = characterType;
     m_nextStoryMode = nextStory;
+    engine::log("CharaInfoScene - character %d%s", m_characterType, m_nextStoryMode ? ", after a story" : "");
     setBackgroundImageWithPath("bg/bg_sys_menu.pg");
     setTitleImageWithPath("in/title/title_cast.pg");
     setArrow([this] { onLeft(); }, [this] { onRight(); });
@@ -92,7 +93,6 @@ bool CharaInfoScene::initWithType(int characterType, bool nextStory)
     }
     setCharaType(false, false);
     setStoryButtons();
-    engine::log("CharaInfoScene - character %d%s", m_characterType, m_nextStoryMode ? ", after a story" : "");
     return true;
 }
 

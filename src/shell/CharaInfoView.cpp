@@ -156,6 +156,7 @@ void CharaInfoView::playVoice(int voiceNumber)
         return;
     }
     if (manager.isMusicPlaying(kVoiceChannel)) manager.stopMusic(kVoiceChannel, 0.0f);
+    engine::log("CharaInfoView - plays %s", path.c_str());
     manager.setMusicDelegate(kVoiceChannel, this);
     manager.playMusic(kVoiceChannel, path, manager.getVoiceVolume(), 0.0f);
 }
