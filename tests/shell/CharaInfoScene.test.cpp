@@ -13,6 +13,7 @@
 #include "engine/scene/Layer.hpp"
 #include "shell/CharaInfoScene.hpp"
 #include "shell/CharaInfoView.hpp"
+#include "story/script/EventUtil.hpp"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,10 @@ TEST_F(CharaInfoTest, EveryCharacterHasItsThreeVoicesAndAnyOtherNumberIsHakuja)
             EXPECT_TRUE(GameManager::sharedGameManager().isFileExist(CharaInfoView::voicePath(voices[0])))
                 << "the package holds it";
     }
+    // The cast's names are the package's list, a line per character.
+    EXPECT_EQ(EventUtil::getCharacterTypeToCvName(2), "白峰 透");
+    EXPECT_EQ(EventUtil::getCharacterTypeToCvName(7), "朱鷺 奏");
+    EXPECT_EQ(EventUtil::getCharacterTypeToCvName(8), "");
     // A page for no route character is hakuja's throughout, its story buttons too.
     CharaInfoScene& page = open(0);
     EXPECT_EQ(page.getCharacterType(), 6);
