@@ -15,7 +15,6 @@
 #include "ui/VNStretchSprite.hpp"
 #include "ui/VNString.hpp"
 
-
 namespace {
 constexpr float kPictureScale = 0.375f;
 constexpr const char* kFont = "testFont.fnt";
