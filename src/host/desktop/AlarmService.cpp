@@ -84,7 +84,8 @@ std::time_t AlarmService::nextRing(const Alarm& alarm, std::time_t after)
     const engine::LocalTime from = engine::Clock::toLocal(after);
     // Today counts only while its wall clock is before the alarm's time: when the clocks go back,
     // the hour that comes twice must not ring twice.
-    const bool todayPassed = from.hour * 3600 + from.minute * 60 + from.second >= alarm.hour * 3600 + alarm.minutes * 60;
+    const bool todayPassed =
+        from.hour * 3600 + from.minute * 60 + from.second >= alarm.hour * 3600 + alarm.minutes * 60;
     // Eight days cover every weekday once past today's time.
     for (int offset = todayPassed ? 1 : 0; offset <= 7; ++offset) {
         std::tm day{};

@@ -42,7 +42,8 @@ DesktopHost::DesktopHost(DesktopHostConfig config)
     AlarmService::Player player;
     player.play = [this](const std::string& path) {
         Mixer& mixer = m_sound.mixer();
-        if (mixer.isPlaying(kPreviewChannel) || mixer.isPaused(kPreviewChannel)) mixer.reportEndWithoutPlaying(kPreviewChannel);
+        if (mixer.isPlaying(kPreviewChannel) || mixer.isPaused(kPreviewChannel))
+            mixer.reportEndWithoutPlaying(kPreviewChannel);
         mixer.clearStream();
         if (auto sound = m_sound.load(path, "an alarm's voice")) mixer.queueStream(sound->samples.data(), sound->frames());
     };
