@@ -264,11 +264,8 @@ void HelpDetailScene::xtTouchesEnded(const engine::Vec2&) { advance(); }
 
 bool HelpDetailScene::keyNavigationClicked(engine::Key key)
 {
-    if (key == engine::Key::Enter) {
-        advance();
-        return true;
-    }
-    // Nothing leaves from under an overlay: it stays until its script ends.
+    // Nothing leaves from under an overlay: it stays until its script ends. (Enter reads on as
+    // the desk's tap in the middle of the screen.)
     if (m_overlayMode) return key == engine::Key::Escape;
     return NavigationScene::keyNavigationClicked(key);
 }

@@ -54,7 +54,7 @@ public:
     void setHelpTextAndTitleAndImageIdAndMode(const std::string& text, const std::string& title, int imageId,
                                               kHelpShowMode mode);
 
-    // The next block, or the end (a touch ending anywhere, or Enter on a desk).
+    // The next block, or the end (a touch ending anywhere).
     void advance();
     void xtTouchesEnded(const engine::Vec2& point) override;
     bool keyNavigationClicked(engine::Key key) override;

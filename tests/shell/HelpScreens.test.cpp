@@ -437,6 +437,18 @@ TEST_F(HelpTest, AnOverlayHoldsEveryTouchUntilItsScriptEndsAndIsKeptAsSeen)
     EXPECT_EQ(screen.touches, 1) << "the screen works again";
 }
 
+TEST_F(HelpTest, AnOverlayPastTheHelpTableShowsTheGeneralPageAndKeepsNoState)
+{
+    ProbeScreen& screen = openProbe();
+    screen.showHelp(300);
+    HelpDetailScene* overlay = overlayOf(screen);
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(shownTitle(*overlay), "操作説明");   // the script's 場合外
+    EXPECT_EQ(logCount("help state 300 not found"), 1);
+    tap({240, 135});
+    EXPECT_FALSE(overlayOf(screen));
+}
+
 TEST_F(HelpTest, AnOverlayWithNothingToShowLeavesAtOnceAndIsStillSeen)
 {
     useHelpScript(script("<場合 値=\"5\"><ヘルプ>五■</ヘルプ></場合>"));
@@ -466,13 +478,21 @@ TEST_F(HelpTest, AnOverlayLeavingWithItsScreenLetsGoOfTheTouches)
     EXPECT_EQ(after->touches, 1);
 }
 
-TEST_F(HelpTest, EnterReadsOnAndEscapeIsHeldUnderAnOverlay)
+TEST_F(HelpTest, EscapeIsHeldUnderAnOverlayAndLeavesAPage)
 {
     ProbeScreen& screen = openProbe();
     screen.showHelp(1);
     HelpDetailScene* overlay = overlayOf(screen);
     ASSERT_TRUE(overlay);
     EXPECT_TRUE(overlay->keyNavigationClicked(Key::Escape));
-    EXPECT_TRUE(overlay->keyNavigationClicked(Key::Enter));
-    EXPECT_EQ(shownText(*overlay), "「ロード」で、\n記録した場面から読み直せます");
+    frames(30);
+    EXPECT_EQ(overlayOf(screen), overlay);
+    EXPECT_FALSE(overlay->keyNavigationClicked(Key::Enter)) << "Enter is the desk's tap, which the overlay takes";
+
+    HelpDetailScene* page = openPage(0);
+    ASSERT_TRUE(page);
+    frames(30);
+    EXPECT_TRUE(page->keyNavigationClicked(Key::Escape));
+    frames(30);
+    EXPECT_EQ(Director::shared().getSceneCount(), 1u);
 }
