@@ -58,8 +58,9 @@ bool AppController::applicationDidFinishLaunching()
     EventScene::setScreenMaker("glossary", [] { return YougoScene::scene(); });
     EventScene::setScreenMaker("manual", [] { return ManualScene::scene(); });
     EventScene::setScreenMaker("help", [] { return HelpScene::scene(); });
-    NavigationScene::setHelpOverlayMaker(
-        [](int helpNumber) -> engine::RefPtr<engine::Node> { return HelpDetailScene::createWithOverlayHelpNumber(helpNumber); });
+    NavigationScene::setHelpOverlayMaker([](int helpNumber) -> engine::RefPtr<engine::Node> {
+        return HelpDetailScene::createWithOverlayHelpNumber(helpNumber);
+    });
     // Where a story's end leads: the scenario select after the prologue, and the character page
     // of the route being played after its first part.
     EventScene::setScreenMaker("scenario select", [] { return ScenarioSelectScene::sceneWithNextStory(); });
