@@ -181,7 +181,7 @@ TEST_F(HelpTest, ASubCategoryHidesTheArrowsAndBackReturnsToItsCategoryThenLeaves
     list.onRight();
     EXPECT_EQ(list.getCategory(), 14);
 
-    list.onBack();
+    EXPECT_TRUE(list.keyNavigationClicked(Key::Escape));   // the back button, as a desk presses it
     EXPECT_EQ(list.getCategory(), 5);
     EXPECT_EQ(list.getPreviousCategory(), -1);
     EXPECT_TRUE(arrowsShown(list));
@@ -252,6 +252,19 @@ TEST_F(HelpTest, ASubCategoryRowOpensAPageEvenWhenItNamesACategory)
     auto* page = dynamic_cast<HelpDetailScene*>(runningLayer());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->getHelpNumber(), 13);
+}
+
+TEST_F(HelpTest, ARowNamingNoNumberOpensItsPage)
+{
+    Value* table = GameDataUtil::getCoreDataObject("ヘルプ");
+    ASSERT_TRUE(table && table->mutableArray());
+    (*table->mutableArray())[1].set("呼び出しカテゴリ", Value("設定"));
+    HelpScene& list = openList();
+    choose(list, 1);
+    auto* page = dynamic_cast<HelpDetailScene*>(runningLayer());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->getHelpNumber(), 1);
+    EXPECT_EQ(logCount("help row 1: 呼び出しカテゴリ \"設定\" is no category, its page opens"), 1);
 }
 
 TEST_F(HelpTest, ARowsPlateShowsWhileSelectedOrHighlighted)
