@@ -12,13 +12,6 @@ namespace {
 
 constexpr const char* kEndTimer = "help end";
 
-kHelpShowMode showMode(const std::optional<std::string>& name)
-{
-    if (name == "縦画像") return kHelpShowModeUpright;
-    if (name == "横画像") return kHelpShowModeWide;
-    return kHelpShowModeDefault;
-}
-
 } // namespace
 
 engine::RefPtr<engine::Scene> HelpDetailScene::sceneWithHelpNumber(int helpNumber)
@@ -146,7 +139,7 @@ void HelpDetailScene::onCallEvent()
 void HelpDetailScene::functionHelp(const EventElement& element)
 {
     const std::string title = element.getAttribute("タイトル").value_or("");
-    const kHelpShowMode mode = showMode(element.getAttribute("表示モード"));
+    const kHelpShowMode mode = helpShowModeNamed(element.getAttribute("表示モード"));
     int image = -1;
     if (auto expression = element.getAttribute("画像")) {
         std::optional<std::string> value = getEventValue(*expression);

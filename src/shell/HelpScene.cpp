@@ -177,11 +177,13 @@ void HelpScene::didSelectRowAtIndex(VNTableView* view, int row)
     if (row < 0 || row >= static_cast<int>(m_entries.size())) return;
     const engine::Value& entry = m_entries[row];
     const std::string& opens = field(entry, "呼び出しカテゴリ");
-    const bool opensCategory = !opens.empty() && opens != kNone;
-    if (opensCategory && !StringUtil::isIntegerString(opens))
+    bool opensCategory = !opens.empty() && opens != kNone && !isSubCategory();
+    if (opensCategory && !StringUtil::isIntegerString(opens)) {
         engine::log("[Error] HelpScene - help row %s: 呼び出しカテゴリ \"%s\" is no category, its page opens",
                     field(entry, "番号").c_str(), opens.c_str());
-    if (!opensCategory || !StringUtil::isIntegerString(opens) || isSubCategory()) {
+        opensCategory = false;
+    }
+    if (!opensCategory) {
         if (opensManual(m_category, row)) {
             pushNextScene(ManualScene::scene().get());
         } else {
