@@ -55,7 +55,6 @@ std::string PlaceholderDestinationScreen::describe() const
     case Kind::Pushed: return "pushed " + std::to_string(m_number);
     case Kind::SaveLoad: return "save load";
     case Kind::Extras: return "extras";
-    case Kind::Help: return "help";
     }
     return "?";
 }
@@ -66,7 +65,6 @@ std::string PlaceholderDestinationScreen::headerText() const
     case Kind::Pushed: return "SCREEN " + std::to_string(m_number) + " (stand-in)";
     case Kind::SaveLoad: return "SAVE / LOAD (stand-in)";
     case Kind::Extras: return "EXTRAS (stand-in)";
-    case Kind::Help: return "HELP (stand-in)";
     }
     return "?";
 }

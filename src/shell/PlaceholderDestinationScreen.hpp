@@ -1,5 +1,5 @@
 // PlaceholderDestinationScreen: stands in for a screen that is not built yet: the main menu's
-// save and load, extras and help. It is a real navigation screen, so routing, pushes, the back
+// save and load, and extras. It is a real navigation screen, so routing, pushes, the back
 // button and the overlays can be played and tested; MainMenuScene replaces one kind at a time
 // with the real screen.
 //
@@ -19,7 +19,6 @@ public:
         Pushed,
         SaveLoad,
         Extras,
-        Help,
     };
 
     static constexpr float kButtonWidth = 200;
@@ -35,7 +34,7 @@ public:
     void onEnter() override;
     void xtTouchesEnded(const engine::Vec2& point) override;
 
-    // "pushed 2", "save load", "extras", "help".
+    // "pushed 2", "save load", "extras".
     std::string describe() const;
     std::string headerText() const;
 
