@@ -401,6 +401,7 @@ TEST_F(EventSceneRestore, AnEditedScriptFindsTheLineOrALoggedPlaceAndRunsNothing
         start();
         ASSERT_TRUE(reach(c.savedLine, c.nth));
         const std::string savedValue = var("進行状況.好感");
+        const std::vector<std::string> savedBacklog = backlog();
 
         if (!c.edited.empty()) writeScript(c.edited);
         clearLog();
@@ -408,6 +409,9 @@ TEST_F(EventSceneRestore, AnEditedScriptFindsTheLineOrALoggedPlaceAndRunsNothing
         EXPECT_EQ(shownText(), c.lands);
         EXPECT_EQ(logged("[Load] -- restored at"), c.fallback);
         EXPECT_EQ(var("進行状況.好感"), savedValue) << "the load itself changes nothing";
+        if (!c.fallback) {
+            EXPECT_EQ(backlog(), savedBacklog) << "each line once, identical ones too";
+        }
         ASSERT_TRUE(reach("終"));
         EXPECT_EQ(var("進行状況.好感"), std::to_string(c.affection));
     }

@@ -50,20 +50,14 @@ EventElement::Attributes attributesOf(const Value& dictionary)
     return attributes;
 }
 
-bool isSet(const Value& value)
-{
-    return value.isString() && value.asString() != "なし";
-}
+bool isSet(const Value& value) { return value.isString() && value.asString() != "なし"; }
 
-bool isIntegerValue(const Value& value)
-{
-    return value.isString() && StringUtil::isIntegerString(value.asString());
-}
+bool isIntegerValue(const Value& value) { return value.isString() && StringUtil::isIntegerString(value.asString()); }
 
 // Where a level is saved, as its snapshot entry says.
 struct SavedPlace {
     std::string name;
-    std::string readMark;            // a lower level's call value; the top's number or "なし"
+    std::string readMark; // a lower level's call value; the top's number or "なし"
     std::optional<std::string> arg1, arg2;
     const Value* parameters = nullptr;
     int occurrence = 0;
@@ -138,7 +132,6 @@ std::optional<Landing> findText(const Event& event, const StoryWalk& walk, const
         return question ? step.id == kEventFunctionID::Question : isLine(step);
     };
     std::vector<std::size_t> byKey, byNeighbours;
-    std::optional<std::size_t> afterPrevious, atNext;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const StoryStep& step = steps[i];
         if (step.textIndex < 0) continue;
@@ -186,13 +179,15 @@ void walkTo(Event& event, const StoryWalk& walk, std::size_t target)
         event.nextEvent();
         const kEventFunctionID id = walk.steps()[i].id;
         if (id == kEventFunctionID::VoiceRecording) event.setVoiceRecording(*event.getNowEventElement());
-        else if (id == kEventFunctionID::Fudo || (id == kEventFunctionID::OutputDaihon && i != target)) event.resetVoiceRecording();
+        else if (id == kEventFunctionID::Fudo || (id == kEventFunctionID::OutputDaihon && i != target))
+            event.resetVoiceRecording();
         else if (id == kEventFunctionID::SelectionExe) event.keepEvent();
     }
 }
 
 std::string placeText(const Event& event, std::size_t step)
-{    const EventElement* element = event.getNowEventElement();
+{
+    const EventElement* element = event.getNowEventElement();
     const int line = element ? element->getLine() : 0;
     std::string text = event.getEventName();
     if (line > 0) text += " line " + std::to_string(line);
@@ -230,12 +225,14 @@ void EventScene::onLoadEvent()
         abandonLoad("a movie's snapshot names no place");
         return;
     }
-    if (!restoreLevels(*snapshot)) return;
-    restoreHistory(*snapshot);
+    const SceneMode savedMode = m_sceneMode;
+    bool elsewhere = false;
+    if (!restoreLevels(*snapshot, elsewhere)) return;
+    restoreHistory(*snapshot, savedMode, elsewhere);
     rebuildStage();
 }
 
-bool EventScene::restoreLevels(const Value& snapshot)
+bool EventScene::restoreLevels(const Value& snapshot, bool& elsewhere)
 {
     // The saved levels, bottom first, then the top.
     std::vector<SavedPlace> places;
@@ -273,7 +270,8 @@ bool EventScene::restoreLevels(const Value& snapshot)
     top.name = *topName;
     top.readMark = *topMark;
     top.parameters = snapshot.find("イベント引数");
-    top.occurrence = numberOf(snapshot, m_sceneMode == SceneMode::Transformation ? "変化選択順" : "リードマーク順").value_or(0);
+    top.occurrence =
+        numberOf(snapshot, m_sceneMode == SceneMode::Transformation ? "変化選択順" : "リードマーク順").value_or(0);
     top.textIndex = numberOf(snapshot, "記録番号");
     top.key = textOf(snapshot, "リードマーク本文");
     top.previousKey = textOf(snapshot, "前の記録");
@@ -283,7 +281,8 @@ bool EventScene::restoreLevels(const Value& snapshot)
     for (std::size_t level = 0; level < places.size(); ++level) {
         const SavedPlace& saved = places[level];
         const bool isTop = level + 1 == places.size();
-        engine::log(isTop ? "[Load] -- Last %s %s" : "[Load] -- Past %s %s", saved.name.c_str(), saved.readMark.c_str());
+        engine::log(isTop ? "[Load] -- Last %s %s" : "[Load] -- Past %s %s", saved.name.c_str(),
+                    saved.readMark.c_str());
 
         Event* below = m_eventStack.empty() ? nullptr : getNowEvent();
         if (!addEvent(saved.name)) {
@@ -303,6 +302,7 @@ bool EventScene::restoreLevels(const Value& snapshot)
             }
             walkTo(*below, walk, *next);
             m_sceneMode = SceneMode::Normal;
+            elsewhere = true;
             engine::log("[Load] -- restored at %s instead of %s read mark %s (the saved subevent is gone)",
                         placeText(*below, *next).c_str(), saved.name.c_str(), saved.readMark.c_str());
             return true;
@@ -340,11 +340,11 @@ bool EventScene::restoreLevels(const Value& snapshot)
         }
         if (!landing) {
             const std::size_t estimate = estimateOf(walk, saved);
-            if (auto safe = safePoint(walk, estimate, m_sceneMode == SceneMode::Selection)) {
+            if (auto safe = safePoint(walk, estimate, isTop && m_sceneMode == SceneMode::Selection)) {
                 landing = Landing{*safe, Found::SafePoint};
                 // What is found is a line or a choice to ask again; nothing of the deeper levels.
-                m_sceneMode = steps[*safe].id == kEventFunctionID::SelectionExe ? SceneMode::Selection
-                                                                                  : SceneMode::Normal;
+                m_sceneMode =
+                    steps[*safe].id == kEventFunctionID::SelectionExe ? SceneMode::Selection : SceneMode::Normal;
             }
         }
         if (!landing) {
@@ -355,8 +355,10 @@ bool EventScene::restoreLevels(const Value& snapshot)
         walkTo(event, walk, landing->step);
         if (atQuestion) event.backKeepEvent();
         if (landing->how != Found::Exact) {
-            engine::log("[Load] -- restored at %s instead of %s read mark %s (%s)", placeText(event, landing->step).c_str(),
-                        saved.name.c_str(), saved.readMark.c_str(), describe(landing->how));
+            elsewhere = true;
+            engine::log("[Load] -- restored at %s instead of %s read mark %s (%s)",
+                        placeText(event, landing->step).c_str(), saved.name.c_str(), saved.readMark.c_str(),
+                        describe(landing->how));
             // The deeper levels were inside what is now ahead again.
             if (!isTop) return true;
         }
@@ -364,7 +366,7 @@ bool EventScene::restoreLevels(const Value& snapshot)
     return true;
 }
 
-void EventScene::restoreHistory(const Value& snapshot)
+void EventScene::restoreHistory(const Value& snapshot, SceneMode savedMode, bool elsewhere)
 {
     const Value* records = snapshot.find("履歴");
     if (!records || !records->isArray()) {
@@ -376,12 +378,13 @@ void EventScene::restoreHistory(const Value& snapshot)
     // choice have no record of their own, so in those modes every record is kept (dropping the
     // last one lost the line before the question).
     std::size_t count = items.size();
-    if (m_sceneMode == SceneMode::Normal && count > 0) --count;
+    if (savedMode == SceneMode::Normal && count > 0) --count;
     for (std::size_t i = 0; i < count; ++i) appendHistory(EventHistory::createWithDictionary(items[i]));
-    // A landing earlier than the saved line shows that earlier line again: its record goes too.
+    // A line found in the saved one's stead, and shown again, takes its record with it.
     Event* top = getNowEvent();
     const EventElement* line = top ? top->getNowEventElement() : nullptr;
-    if (m_sceneMode == SceneMode::Normal && line && !m_history.empty() && m_history.back()->getText() == line->getValue())
+    if (elsewhere && m_sceneMode == SceneMode::Normal && line && !m_history.empty() &&
+        m_history.back()->getText() == line->getValue())
         m_history.pop_back();
 }
 

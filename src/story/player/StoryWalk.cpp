@@ -1,6 +1,5 @@
 #include "story/player/StoryWalk.hpp"
 
-
 StoryWalk::StoryWalk(Event& event)
 {
     Event::Cursor cursor = event.getCursor();
@@ -81,9 +80,7 @@ bool StoryWalk::changesVariables(kEventFunctionID id)
     case kEventFunctionID::SelectionExe:
     case kEventFunctionID::SelectTransformation:
     case kEventFunctionID::CallSubEvent:
-    case kEventFunctionID::JumpSubEvent:
-        return true;
-    default:
-        return false;
+    case kEventFunctionID::JumpSubEvent: return true;
+    default: return false;
     }
 }

@@ -18,11 +18,11 @@
 
 struct StoryStep {
     kEventFunctionID id = kEventFunctionID::Unknown;
-    std::string key;                        // a record's key text; a command's own text
-    std::optional<std::string> arg1, arg2;  // a call's 引数1 and 引数2
-    bool shown = false;                     // a record with text to show
-    int textIndex = -1;                     // the index among the text records, else -1
-    int textsBefore = 0;                    // how many text records come before the step
+    std::string key;                       // a record's key text; a command's own text
+    std::optional<std::string> arg1, arg2; // a call's 引数1 and 引数2
+    bool shown = false;                    // a record with text to show
+    int textIndex = -1;                    // the index among the text records, else -1
+    int textsBefore = 0;                   // how many text records come before the step
     // Among text records of the same key, among calls of the same value and arguments, among
     // transformation choices: how many came before.
     int occurrence = 0;
@@ -50,6 +50,6 @@ public:
 
 private:
     std::vector<StoryStep> m_steps;
-    std::vector<std::size_t> m_texts;   // the step of each text record
+    std::vector<std::size_t> m_texts; // the step of each text record
     std::map<std::pair<const void*, std::size_t>, std::size_t> m_byPosition;
 };
