@@ -7,15 +7,15 @@
 
 #include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/resources/TextureCache.hpp"
 #include "engine/resources/UserDefaults.hpp"
+#include "stage/CustomShaders.hpp"
 #include "stage/EventCharacterNode.hpp"
 #include "stage/EventEffectNode.hpp"
 #include "stage/EventSelectionNode.hpp"
 #include "stage/EventTransformSelectNode.hpp"
 #include "stage/StagePicture.hpp"
-#include "engine/render/Sprite.hpp"
-#include "engine/resources/TextureCache.hpp"
-#include "stage/CustomShaders.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -330,6 +330,7 @@ TEST_F(EventSceneRestore, NothingAnimatesAndTheFirstLineStartsNeitherEyesNorMout
     EXPECT_FALSE(speaker->isPlayingEye());
     EXPECT_FALSE(speaker->isPlayingMouth());
     EXPECT_EQ(speaker->getShownEyeFrame(), eyeFrame);
+    ASSERT_NE(story().getWestUpNode()->getCharacterNode(2), nullptr);
     EXPECT_TRUE(story().getWestUpNode()->getCharacterNode(2)->isPlayingEye()) << "the other figure blinks on";
     for (int tag : {1, EventScene::kStillTag}) {
         engine::Node* piece = story().getChildByTag(tag);
