@@ -4,10 +4,12 @@
 // levels pushed and walked to their places, the stage rebuilt) to the line shown by the first
 // frame's dispatch. Target: 50 ms without the pictures, which are counted apart: every stage
 // picture decodes its file on each load, so the same save is loaded with its stage variables
-// and without them, and the difference is the pictures' share (stage_pictures_ms).
+// and without them, and the difference is the pictures' share (stage_pictures_ms). The snapshot
+// the automatic save takes of the restored line is timed too (snapshot_ms), and the walk a first
+// snapshot in a newly called subevent of that size makes (first_snapshot_walk_ms).
 #include "../support/StoryStage.hpp"
 #include "data/GameDataUtil.hpp"
-#include "engine/resources/TextureCache.hpp"
+#include "story/player/StoryWalk.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -149,6 +151,22 @@ void BM_RestoreDeepInALongStoryInsideACall(benchmark::State& state)
         staged += seconds[1];
         ++loads;
     }
+    // What the automatic save of every line adds: the snapshot itself, and once per subevent the
+    // walk the snapshot names its place by (a restore has made it already; a call makes it at
+    // the first save).
+    bool shown = false;
+    double seconds = 0;
+    engine::RefPtr<EventScene> story = loadOnce(0, seconds, shown);
+    auto start = std::chrono::steady_clock::now();
+    const bool snapshot = story->getBackupData().has_value();
+    state.counters["snapshot_ms"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1000;
+    start = std::chrono::steady_clock::now();
+    StoryWalk walk(*story->getEventStack().back());
+    state.counters["first_snapshot_walk_ms"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1000;
+    if (!snapshot || walk.steps().empty()) state.SkipWithError("no snapshot of the restored line");
+
     state.counters["restore_ms"] = bare / loads * 1000;
     state.counters["with_stage_pictures_ms"] = staged / loads * 1000;
     state.counters["stage_pictures_ms"] = (staged - bare) / loads * 1000;
