@@ -323,6 +323,9 @@ bool EventScene::restoreLevels(const Value& snapshot, bool& elsewhere)
         const auto& steps = walk.steps();
         std::optional<Landing> landing;
         bool atQuestion = false;
+        // Mend: identical lines share a number and a call may be made twice with the same
+        // arguments; the first match landed early and ran the commands between again, so the
+        // saved occurrence picks the one. Likewise the saved transformation choice, not the first.
         if (!isTop) {
             for (std::size_t i = 0; i < steps.size() && !landing; ++i) {
                 const StoryStep& step = steps[i];
