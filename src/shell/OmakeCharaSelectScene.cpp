@@ -13,6 +13,7 @@
 #include "ui/VNMenuItemImage.hpp"
 #include "ui/VNSprite.hpp"
 
+#include <cctype>
 #include <cstdio>
 
 namespace {
@@ -38,7 +39,28 @@ const CharaButton kCharaButtons[] = {
     {"in/omake/omake_hakuja02_off.pg", "in/omake/omake_hakuja02_on.pg", "in/omake/omake_hakuja03_off.pg"},
 };
 
-bool isSeen(const engine::Value& entry, const char* key) { return entry.get(key).asInt() != 0; }
+// The table's rows that the extras list, as GameDataUtil's lists take them.
+bool isListed(const engine::Value& row)
+{
+    const engine::Value* order = row.find("管理番号");
+    return order && order->isString() && order->asString() != "なし";
+}
+
+// The character number of a row ("0" to "7"), or -1.
+int characterOf(const engine::Value& row)
+{
+    const std::string& person = row.get("人物ID").asString();
+    return person.size() == 1 && person[0] >= '0' && person[0] <= '7' ? person[0] - '0' : -1;
+}
+
+// A variation entry names an album row: a decimal number inside the table ("なし" names none).
+int variationRow(const engine::Value& entry, std::size_t rows)
+{
+    const std::string& text = entry.asString();
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front()))) return -1;
+    const long long row = entry.asLongLong();
+    return row >= 0 && static_cast<std::size_t>(row) < rows ? static_cast<int>(row) : -1;
+}
 
 // Until the story replay is built its list is a stand-in screen.
 engine::RefPtr<engine::Scene> storyReplayStandIn(int character)
@@ -85,6 +107,7 @@ bool OmakeCharaSelectScene::initWithType(int selectType)
     auto menu = engine::Menu::create();
     menu->setPosition(0, 0);
     addChild(menu.get(), kZButtons, kTagCharaMenu);
+    const std::array<Counts, kCharacterCount> counts = countAll();
     int collectedSum = 0, totalSum = 0;
     for (std::size_t i = 0; i < kButtonCharacters.size(); ++i) {
         const int character = kButtonCharacters[i];
@@ -97,15 +120,12 @@ bool OmakeCharaSelectScene::initWithType(int selectType)
             if (locked) item->setEnabled(false);
             menu->addChild(item.get(), 0, kTagFirstChara + static_cast<int>(i));
         }
-        int collected = 0, total = 0;
+        const Counts& count = counts[static_cast<std::size_t>(character)];
         if (!locked) {
-            const engine::Value list = listOf(character);
-            total = static_cast<int>(list.size());
-            collected = countCollected(list);
-            collectedSum += collected;
-            totalSum += total;
+            collectedSum += count.collected;
+            totalSum += count.total;
         }
-        addCountSprite(locked ? -1 : collected, locked ? -1 : total,
+        addCountSprite(locked ? -1 : count.collected, locked ? -1 : count.total,
                        {at.x + kButtonWidth / 2, visible.height - kCountsFromTop}, static_cast<int>(i));
     }
     char header[64];
@@ -130,35 +150,49 @@ bool OmakeCharaSelectScene::initWithType(int selectType)
     return true;
 }
 
-engine::Value OmakeCharaSelectScene::listOf(int character) const
+int OmakeCharaSelectScene::getCountTotal(int character)
 {
-    return m_selectType == kOmakeCharaSelectTypeStory ? GameDataUtil::getMemoryEventList(character)
-                                                      : GameDataUtil::getMemoryStillList(character);
+    return character >= 0 && character < kCharacterCount ? countAll()[static_cast<std::size_t>(character)].total : 0;
 }
 
-int OmakeCharaSelectScene::getCountTotal(int character) const { return static_cast<int>(listOf(character).size()); }
-
-int OmakeCharaSelectScene::getCountFlgs(int character) { return countCollected(listOf(character)); }
-
-int OmakeCharaSelectScene::countCollected(const engine::Value& list)
+int OmakeCharaSelectScene::getCountFlgs(int character)
 {
-    int collected = 0;
-    for (const engine::Value& entry : list.arrayItems()) {
-        if (m_selectType == kOmakeCharaSelectTypeStory) {
-            collected += isSeen(entry, "イベント鑑賞済フラグ");
+    return character >= 0 && character < kCharacterCount ? countAll()[static_cast<std::size_t>(character)].collected
+                                                         : 0;
+}
+
+std::array<OmakeCharaSelectScene::Counts, OmakeCharaSelectScene::kCharacterCount> OmakeCharaSelectScene::countAll()
+{
+    std::array<Counts, kCharacterCount> counts{};
+    const bool stills = m_selectType == kOmakeCharaSelectTypeStill;
+    const engine::Value* table = GameDataUtil::getCoreDataObject(stills ? "アルバム" : "想い出イベント");
+    const engine::Value* memory = GameDataUtil::getCoreDataObject("想い出");
+    if (!table || !memory) return counts;
+    const std::string& flags = memory->get(stills ? "アルバム鑑賞済フラグ" : "イベント鑑賞済フラグ").asString();
+    auto seen = [&](std::size_t row) { return GameDataUtil::getStringToFlg(flags, static_cast<int>(row)) == 1; };
+    for (std::size_t i = 0; i < table->size(); ++i) {
+        const engine::Value& row = table->at(i);
+        const int character = characterOf(row);
+        if (character < 0 || !isListed(row)) continue;
+        Counts& count = counts[static_cast<std::size_t>(character)];
+        ++count.total;
+        if (!stills) {
+            count.collected += seen(i);
             continue;
         }
-        bool complete = isSeen(entry, "アルバム鑑賞済フラグ");
+        bool complete = seen(i);
         bool any = complete;
-        for (const engine::Value& variation : entry.get("差分リスト").arrayItems()) {
-            const bool seen = isSeen(variation, "アルバム鑑賞済フラグ");
-            complete = complete && seen;
-            any = any || seen;
+        for (const engine::Value& entry : row.get("差分").arrayItems()) {
+            const int variation = variationRow(entry, table->size());
+            if (variation < 0) continue;
+            const bool variationSeen = seen(static_cast<std::size_t>(variation));
+            complete = complete && variationSeen;
+            any = any || variationSeen;
         }
-        collected += complete;
+        count.collected += complete;
         m_anyStillViewed = m_anyStillViewed || any;
     }
-    return collected;
+    return counts;
 }
 
 engine::RefPtr<VNMenuItemImage> OmakeCharaSelectScene::getCharaItem(const std::string& normal, const std::string& pressed,

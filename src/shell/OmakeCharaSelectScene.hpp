@@ -39,7 +39,8 @@ public:
     void onChara8() { onChara(7); }
     void onSlideShow();
 
-    int getCountTotal(int character) const;
+    // What the character's event list (type 1) or still list (type 0) holds.
+    int getCountTotal(int character);
     // Seen events (type 1) or complete stills (type 0: the still and all its variations seen);
     // counting stills sets anyStillViewed when any still or variation has been seen.
     int getCountFlgs(int character);
@@ -57,9 +58,15 @@ protected:
     OmakeCharaSelectScene() = default;
 
 private:
+    struct Counts {
+        int collected = 0;
+        int total = 0;
+    };
+    static constexpr int kCharacterCount = 8;
     void onChara(int button);
-    engine::Value listOf(int character) const;
-    int countCollected(const engine::Value& list);
+    // Every character's counts from one walk of the table the lists are made from (the lists
+    // copy each row; counting needs none of that).
+    std::array<Counts, kCharacterCount> countAll();
 
     int m_selectType = kOmakeCharaSelectTypeStill;
     bool m_anyStillViewed = false;

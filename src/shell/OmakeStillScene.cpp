@@ -17,6 +17,7 @@ constexpr int kOpenSound = 0;
 constexpr int kZGrid = 3;
 
 bool isSeen(const engine::Value& entry) { return entry.get("アルバム鑑賞済フラグ").asInt() != 0; }
+
 } // namespace
 
 engine::RefPtr<engine::Scene> OmakeStillScene::scene(int character)
@@ -168,8 +169,6 @@ engine::RefPtr<VNCollectionViewCell> OmakeStillScene::cellForRowAndColumnAtIndex
         cell->setImageWithPath(kLockedCell);
         return cell;
     }
-    if (!manager.isFileExist(thumbnailPath(*thumbnail)))
-        engine::log("[Error] -- album thumbnail %s is missing", thumbnailPath(*thumbnail).c_str());
     cell->setImageWithPath(thumbnailPath(*thumbnail));
     cell->setSelectImageWithPath(kSelectedCell);
     const int all = static_cast<int>(variations.size()) + 1;
