@@ -17,7 +17,6 @@ constexpr int kOpenSound = 0;
 constexpr int kZGrid = 3;
 
 bool isSeen(const engine::Value& entry) { return entry.get("アルバム鑑賞済フラグ").asInt() != 0; }
-
 } // namespace
 
 engine::RefPtr<engine::Scene> OmakeStillScene::scene(int character)

@@ -445,4 +445,16 @@ TEST_F(OmakeAlbumTest, AnAlbumRowWithoutAStillNumberIsALockedCellAndLeftOutOfThe
     EXPECT_EQ(list.size(), 2u);
 }
 
+TEST_F(OmakeAlbumTest, AMemoryFileThatDoesNotParseGivesANewPlayersExtras)
+{
+    std::ofstream(writable() / "memorydata.plist") << "<plist><dict><key>想い出";
+    startHost({});
+    Node* menu = open(OmakeMenuScene::scene());
+    EXPECT_FALSE(box(menu));
+    EXPECT_TRUE(menuShown(menu));
+    Node* page = open(OmakeCharaSelectScene::scene(kOmakeCharaSelectTypeStill));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(labelText(page->getChildByTag(NavigationScene::kTagHeaderLabel)), "収集数 0/13");
+}
+
 } // namespace
