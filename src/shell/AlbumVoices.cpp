@@ -34,9 +34,10 @@ const std::array<int, kLastAlbumVoiceTableStill + 1> albumVoiceTable = {
     42562, -1, 42564, -1, -1
 };
 
-int albumVoiceNumber(int stillNumber, std::uint32_t random)
+int albumVoiceNumber(int stillNumber, std::uint32_t random, std::span<const AlbumVoiceGroup> groups,
+                     const std::array<int, kLastAlbumVoiceTableStill + 1>& table)
 {
-    for (const AlbumVoiceGroup& group : albumVoiceGroups) {
+    for (const AlbumVoiceGroup& group : groups) {
         if (group.stillNumber != stillNumber) continue;
         const int count = group.count < 1 ? 1 : group.count > 5 ? 5 : group.count;
         int voice = group.voices[random % static_cast<std::uint32_t>(count)];
@@ -48,5 +49,5 @@ int albumVoiceNumber(int stillNumber, std::uint32_t random)
         break;   // a group without any voice: as a still without a row
     }
     if (stillNumber < 0 || stillNumber > kLastAlbumVoiceTableStill) return kInvalidAlbumVoiceNumber;
-    return albumVoiceTable[static_cast<std::size_t>(stillNumber)];
+    return table[static_cast<std::size_t>(stillNumber)];
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 struct AlbumVoiceGroup {
     int stillNumber;
@@ -18,5 +19,9 @@ constexpr int kLastAlbumVoiceTableStill = 194;
 extern const std::array<AlbumVoiceGroup, 6> albumVoiceGroups;
 extern const std::array<int, kLastAlbumVoiceTableStill + 1> albumVoiceTable;
 
-// The voice number for `stillNumber`, or −1 for none. `random` chooses among a group's voices.
-int albumVoiceNumber(int stillNumber, std::uint32_t random);
+// The voice number for `stillNumber`, or −1 for none. `random` chooses among a group's voices; a
+// pick of −1 is logged and takes the group's first voice, and a group without one falls back to
+// the table. The tables are the album's unless others are given.
+int albumVoiceNumber(int stillNumber, std::uint32_t random,
+                     std::span<const AlbumVoiceGroup> groups = albumVoiceGroups,
+                     const std::array<int, kLastAlbumVoiceTableStill + 1>& table = albumVoiceTable);

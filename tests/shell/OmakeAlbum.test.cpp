@@ -291,11 +291,21 @@ TEST_F(OmakeAlbumTest, AlbumVoicesPickAmongAGroupTakeTheTableEntryOrNone)
     int voiced = 0;
     for (int v : albumVoiceTable) voiced += v != kInvalidAlbumVoiceNumber;
     EXPECT_EQ(voiced, 78);
+
+    // An unset pick takes the group's first voice; a group with none falls back to the table.
+    std::array<int, kLastAlbumVoiceTableStill + 1> table{};
+    table.fill(kInvalidAlbumVoiceNumber);
+    table[20] = 555;
+    const std::array<AlbumVoiceGroup, 2> groups = {{{10, 2, {101, -1, -1, -1, -1}}, {20, 1, {-1, -1, -1, -1, -1}}}};
+    EXPECT_EQ(albumVoiceNumber(10, 0, groups, table), 101);
+    EXPECT_EQ(albumVoiceNumber(10, 1, groups, table), 101);
+    EXPECT_EQ(albumVoiceNumber(20, 0, groups, table), 555);
+    EXPECT_EQ(logCount("Error Rand INVALID_ALBUM_VOICE_NUM"), 2);
 }
 
-TEST_F(OmakeAlbumTest, TheViewerPlaysEachPicturesVoiceOnChannelThreeLogsAMissingOneAndStopsOnLeaving)
+TEST_F(OmakeAlbumTest, TheViewerPlaysEachPicturesVoiceOnChannelThreeLogsMissingFilesAndStopsOnLeaving)
 {
-    startHost({"voice/0022379.sg"});   // still 7's
+    startHost({"voice/0022379.sg", "still/bg_ev_004.pg"});   // still 7's voice, still 4's picture
     Value list = Value::makeArray();
     for (const char* still : {"0", "7", "4"}) {
         Value entry = Value::makeDictionary();
@@ -308,7 +318,9 @@ TEST_F(OmakeAlbumTest, TheViewerPlaysEachPicturesVoiceOnChannelThreeLogsAMissing
     EXPECT_EQ(requestsLike("sound 3"), std::vector<std::string>{"sound 3 voice/0012372.sg"});
     viewer->nextAlbum();   // still 7: its voice is missing
     EXPECT_EQ(logCount("[Error] -- Voice Get From File Failed voice/0022379.sg"), 1);
-    viewer->nextAlbum();   // still 4: no voice
+    viewer->nextAlbum();   // still 4: no voice, and its picture is missing: the caption only
+    EXPECT_EQ(logCount("[Error] -- Still Get From File Failed still/bg_ev_004.pg"), 1);
+    EXPECT_TRUE(viewer->getChildByTag(OmakeStillPlayScene::kTagCaption));
     viewer->nextAlbum();   // wraps to the first
     EXPECT_EQ(viewer->getAlbumIndex(), 0);
     viewer->prevAlbum();
