@@ -2,13 +2,16 @@
 // other still with two variations, everything seen, houou and hakuja unlocked): the character
 // select page (its eight counts and buttons) and one grid refresh of a character, each against
 // one getMemoryStillList call in the same run. Targets: the page at most 10 ×, the grid at most
-// 2 × the list (printed as page_over_list and grid_over_list once the list has run).
+// 2 × the list (printed as page_over_list and grid_over_list once the list has run). A third of
+// the grid's time goes to its cells' count labels: each bitmap-font label asks the file system
+// for the font's path before the font cache answers.
 #include "../support/HeadlessStage.hpp"
 #include "app/bridge/HostEntryPoints.hpp"
 #include "data/GameData.hpp"
 #include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/resources/FileUtils.hpp"
 #include "engine/resources/TextureCache.hpp"
 #include "engine/resources/UserDefaults.hpp"
 #include "engine/scene/Director.hpp"
@@ -42,6 +45,8 @@ struct Stage {
         const std::string content = std::string(MIRAV_CONTENT_DIR) + "/";
         fs::create_directories(pack / "data");
         if (!benchsupport::startHeadlessStage(pack, content)) return false;
+        // The game reads its pictures from the one resource directory.
+        engine::FileUtils::shared().setSearchPaths({content});
         host::DesktopHostConfig config;
         config.resourceDirectory = content;
         config.writableDirectory = (pack / "data").string() + "/";
