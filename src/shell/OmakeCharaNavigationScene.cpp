@@ -17,6 +17,8 @@ constexpr float kPanelBelowCentre = 20;
 constexpr float kHeaderTextInset = 10, kHeaderTextFromTop = 2;
 constexpr int kArrowSound = 4;
 constexpr int kZPanel = 1, kZHeader = 5;
+// Above the screen's title picture, whose right end the left arrow reaches.
+constexpr int kZArrows = 11;
 
 const char* const kHeaderImages[] = {
     "in/omake/omake_head_cara_story.pg",  "in/omake/omake_head_cara_suzaku.pg", "in/omake/omake_head_cara_byakko.pg",
@@ -100,7 +102,7 @@ bool OmakeCharaNavigationScene::initWithType(int character)
              &OmakeCharaNavigationScene::onCharaPrev);
     addArrow("in/common/arrow_r.pg", "in/common/arrow_r_on.pg", visible.width / 2 + kArrowRightOfCentre,
              &OmakeCharaNavigationScene::onCharaNext);
-    addChild(menu.get(), kZHeader + 1, kTagArrowMenu);
+    addChild(menu.get(), kZArrows, kTagArrowMenu);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "story/script/StringUtil.hpp"
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 constexpr int kStillTransition = kAnimationSpriteTypeFade;
