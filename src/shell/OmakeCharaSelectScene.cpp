@@ -234,4 +234,10 @@ void OmakeCharaSelectScene::onChara(int button)
     else pushNextScene(storyReplayStandIn(character).get());
 }
 
+void OmakeCharaSelectScene::onEnter()
+{
+    NavigationScene::onEnter();
+    engine::log("OmakeCharaSelectScene - entered");
+}
+
 void OmakeCharaSelectScene::onSlideShow() { pushNextScene(OmakeSlideshowScene::scene().get()); }

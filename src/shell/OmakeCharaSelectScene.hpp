@@ -51,6 +51,8 @@ public:
     int getSelectType() const { return m_selectType; }
     bool isAnyStillViewed() const { return m_anyStillViewed; }
 
+    void onEnter() override;
+
     // "%d/%d", or "??/??" for a locked character.
     static std::string countText(int collected, int total, bool locked);
 
