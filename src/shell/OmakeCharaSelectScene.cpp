@@ -124,6 +124,7 @@ bool OmakeCharaSelectScene::initWithType(int selectType)
         if (!locked) {
             collectedSum += count.collected;
             totalSum += count.total;
+            m_anyStillViewed = m_anyStillViewed || count.anySeen;
         }
         addCountSprite(locked ? -1 : count.collected, locked ? -1 : count.total,
                        {at.x + kButtonWidth / 2, visible.height - kCountsFromTop}, static_cast<int>(i));
@@ -150,18 +151,20 @@ bool OmakeCharaSelectScene::initWithType(int selectType)
     return true;
 }
 
-int OmakeCharaSelectScene::getCountTotal(int character)
+int OmakeCharaSelectScene::getCountTotal(int character) const
 {
     return character >= 0 && character < kCharacterCount ? countAll()[static_cast<std::size_t>(character)].total : 0;
 }
 
 int OmakeCharaSelectScene::getCountFlgs(int character)
 {
-    return character >= 0 && character < kCharacterCount ? countAll()[static_cast<std::size_t>(character)].collected
-                                                         : 0;
+    if (character < 0 || character >= kCharacterCount) return 0;
+    const Counts count = countAll()[static_cast<std::size_t>(character)];
+    m_anyStillViewed = m_anyStillViewed || count.anySeen;
+    return count.collected;
 }
 
-std::array<OmakeCharaSelectScene::Counts, OmakeCharaSelectScene::kCharacterCount> OmakeCharaSelectScene::countAll()
+std::array<OmakeCharaSelectScene::Counts, OmakeCharaSelectScene::kCharacterCount> OmakeCharaSelectScene::countAll() const
 {
     std::array<Counts, kCharacterCount> counts{};
     const bool stills = m_selectType == kOmakeCharaSelectTypeStill;
@@ -190,7 +193,7 @@ std::array<OmakeCharaSelectScene::Counts, OmakeCharaSelectScene::kCharacterCount
             any = any || variationSeen;
         }
         count.collected += complete;
-        m_anyStillViewed = m_anyStillViewed || any;
+        count.anySeen = count.anySeen || any;
     }
     return counts;
 }

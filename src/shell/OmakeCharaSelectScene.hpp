@@ -40,7 +40,7 @@ public:
     void onSlideShow();
 
     // What the character's event list (type 1) or still list (type 0) holds.
-    int getCountTotal(int character);
+    int getCountTotal(int character) const;
     // Seen events (type 1) or complete stills (type 0: the still and all its variations seen);
     // counting stills sets anyStillViewed when any still or variation has been seen.
     int getCountFlgs(int character);
@@ -63,12 +63,13 @@ private:
     struct Counts {
         int collected = 0;
         int total = 0;
+        bool anySeen = false;   // a still or a variation (type 0)
     };
     static constexpr int kCharacterCount = 8;
     void onChara(int button);
     // Every character's counts from one walk of the table the lists are made from (the lists
     // copy each row; counting needs none of that).
-    std::array<Counts, kCharacterCount> countAll();
+    std::array<Counts, kCharacterCount> countAll() const;
 
     int m_selectType = kOmakeCharaSelectTypeStill;
     bool m_anyStillViewed = false;

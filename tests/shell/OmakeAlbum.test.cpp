@@ -205,6 +205,12 @@ TEST_F(OmakeAlbumTest, CharacterSelectCountsLocksAndTheSlideshowButton)
         EXPECT_EQ(runningLayer(), page);
     }
 
+    // A seen still of the locked houou neither counts nor offers the slideshow.
+    newPlayer();
+    GameDataUtil::setAlbumFlg(13, 1);
+    EXPECT_FALSE(open(OmakeCharaSelectScene::scene(kOmakeCharaSelectTypeStill))
+                     ->getChildByTag(OmakeCharaSelectScene::kTagSlideShowMenu));
+
     // The replay's counts are seen events; an ending unlocks houou and its counts.
     newPlayer();
     playedAWhile();
