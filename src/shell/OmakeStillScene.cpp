@@ -107,8 +107,7 @@ int OmakeStillScene::addCharacterStillList(engine::Value& list, int character, i
     for (const engine::Value& still : stills.arrayItems()) {
         const std::optional<int> number = stillNumberOf(still);
         if (!number) continue;
-        // The still itself when seen, else its first seen variation: what is appended next.
-        if (*number == stillNumber) start = static_cast<int>(list.size());
+        const std::size_t before = list.size();
         if (isSeen(still)) {
             engine::Value picture = still;
             picture.erase("差分リスト");
@@ -116,8 +115,9 @@ int OmakeStillScene::addCharacterStillList(engine::Value& list, int character, i
         }
         for (const engine::Value& variation : still.get("差分リスト").arrayItems())
             if (isSeen(variation) && stillNumberOf(variation)) list.push(variation);
+        // The still itself when seen, else its first seen variation; none when nothing was seen.
+        if (*number == stillNumber) start = list.size() > before ? static_cast<int>(before) : -1;
     }
-    if (start >= static_cast<int>(list.size())) start = -1;   // nothing of it was seen
     return start;
 }
 

@@ -284,6 +284,13 @@ TEST_F(OmakeAlbumTest, GridCellsShowSeenCountsFallBackToAnEarlierThumbnailAndOpe
     EXPECT_EQ(stills, (std::vector<std::string>{"0", "8", "9"}));
     EXPECT_EQ(viewer->getAlbumIndex(), 1);
     EXPECT_EQ(requestsLike("effect"), std::vector<std::string>{"effect 0"});
+
+    // A still with nothing seen has no start, though a later still's picture follows it.
+    newPlayer();
+    GameDataUtil::setAlbumFlg(170, 1);
+    Value list = Value::makeArray();
+    EXPECT_EQ(OmakeStillScene::addCharacterStillList(list, 0, 0), -1);
+    EXPECT_EQ(list.size(), 1u);
 }
 
 TEST_F(OmakeAlbumTest, AlbumVoicesPickAmongAGroupTakeTheTableEntryOrNone)
