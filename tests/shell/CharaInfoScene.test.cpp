@@ -153,9 +153,10 @@ TEST_F(CharaInfoTest, EveryCharacterHasItsThreeVoicesAndAnyOtherNumberIsHakuja)
         EXPECT_EQ(view->getVoiceNumber1(), voices[0]) << character;
         EXPECT_EQ(view->getVoiceNumber2(), voices[1]) << character;
         EXPECT_EQ(view->getVoiceNumber3(), voices[2]) << character;
-        if (character >= 1 && character <= 7)
+        if (character >= 1 && character <= 7) {
             EXPECT_TRUE(GameManager::sharedGameManager().isFileExist(CharaInfoView::voicePath(voices[0])))
                 << "the package holds it";
+        }
     }
     // The cast's names are the package's list, a line per character.
     EXPECT_EQ(EventUtil::getCharacterTypeToCvName(2), "白峰 透");

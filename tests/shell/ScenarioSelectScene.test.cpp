@@ -177,7 +177,9 @@ TEST_F(ScenarioSelectTest, AfterAStoryBackGoesToTheTitleOtherwiseToThePreviousSc
         screen.onBack();
         frames(40);
         EXPECT_EQ(GameManager::sharedGameManager().nextSceneRequest == -2, nextStory);
-        if (!nextStory) EXPECT_FALSE(dynamic_cast<ScenarioSelectScene*>(runningLayer()));
+        if (!nextStory) {
+            EXPECT_FALSE(dynamic_cast<ScenarioSelectScene*>(runningLayer()));
+        }
     }
 }
 
