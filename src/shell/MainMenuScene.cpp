@@ -9,6 +9,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "shell/NameEditScene.hpp"
+#include "shell/OmakeMenuScene.hpp"
 #include "shell/PlaceholderDestinationScreen.hpp"
 #include "shell/ScenarioSelectScene.hpp"
 #include "shell/SettingScene.hpp"
@@ -153,7 +154,7 @@ void MainMenuScene::onStart()
 }
 
 void MainMenuScene::onRestart() { pushNextScene(standIn(PlaceholderDestinationScreen::Kind::SaveLoad).get()); }
-void MainMenuScene::onOmake() { pushNextScene(standIn(PlaceholderDestinationScreen::Kind::Extras).get()); }
+void MainMenuScene::onOmake() { pushNextScene(OmakeMenuScene::scene().get()); }
 void MainMenuScene::onSetting() { pushNextScene(SettingScene::scene().get()); }
 void MainMenuScene::onManual() { pushNextScene(standIn(PlaceholderDestinationScreen::Kind::Help).get()); }
 void MainMenuScene::onRederErave() { replaceNextScene(kRequestEnterVoiceClock); }

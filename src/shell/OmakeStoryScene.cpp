@@ -29,34 +29,11 @@ constexpr int kButtonSound = 0;
 constexpr int kChooseSound = 4;
 constexpr int kZTable = 2;
 constexpr int kZRight = 3;
-constexpr int kHouou = 7;
-constexpr int kHakuja = 6;
 const engine::Color3B kBlack{0, 0, 0};
 
 engine::Size visible() { return engine::Director::shared().getVisibleSize(); }
 
 bool hasShare(const engine::Value& event) { return event.get("Twitter").asString() != kNoShare; }
-
-// Locked characters are skipped: houou opens with any ending seen, hakuja later.
-int nextCharacter(int character)
-{
-    switch (character) {
-    case 5: return GameDataUtil::getEnableHououSei() ? kHouou : 0;
-    case kHouou: return GameDataUtil::getEnableHakujaKyou() ? kHakuja : 0;
-    case kHakuja: return 0;
-    default: return character + 1;
-    }
-}
-
-int previousCharacter(int character)
-{
-    switch (character) {
-    case 0: return GameDataUtil::getEnableHakujaKyou() ? kHakuja : GameDataUtil::getEnableHououSei() ? kHouou : 5;
-    case kHouou: return 5;
-    case kHakuja: return kHouou;
-    default: return character - 1;
-    }
-}
 
 engine::RefPtr<VNMenuItemImage> button(const char* normal, const char* pressed, engine::Vec2 anchor, engine::Vec2 at,
                                        std::function<void()> action)
@@ -88,18 +65,10 @@ engine::RefPtr<OmakeStoryScene> OmakeStoryScene::create(int character)
 bool OmakeStoryScene::initWithType(int character)
 {
     engine::log("OmakeStoryScene::init() - START");
-    if (!NavigationScene::init()) return false;
-    m_characterType = character;
+    if (!OmakeCharaNavigationScene::initWithType(character)) return false;
     const engine::Size size = visible();
     const float midX = size.width / 2, midY = size.height / 2;
-    setBackgroundImageWithPath("bg/bg_sys_menu.pg");
     setTitleImageWithPath("in/title/title_kaisouroku.pg");
-    if (auto panel = VNSprite::create("in/omake/omake_main_bg.pg")) {
-        panel->setScale(kPictureScale);
-        panel->setPosition(midX, midY - 20);
-        addChild(panel.get(), 1);
-    }
-    setArrow([this] { onCharaPrev(nullptr); }, [this] { onCharaNext(nullptr); });
 
     auto table = VNTableView::create();
     if (!table) return false;
@@ -183,15 +152,7 @@ void OmakeStoryScene::refreshScrollView()
         table->reloadData();
         table->scrollToTop();
     }
-    showHeader(m_seenCount, static_cast<int>(events.size()));
-}
-
-void OmakeStoryScene::showHeader(int collected, int total)
-{
-    const std::string name = m_characterType == 0 ? "ストーリー" : EventUtil::getCharacterTypeToName(m_characterType);
-    char counts[32];
-    std::snprintf(counts, sizeof counts, " %02d/%02d", collected, total);
-    setHeaderLabelWithText(name + counts);
+    changeHeader(m_seenCount, static_cast<int>(events.size()));
 }
 
 std::optional<int> OmakeStoryScene::replayLoadOf(int index) const
@@ -238,18 +199,20 @@ void OmakeStoryScene::didSelectRowAtIndex(VNTableView* view, int row)
     GameManager::sharedGameManager().playSystemMusic(kChooseSound);
 }
 
-void OmakeStoryScene::onCharaNext(engine::MenuItem*)
+void OmakeStoryScene::onCharaNext(engine::MenuItem* sender)
 {
-    m_characterType = nextCharacter(m_characterType);
-    refreshScrollView();
-    if (m_playButton) m_playButton->setVisible(false);
-    if (m_shareButton) m_shareButton->setVisible(false);
-    m_selectedIndex = -1;
+    OmakeCharaNavigationScene::onCharaNext(sender);
+    characterChanged();
 }
 
-void OmakeStoryScene::onCharaPrev(engine::MenuItem*)
+void OmakeStoryScene::onCharaPrev(engine::MenuItem* sender)
 {
-    m_characterType = previousCharacter(m_characterType);
+    OmakeCharaNavigationScene::onCharaPrev(sender);
+    characterChanged();
+}
+
+void OmakeStoryScene::characterChanged()
+{
     refreshScrollView();
     if (m_playButton) m_playButton->setVisible(false);
     if (m_shareButton) m_shareButton->setVisible(false);
@@ -277,7 +240,7 @@ void OmakeStoryScene::onChangeName()
 
 std::optional<OmakeStoryScene::ShareUnlock> OmakeStoryScene::shareUnlockFor(int character, const std::string& shareValue)
 {
-    if (character < 1 || character > 7) return std::nullopt;
+    if (character < 1 || character > kHouou) return std::nullopt;
     if (shareValue.size() != 1 || shareValue[0] < '1' || shareValue[0] > '9') {
         if (shareValue != kNoShare)
             engine::log("[Error] %s - share value \"%s\" is not 1-9, the share opens no voice", kScreen, shareValue.c_str());

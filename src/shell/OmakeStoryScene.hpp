@@ -8,7 +8,7 @@
 #pragma once
 
 #include "engine/base/Value.hpp"
-#include "shell/NavigationScene.hpp"
+#include "shell/OmakeCharaNavigationScene.hpp"
 #include "ui/VNTableView.hpp"
 
 #include <optional>
@@ -19,7 +19,7 @@ class Menu;
 }
 class VNMenuItemImage;
 
-class OmakeStoryScene : public NavigationScene, public VNTableViewDataSource, public VNTableViewDelegate {
+class OmakeStoryScene : public OmakeCharaNavigationScene, public VNTableViewDataSource, public VNTableViewDelegate {
 public:
     enum Tag { kTagTable = 10, kTagNameLabel = 11, kTagMenu = 12 };
     static constexpr float kRowHeight = 30;
@@ -29,7 +29,7 @@ public:
     // `character`: kMainCharacterType, 0 the common story.
     static engine::RefPtr<engine::Scene> scene(int character = 0);
     static engine::RefPtr<OmakeStoryScene> create(int character);
-    virtual bool initWithType(int character);
+    bool initWithType(int character) override;
 
     void refreshScrollView();
     void onPlay();
@@ -37,8 +37,8 @@ public:
     void onTwitter();
     // The host's report that the share was posted.
     void sandTwitter();
-    virtual void onCharaNext(engine::MenuItem* sender);
-    virtual void onCharaPrev(engine::MenuItem* sender);
+    void onCharaNext(engine::MenuItem* sender) override;
+    void onCharaPrev(engine::MenuItem* sender) override;
     void onEnter() override;
 
     int numberOfCellsInTableView(VNTableView* view) override;
@@ -54,7 +54,6 @@ public:
     };
     static std::optional<ShareUnlock> shareUnlockFor(int character, const std::string& shareValue);
 
-    int getCharacterType() const { return m_characterType; }
     int getSelectedIndex() const { return m_selectedIndex; }
     int getSeenCount() const { return m_seenCount; }
     const engine::Value& getEvents() const { return m_events; }
@@ -71,10 +70,10 @@ protected:
 private:
     // The event's load number when it is seen and playable.
     std::optional<int> replayLoadOf(int index) const;
-    void showHeader(int collected, int total);
+    // After the frame moved to another character.
+    void characterChanged();
     void setMenuEnabled(bool enabled);
 
-    int m_characterType = 0;
     int m_selectedIndex = -1;
     int m_seenCount = 0;
     engine::Value m_events;

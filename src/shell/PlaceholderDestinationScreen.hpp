@@ -1,8 +1,8 @@
 // PlaceholderDestinationScreen: stands in for a screen that is not built yet: the main menu's
-// destinations (name entry, scenario select, save and load, extras, help) and the character page
-// a route's first part leads to. It is a real navigation screen, so
-// routing, pushes, the back button and the overlays can be played and tested; RootScene and
-// MainMenuScene replace one kind at a time with the real screen.
+// destinations (name entry, scenario select, save and load, help), the extras' music room and
+// story replay, and the character page a route's first part leads to. It is a real navigation
+// screen, so routing, pushes, the back button and the overlays can be played and tested;
+// RootScene and MainMenuScene replace one kind at a time with the real screen.
 //
 // Buttons (a column at x = W/2, button i centred at y = H − 65 − 30·i, 200 × 24 points):
 //   0 "push a screen"   1 "title (-2)"   2 "logos (-1)"   3 "voice clock (-3)"
@@ -31,7 +31,6 @@ public:
         ScenarioSelect,
         CharaInfo,
         SaveLoad,
-        Extras,
         Help,
     };
 
@@ -58,7 +57,7 @@ public:
     void onBack() override;
     void xtTouchesEnded(const engine::Vec2& point) override;
 
-    // "pushed 2", "name entry", "scenario select", "chara info 3", "save load", "extras", "help".
+    // "pushed 2", "name entry", "scenario select", "chara info 3", "save load", "help".
     std::string describe() const;
     std::string headerText() const;
 

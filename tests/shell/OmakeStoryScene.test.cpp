@@ -228,8 +228,9 @@ TEST_F(OmakeStorySceneTest, AShareOpensWhatWasPostedEvenAfterThePlayerMovedOn)
     s.onCharaNext(nullptr);
     NativeManager::sharedNativeManager()->finishTwitter();
     EXPECT_TRUE(RoraziUtils::isVoiceOpen(5, 12));
-    for (int index = 0; index < RoraziUtils::kCharacterCount; ++index)
+    for (int index = 0; index < RoraziUtils::kCharacterCount; ++index) {
         if (index != 5) EXPECT_FALSE(RoraziUtils::isVoiceOpen(index, 12)) << index;
+    }
     NativeManager::sharedNativeManager()->finishTwitter();
     EXPECT_EQ(logCount("the share opens voice"), 1) << "one post opens one voice";
 }
