@@ -131,6 +131,7 @@ void OmakeStoryScene::onEnter()
     if (auto* label = dynamic_cast<engine::LabelBMFont*>(getChildByTag(kTagNameLabel)))
         label->setString(name.isString() ? name.asString() : std::string());
     setMenuEnabled(true);
+    engine::log("OmakeStoryScene - entered");
 }
 
 engine::Value OmakeStoryScene::eventList(int character) const { return GameDataUtil::getMemoryEventList(character); }
