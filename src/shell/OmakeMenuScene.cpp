@@ -177,6 +177,12 @@ void OmakeMenuScene::xtTouchesEnded(const engine::Vec2& point)
                        .get());
 }
 
+void OmakeMenuScene::onEnter()
+{
+    NavigationScene::onEnter();
+    engine::log("OmakeMenuScene - entered");
+}
+
 void OmakeMenuScene::showMenu()
 {
     if (engine::Node* menu = getChildByTag(kTagMenu)) menu->setVisible(true);

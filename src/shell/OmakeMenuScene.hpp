@@ -38,6 +38,7 @@ public:
     bool isShowingBox() const;
 
     void xtTouchesEnded(const engine::Vec2& point) override;
+    void onEnter() override;
 
 protected:
     OmakeMenuScene() = default;
