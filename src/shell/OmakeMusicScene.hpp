@@ -8,6 +8,7 @@
 #include "shell/NavigationScene.hpp"
 #include "ui/VNTableView.hpp"
 
+#include <optional>
 #include <vector>
 
 namespace engine {

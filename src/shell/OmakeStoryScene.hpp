@@ -12,6 +12,8 @@
 #include "ui/VNTableView.hpp"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace engine {
 class LabelBMFont;
