@@ -125,7 +125,7 @@ void OmakeStoryScene::setMenuEnabled(bool enabled)
 
 void OmakeStoryScene::onEnter()
 {
-    NavigationScene::onEnter();
+    OmakeCharaNavigationScene::onEnter();
     // Also on the way back from a replay or the name entry, which may have changed the name.
     const engine::Value name = GameDataUtil::getGameDataObject("想い出.想い出用名");
     if (auto* label = dynamic_cast<engine::LabelBMFont*>(getChildByTag(kTagNameLabel)))
