@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.hpp"
 #include "shell/NameEditScene.hpp"
 #include "shell/PlaceholderDestinationScreen.hpp"
+#include "shell/SaveScene.hpp"
 #include "shell/ScenarioSelectScene.hpp"
 #include "shell/SettingScene.hpp"
 #include "ui/VNAlertView.hpp"
@@ -152,7 +153,7 @@ void MainMenuScene::onStart()
     pushNextScene(ScenarioSelectScene::scene().get());
 }
 
-void MainMenuScene::onRestart() { pushNextScene(standIn(PlaceholderDestinationScreen::Kind::SaveLoad).get()); }
+void MainMenuScene::onRestart() { pushNextScene(SaveScene::sceneWithBackup(nullptr).get()); }
 void MainMenuScene::onOmake() { pushNextScene(standIn(PlaceholderDestinationScreen::Kind::Extras).get()); }
 void MainMenuScene::onSetting() { pushNextScene(SettingScene::scene().get()); }
 void MainMenuScene::onManual() { pushNextScene(standIn(PlaceholderDestinationScreen::Kind::Help).get()); }

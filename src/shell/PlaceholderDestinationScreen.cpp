@@ -57,7 +57,6 @@ std::string PlaceholderDestinationScreen::describe() const
     case Kind::NameEntry: return "name entry";
     case Kind::ScenarioSelect: return "scenario select";
     case Kind::CharaInfo: return "chara info " + std::to_string(m_number);
-    case Kind::SaveLoad: return "save load";
     case Kind::Extras: return "extras";
     case Kind::Help: return "help";
     }
@@ -71,7 +70,6 @@ std::string PlaceholderDestinationScreen::headerText() const
     case Kind::NameEntry: return "NAME ENTRY (stand-in)";
     case Kind::ScenarioSelect: return "SCENARIO SELECT (stand-in)";
     case Kind::CharaInfo: return "CHARACTER " + std::to_string(m_number) + " (stand-in)";
-    case Kind::SaveLoad: return "SAVE / LOAD (stand-in)";
     case Kind::Extras: return "EXTRAS (stand-in)";
     case Kind::Help: return "HELP (stand-in)";
     }

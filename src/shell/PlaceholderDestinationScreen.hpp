@@ -1,5 +1,5 @@
 // PlaceholderDestinationScreen: stands in for a screen that is not built yet: the main menu's
-// destinations (name entry, scenario select, save and load, extras, help) and the character page
+// destinations (name entry, scenario select, extras, help) and the character page
 // a route's first part leads to. It is a real navigation screen, so
 // routing, pushes, the back button and the overlays can be played and tested; RootScene and
 // MainMenuScene replace one kind at a time with the real screen.
@@ -30,7 +30,6 @@ public:
         NameEntry,
         ScenarioSelect,
         CharaInfo,
-        SaveLoad,
         Extras,
         Help,
     };
@@ -58,7 +57,7 @@ public:
     void onBack() override;
     void xtTouchesEnded(const engine::Vec2& point) override;
 
-    // "pushed 2", "name entry", "scenario select", "chara info 3", "save load", "extras", "help".
+    // "pushed 2", "name entry", "scenario select", "chara info 3", "extras", "help".
     std::string describe() const;
     std::string headerText() const;
 

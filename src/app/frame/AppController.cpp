@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.hpp"
 #include "shell/CharaInfoScene.hpp"
 #include "shell/ManualScene.hpp"
+#include "shell/SaveScene.hpp"
 #include "shell/ScenarioSelectScene.hpp"
 #include "shell/SettingScene.hpp"
 #include "shell/YougoScene.hpp"
@@ -55,6 +56,13 @@ bool AppController::applicationDidFinishLaunching()
     EventScene::setScreenMaker("settings", [] { return SettingScene::scene(); });
     EventScene::setScreenMaker("glossary", [] { return YougoScene::scene(); });
     EventScene::setScreenMaker("manual", [] { return ManualScene::scene(); });
+    // Saving keeps the snapshot of the story the screen opens over; without one nothing opens.
+    EventScene::setScreenMaker("save", []() -> engine::RefPtr<engine::Scene> {
+        EventScene* story = SaveScene::storyIn(engine::Director::shared().getTopScene());
+        auto snapshot = story ? story->getBackupData() : std::nullopt;
+        return snapshot ? SaveScene::sceneWithBackup(&*snapshot) : nullptr;
+    });
+    EventScene::setScreenMaker("load", [] { return SaveScene::sceneWithBackup(nullptr); });
     // Where a story's end leads: the scenario select after the prologue, and the character page
     // of the route being played after its first part.
     EventScene::setScreenMaker("scenario select", [] { return ScenarioSelectScene::sceneWithNextStory(); });

@@ -42,6 +42,11 @@ public:
     void unpremultiplyAlpha();
     void flipVertically();
 
+    // A copy at width × height, each pixel the area average of the pixels it covers (every
+    // channel alike: exact for opaque and for premultiplied pixels). An empty image for sizes
+    // of 0 or less, or from an empty image.
+    Image scaled(int width, int height) const;
+
     // PNG bytes of the image as it stands (premultiplied images are written as they are).
     std::optional<std::vector<std::uint8_t>> encodePng() const;
 
