@@ -387,7 +387,7 @@ std::optional<std::vector<std::uint8_t>> SaveScene::thumbnailPng(engine::RenderT
 {
     std::optional<engine::Image> image = screenshot ? screenshot->newImage() : std::nullopt;
     if (!image) return std::nullopt;
-    return image->scaled(kThumbnailWidth, kThumbnailHeight).encodePng();
+    return image->scaled(kThumbnailWidth, kThumbnailHeight).encodePng(engine::Image::PngEncoding::FastOpaque);
 }
 
 bool SaveScene::saveSlot(const engine::Value& snapshot, int slot, engine::RenderTexture* screenshot)

@@ -249,7 +249,7 @@ Image Image::scaled(int width, int height) const
     return Image(width, height, std::move(out), m_premultiplied, m_hasAlpha);
 }
 
-std::optional<std::vector<std::uint8_t>> Image::encodePng() const
+std::optional<std::vector<std::uint8_t>> Image::encodePng(PngEncoding encoding) const
 {
     if (m_width <= 0 || m_height <= 0 || m_pixels.size() < static_cast<std::size_t>(m_width) * m_height * 4) {
         log("[Error] -- encode PNG failed: empty image %dx%d, nothing written", m_width, m_height);
@@ -261,13 +261,22 @@ std::optional<std::vector<std::uint8_t>> Image::encodePng() const
     image.width = static_cast<png_uint_32>(m_width);
     image.height = static_cast<png_uint_32>(m_height);
     image.format = PNG_FORMAT_RGBA;
+    const void* pixels = m_pixels.data();
+    std::vector<std::uint8_t> rgb;
+    if (encoding == PngEncoding::FastOpaque) {
+        image.flags = PNG_IMAGE_FLAG_FAST;
+        image.format = PNG_FORMAT_RGB;
+        rgb.resize(static_cast<std::size_t>(m_width) * m_height * 3);
+        for (std::size_t i = 0, o = 0; o < rgb.size(); i += 4, o += 3) std::memcpy(&rgb[o], &m_pixels[i], 3);
+        pixels = rgb.data();
+    }
     png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, m_pixels.data(), 0, nullptr)) {
+    if (!png_image_write_get_memory_size(image, size, 0, pixels, 0, nullptr)) {
         log("[Error] -- encode PNG failed: %s, nothing written", image.message);
         return std::nullopt;
     }
     std::vector<std::uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, m_pixels.data(), 0, nullptr)) {
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels, 0, nullptr)) {
         log("[Error] -- encode PNG failed: %s, nothing written", image.message);
         return std::nullopt;
     }

@@ -155,3 +155,15 @@ TEST(Image, ScalingAveragesTheAreaEachPixelCovers)
     EXPECT_EQ(source.scaled(0, 5).width(), 0);
     EXPECT_EQ(Image().scaled(4, 4).width(), 0);
 }
+
+TEST(Image, AFastOpaquePngKeepsTheColoursAndDropsTheAlpha)
+{
+    auto png = checkerboard().encodePng(Image::PngEncoding::FastOpaque);
+    ASSERT_TRUE(png);
+    auto back = Image::decode(*png, "fast");
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->width(), 3);
+    const std::vector<std::uint8_t>& p = back->pixels();
+    EXPECT_EQ(std::vector<std::uint8_t>(p.begin(), p.begin() + 8), (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255}));
+    EXPECT_EQ(p[3 * 4 + 3], 255) << "the transparent pixel comes back opaque";
+}
