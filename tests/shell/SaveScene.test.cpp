@@ -19,6 +19,7 @@
 #include "engine/scene/LayerColor.hpp"
 #include "engine/text/LabelBMFont.hpp"
 #include "shell/SaveCollectionViewCell.hpp"
+#include "shell/NavigationScene.hpp"
 #include "shell/SaveScene.hpp"
 #include "ui/VNAlertView.hpp"
 #include "ui/VNDialogView.hpp"
@@ -65,6 +66,7 @@ protected:
     }
     void TearDown() override
     {
+        NavigationScene::setHelpOverlayMaker(nullptr);
         Clock::shared().setSystem();
         ShellTest::TearDown();
     }
@@ -451,4 +453,23 @@ TEST_F(SaveSceneTest, TheThumbnailIsTheScreenScaledTo320By180)
     EXPECT_EQ(pixel(10, 90), Color4B(255, 0, 0, 255));
     EXPECT_EQ(pixel(310, 90), Color4B(0, 0, 255, 255));
     EXPECT_FALSE(SaveScene::thumbnailPng(nullptr));
+}
+
+TEST_F(SaveSceneTest, EachModeShowsItsHelpPageOnceWhenItIsDue)
+{
+    std::vector<int> shown;
+    NavigationScene::setHelpOverlayMaker([&](int number) {
+        shown.push_back(number);
+        return Node::create();
+    });
+    const int saveHelp = std::stoi(*GameDataUtil::findDefinitionToValue("ヘルプ・メニュー_セーブ"));
+    const int loadHelp = std::stoi(*GameDataUtil::findDefinitionToValue("ヘルプ・メニュー_ロード"));
+    GameDataUtil::setSubstituteGameData(Value("1"), "想い出.ヘルプ状態[" + std::to_string(saveHelp) + "]");
+    open(false);   // the load page is not due
+    open(true);
+    open(true);    // seen now
+    EXPECT_EQ(shown, std::vector<int>{saveHelp});
+    GameDataUtil::setSubstituteGameData(Value("1"), "想い出.ヘルプ状態[" + std::to_string(loadHelp) + "]");
+    open(false);
+    EXPECT_EQ(shown, (std::vector<int>{saveHelp, loadHelp}));
 }
