@@ -171,6 +171,39 @@ TEST_F(Files, FilesWrittenBySecondWriterLoadBack)
     EXPECT_EQ(GameDataUtil::getBackupData(7).value_or(Value()), snapshot("written elsewhere"));
 }
 
+TEST_F(Files, AnOlderSaveTakesTheFreshValueOfEveryKeyItLacks)
+{
+    // Written before the tables gained 現在WU and a character field: those come fresh, what the
+    // save holds stays, and a saved list longer than the fresh one keeps all its entries.
+    Value status = GameDataDefaults::status();
+    status.erase("現在WU");
+    status.set("現在ストーリー", "4");
+    status.set("セーブ日時", Value::filledArray(12, Value("7")));
+    Value characters = category("主要キャラ");
+    ASSERT_GT(characters.size(), 1u);
+    const std::vector<std::string> fields = characters.at(0).keys();
+    ASSERT_FALSE(fields.empty());
+    const std::string lost = fields.front();
+    Value freshRow = characters.at(0);
+    characters.mutableArray()->at(0).erase(lost);
+    characters.mutableArray()->pop_back();
+    Value save = Value::makeDictionary();
+    save.set("進行状況", status);
+    save.set("変化", category("変化"));
+    save.set("主人公", category("主人公"));
+    save.set("主要キャラ", characters);
+    save.set("NPC", category("NPC"));
+    ASSERT_TRUE(writeWithPlistlib(GameDataUtil::getSaveDataPath(8), save));
+
+    const Value freshCharacters = category("主要キャラ");
+    GameDataUtil::loadEventData(8);
+    EXPECT_EQ(GameDataUtil::getGameDataObject("進行状況.現在ストーリー").asString(), "4");
+    EXPECT_EQ(category("進行状況").get("現在WU"), GameDataDefaults::status().get("現在WU"));
+    EXPECT_EQ(category("進行状況").get("セーブ日時").size(), 12u);
+    EXPECT_EQ(category("主要キャラ").at(0).get(lost), freshRow.get(lost));
+    EXPECT_EQ(category("主要キャラ").size(), freshCharacters.size()) << "the row the save lacks is fresh";
+}
+
 TEST_F(Files, KilledWriterLeavesTheOldSaveWhole)
 {
     // A writer killed while it writes must leave a slot that reads as the old save, never a
