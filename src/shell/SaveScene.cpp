@@ -340,6 +340,10 @@ void SaveScene::didSelectRowAtIndex(VNCollectionView* view, int index)
 void SaveScene::didLongSelectRowAtIndex(VNCollectionView* view, int index)
 {
     view->deselectRow(index);
+    // A help page over the screen takes every touch, but a desk's right-click reaches the grid
+    // as a long press: nothing under the page answers it.
+    for (const auto& child : getChildren())
+        if (child->getZOrder() >= kZHelp && child->isVisible()) return;
     m_selectedSlot = index;
     if (!slotData(index)) return;
     char message[64];

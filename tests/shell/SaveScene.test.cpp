@@ -307,6 +307,15 @@ TEST_F(SaveSceneTest, ALongPressAsksInYellowAndNoKeepsTheSlot)
     EXPECT_EQ(s.getAlert(), first);
     answer(s, true);
     EXPECT_FALSE(GameDataUtil::getSaveData(2));
+    // Under a help page nothing answers a right-click.
+    writeSave(0);
+    s.refreshCollectionView();
+    auto page = Node::create();
+    s.addChild(page.get(), NavigationScene::kZHelp);
+    RightClickDispatcher::shared().handleRightClickAtDesign(centreOf(cell(s, 0)));
+    frames(15);
+    EXPECT_FALSE(s.getAlert());
+    page->removeFromParent();
     EXPECT_FALSE(fs::exists(GameDataUtil::getSaveThumbnailPath(2)));
     EXPECT_FALSE(s.slotData(2));
     EXPECT_FALSE(cell(s, 2)->getChildByTag(SaveCollectionViewCell::kTagDate));
