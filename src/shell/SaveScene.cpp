@@ -314,7 +314,6 @@ engine::RefPtr<VNCollectionViewCell> SaveScene::cellForRowAndColumnAtIndex(VNCol
 
 void SaveScene::ask(const std::string& message, void (SaveScene::*yes)(), bool warning)
 {
-    GameManager::sharedGameManager().playSystemMusic(kButtonSound);
     auto alert = VNAlertView::createWithMessage(message, "はい", "いいえ", [this, yes](VNAlertView*) { (this->*yes)(); },
                                                 nullptr);
     if (!alert) return;
@@ -328,10 +327,12 @@ void SaveScene::didSelectRowAtIndex(VNCollectionView* view, int index)
     view->deselectRow(index);
     m_selectedSlot = index;
     const bool used = slotData(index) != nullptr;
+    if (!m_saveMode && !used) return;   // nothing to load
+    GameManager::sharedGameManager().playSystemMusic(kButtonSound);
     char message[64];
     if (m_saveMode) {
         ask(used ? "上書きでセーブしますか？" : "ここにセーブしますか？", &SaveScene::onAlertYes);
-    } else if (used) {
+    } else {
         std::snprintf(message, sizeof message, "No.%02dをロードします", index + 1);
         ask(message, &SaveScene::onAlertYes);
     }
@@ -346,11 +347,13 @@ void SaveScene::didLongSelectRowAtIndex(VNCollectionView* view, int index)
         if (child->getZOrder() >= kZHelp && child->isVisible()) return;
     m_selectedSlot = index;
     if (!slotData(index)) return;
+    GameManager::sharedGameManager().playSystemMusic(kButtonSound);
     char message[64];
     std::snprintf(message, sizeof message, "No.%02dを削除しますか？", index + 1);
     ask(message, &SaveScene::onAlertYes2, true);
 }
 
+// The buttons play their own sound when pressed.
 void SaveScene::onBackAutoSave()
 {
     m_selectedSlot = kAutoSaveSlot;

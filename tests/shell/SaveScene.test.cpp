@@ -191,8 +191,10 @@ TEST_F(SaveSceneTest, TheFiveNewestSavesCarryTheMarkersAndSavingAgainMovesThem)
     tap(centreOf(cell(s, 3)));
     frames(15);
     EXPECT_EQ(message(s), "上書きでセーブしますか？");
+    const Vec2 scrolled = s.getCollectionView()->getScrollLayer()->getPosition();
     answer(s, true);
     EXPECT_EQ(markers(s), (std::vector<int>{3, 20, 21, 12, 7}));
+    EXPECT_EQ(s.getCollectionView()->getScrollLayer()->getPosition(), scrolled) << "the grid stays where it was";
     EXPECT_FALSE(cell(s, 0)->getChildByTag(SaveCollectionViewCell::kTagNew));
 }
 
@@ -342,8 +344,10 @@ TEST_F(SaveSceneTest, TheAutoSaveAndLastChoiceButtonsAppearInLoadModeForTheSaves
         EXPECT_EQ(menu && menu->getChildByTag(SaveScene::kTagPreviousChoice), c.choiceButton);
     }
     SaveScene& s = open(false);
-    s.onBackAutoSave();
+    desktop().requests.clear();
+    tap(centreOf(s.getChildByTag(SaveScene::kTagExtraMenu)->getChildByTag(SaveScene::kTagAutoSave)));
     frames(15);
+    EXPECT_EQ(requestsLike("effect"), std::vector<std::string>{"effect 0"}) << "the button's own sound, once";
     EXPECT_EQ(message(s), "自動保存をロードしますか？");
     EXPECT_EQ(s.getSelectedSlot(), 98);
     answer(s, false);
