@@ -115,7 +115,10 @@ void SaveCollectionViewCell::setScreenshotWithPath(const std::string& path)
     m_screenshotPath.clear();
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return;
-    // Kept before the load: a texture that did load stays in the cache under this key.
+    // Read from the file every time, never from the cache: the slot may have been saved again
+    // while an older cell of it still lives. The key is kept before the load, so a texture that
+    // did load leaves the cache with this cell.
+    GameManager::sharedGameManager().removeTextureCacheByPath(path);
     m_screenshotPath = path;
     engine::Texture2D* texture = engine::TextureCache::shared().addImage(path);
     if (!texture) return;   // undecodable: logged by the cache, no thumbnail

@@ -406,6 +406,7 @@ TEST_F(SaveSceneTest, AnOverwrittenSlotShowsItsNewThumbnail)
     auto* before = dynamic_cast<Sprite*>(cell(s, 0)->getChildByTag(SaveCollectionViewCell::kTagThumbnail));
     ASSERT_TRUE(before);
     RefPtr<Texture2D> old(before->getTexture());
+    RefPtr<Node> oldCell(cell(s, 0));   // an old cell may outlive the refresh (a touch holds it)
     writeThumbnail(0, {0, 0, 255, 255});
     s.refreshCollectionView();
     auto* after = dynamic_cast<Sprite*>(cell(s, 0)->getChildByTag(SaveCollectionViewCell::kTagThumbnail));
