@@ -74,6 +74,7 @@ public:
 
     static std::optional<std::string> getSubEventFile(std::string_view name);
     static std::optional<std::string> getReadmarkNumber(std::string_view eventName, std::string_view text);
+    static std::vector<std::string> getReadmarkKeys(std::string_view eventName, std::string_view number);
     // "%07d" of num + speaker * 10000: the voice file is "voice/%07d.sg" of it.
     static std::optional<std::string> getVoicemarkNumber(std::string_view eventName, std::string_view text,
                                                          int speaker);

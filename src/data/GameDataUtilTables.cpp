@@ -260,6 +260,11 @@ std::optional<std::string> GameDataUtil::getReadmarkNumber(std::string_view even
     return store().findReadmark(eventName, text);
 }
 
+std::vector<std::string> GameDataUtil::getReadmarkKeys(std::string_view eventName, std::string_view number)
+{
+    return store().findReadmarkKeys(eventName, number);
+}
+
 std::optional<std::string> GameDataUtil::getVoicemarkNumber(std::string_view eventName, std::string_view text,
                                                             int speaker)
 {

@@ -7,15 +7,15 @@
 
 #include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/resources/TextureCache.hpp"
 #include "engine/resources/UserDefaults.hpp"
+#include "stage/CustomShaders.hpp"
 #include "stage/EventCharacterNode.hpp"
 #include "stage/EventEffectNode.hpp"
 #include "stage/EventSelectionNode.hpp"
 #include "stage/EventTransformSelectNode.hpp"
 #include "stage/StagePicture.hpp"
-#include "engine/render/Sprite.hpp"
-#include "engine/resources/TextureCache.hpp"
-#include "stage/CustomShaders.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -330,6 +330,7 @@ TEST_F(EventSceneRestore, NothingAnimatesAndTheFirstLineStartsNeitherEyesNorMout
     EXPECT_FALSE(speaker->isPlayingEye());
     EXPECT_FALSE(speaker->isPlayingMouth());
     EXPECT_EQ(speaker->getShownEyeFrame(), eyeFrame);
+    ASSERT_NE(story().getWestUpNode()->getCharacterNode(2), nullptr);
     EXPECT_TRUE(story().getWestUpNode()->getCharacterNode(2)->isPlayingEye()) << "the other figure blinks on";
     for (int tag : {1, EventScene::kStillTag}) {
         engine::Node* piece = story().getChildByTag(tag);
@@ -401,6 +402,7 @@ TEST_F(EventSceneRestore, AnEditedScriptFindsTheLineOrALoggedPlaceAndRunsNothing
         start();
         ASSERT_TRUE(reach(c.savedLine, c.nth));
         const std::string savedValue = var("進行状況.好感");
+        const std::vector<std::string> savedBacklog = backlog();
 
         if (!c.edited.empty()) writeScript(c.edited);
         clearLog();
@@ -408,6 +410,9 @@ TEST_F(EventSceneRestore, AnEditedScriptFindsTheLineOrALoggedPlaceAndRunsNothing
         EXPECT_EQ(shownText(), c.lands);
         EXPECT_EQ(logged("[Load] -- restored at"), c.fallback);
         EXPECT_EQ(var("進行状況.好感"), savedValue) << "the load itself changes nothing";
+        if (!c.fallback) {
+            EXPECT_EQ(backlog(), savedBacklog) << "each line once, identical ones too";
+        }
         ASSERT_TRUE(reach("終"));
         EXPECT_EQ(var("進行状況.好感"), std::to_string(c.affection));
     }

@@ -111,7 +111,8 @@ std::string MarkLedger::text() const
     std::vector<std::pair<const Key*, const Entry*>> ordered;
     for (const auto& [key, entry] : m_entries) ordered.emplace_back(&key, &entry);
     std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
-        return std::tie(a.first->kind, a.second->number, *a.first) < std::tie(b.first->kind, b.second->number, *b.first);
+        return std::tie(a.first->kind, a.second->number, *a.first) <
+               std::tie(b.first->kind, b.second->number, *b.first);
     });
     std::string out =
         "# The story's read-mark and voice numbers (mirav-marktables --update-ledger writes it; never edit it).\n"

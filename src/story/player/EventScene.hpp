@@ -405,8 +405,9 @@ private:
     // The walk of a subevent on the stack, made once while it stays there.
     const StoryWalk& walkOf(Event& event) const;
     // EventSceneRestore.cpp
-    bool restoreLevels(const engine::Value& snapshot);
-    void restoreHistory(const engine::Value& snapshot);
+    // Pushes and walks the saved levels; `elsewhere` tells that a fallback found the place.
+    bool restoreLevels(const engine::Value& snapshot, bool& elsewhere);
+    void restoreHistory(const engine::Value& snapshot, SceneMode savedMode, bool elsewhere);
     void rebuildStage();
     // A load that finds no place to stand: back to the title, nothing run and nothing written.
     void abandonLoad(const char* why);

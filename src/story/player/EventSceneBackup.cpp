@@ -14,7 +14,8 @@
 //   per lower level    "呼び出し順" how many calls of the same value and arguments come before
 //                      it in the subevent; "記録番号" how many text records come before it
 //   top                "リードマーク本文" the text record's key; "リードマーク順" how many text
-//                      records of the same number come before it; "記録番号" its index among
+//                      records of the same key (so of the same number) come before it in the
+//                      subevent; "記録番号" its index among
 //                      the subevent's text records (at a transformation choice: how many come
 //                      before it); "前の記録" / "次の記録" the neighbouring records' keys, when
 //                      there are any; "変化選択順" at a transformation choice, how many come

@@ -18,6 +18,7 @@
 #include "story/player/StoryWalk.hpp"
 #include "story/script/StringUtil.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 using engine::Value;
@@ -49,20 +50,14 @@ EventElement::Attributes attributesOf(const Value& dictionary)
     return attributes;
 }
 
-bool isSet(const Value& value)
-{
-    return value.isString() && value.asString() != "なし";
-}
+bool isSet(const Value& value) { return value.isString() && value.asString() != "なし"; }
 
-bool isIntegerValue(const Value& value)
-{
-    return value.isString() && StringUtil::isIntegerString(value.asString());
-}
+bool isIntegerValue(const Value& value) { return value.isString() && StringUtil::isIntegerString(value.asString()); }
 
 // Where a level is saved, as its snapshot entry says.
 struct SavedPlace {
     std::string name;
-    std::string readMark;            // a lower level's call value; the top's number or "なし"
+    std::string readMark; // a lower level's call value; the top's number or "なし"
     std::optional<std::string> arg1, arg2;
     const Value* parameters = nullptr;
     int occurrence = 0;
@@ -127,19 +122,21 @@ std::optional<std::size_t> safePoint(const StoryWalk& walk, std::size_t estimate
     return std::nullopt;
 }
 
-// Where the saved text record of this kind stands now; `kind` is 27 or 71 (lines) or 15.
-std::optional<Landing> findText(const StoryWalk& walk, const SavedPlace& saved, bool question)
+// Where the saved line (or question) stands now.
+std::optional<Landing> findText(const Event& event, const StoryWalk& walk, const SavedPlace& saved, bool question)
 {
     const auto& steps = walk.steps();
+    // The keys of the saved number: one lookup, not one per record (the table is searched in order).
+    const std::vector<std::string> numbered = GameDataUtil::getReadmarkKeys(event.getEventName(), saved.readMark);
     auto ofKind = [&](const StoryStep& step) {
         return question ? step.id == kEventFunctionID::Question : isLine(step);
     };
     std::vector<std::size_t> byKey, byNeighbours;
-    std::optional<std::size_t> afterPrevious, atNext;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const StoryStep& step = steps[i];
         if (step.textIndex < 0) continue;
-        if (ofKind(step) && step.readMark == saved.readMark && step.occurrence == saved.occurrence)
+        if (ofKind(step) && step.occurrence == saved.occurrence &&
+            std::find(numbered.begin(), numbered.end(), step.key) != numbered.end())
             return Landing{i, Found::Exact};
         if (!ofKind(step)) continue;
         if (saved.key && step.key == *saved.key) byKey.push_back(i);
@@ -172,8 +169,25 @@ std::size_t estimateOf(const StoryWalk& walk, const SavedPlace& saved)
     return 0;
 }
 
+// Walks the event from its start to `target`, executing nothing: an 音声収録時 lends the next line
+// its voice (a floating text drops it, as a line does once shown), a 選択肢実行 is kept for its
+// question.
+void walkTo(Event& event, const StoryWalk& walk, std::size_t target)
+{
+    event.rewind();
+    for (std::size_t i = 0; i <= target; ++i) {
+        event.nextEvent();
+        const kEventFunctionID id = walk.steps()[i].id;
+        if (id == kEventFunctionID::VoiceRecording) event.setVoiceRecording(*event.getNowEventElement());
+        else if (id == kEventFunctionID::Fudo || (id == kEventFunctionID::OutputDaihon && i != target))
+            event.resetVoiceRecording();
+        else if (id == kEventFunctionID::SelectionExe) event.keepEvent();
+    }
+}
+
 std::string placeText(const Event& event, std::size_t step)
-{    const EventElement* element = event.getNowEventElement();
+{
+    const EventElement* element = event.getNowEventElement();
     const int line = element ? element->getLine() : 0;
     std::string text = event.getEventName();
     if (line > 0) text += " line " + std::to_string(line);
@@ -211,12 +225,14 @@ void EventScene::onLoadEvent()
         abandonLoad("a movie's snapshot names no place");
         return;
     }
-    if (!restoreLevels(*snapshot)) return;
-    restoreHistory(*snapshot);
+    const SceneMode savedMode = m_sceneMode;
+    bool elsewhere = false;
+    if (!restoreLevels(*snapshot, elsewhere)) return;
+    restoreHistory(*snapshot, savedMode, elsewhere);
     rebuildStage();
 }
 
-bool EventScene::restoreLevels(const Value& snapshot)
+bool EventScene::restoreLevels(const Value& snapshot, bool& elsewhere)
 {
     // The saved levels, bottom first, then the top.
     std::vector<SavedPlace> places;
@@ -254,7 +270,8 @@ bool EventScene::restoreLevels(const Value& snapshot)
     top.name = *topName;
     top.readMark = *topMark;
     top.parameters = snapshot.find("イベント引数");
-    top.occurrence = numberOf(snapshot, m_sceneMode == SceneMode::Transformation ? "変化選択順" : "リードマーク順").value_or(0);
+    top.occurrence =
+        numberOf(snapshot, m_sceneMode == SceneMode::Transformation ? "変化選択順" : "リードマーク順").value_or(0);
     top.textIndex = numberOf(snapshot, "記録番号");
     top.key = textOf(snapshot, "リードマーク本文");
     top.previousKey = textOf(snapshot, "前の記録");
@@ -264,7 +281,8 @@ bool EventScene::restoreLevels(const Value& snapshot)
     for (std::size_t level = 0; level < places.size(); ++level) {
         const SavedPlace& saved = places[level];
         const bool isTop = level + 1 == places.size();
-        engine::log(isTop ? "[Load] -- Last %s %s" : "[Load] -- Past %s %s", saved.name.c_str(), saved.readMark.c_str());
+        engine::log(isTop ? "[Load] -- Last %s %s" : "[Load] -- Past %s %s", saved.name.c_str(),
+                    saved.readMark.c_str());
 
         Event* below = m_eventStack.empty() ? nullptr : getNowEvent();
         if (!addEvent(saved.name)) {
@@ -282,9 +300,9 @@ bool EventScene::restoreLevels(const Value& snapshot)
                 abandonLoad("the saved subevent is gone and no line follows its call");
                 return false;
             }
-            below->rewind();
-            for (std::size_t i = 0; i <= *next; ++i) below->nextEvent();
+            walkTo(*below, walk, *next);
             m_sceneMode = SceneMode::Normal;
+            elsewhere = true;
             engine::log("[Load] -- restored at %s instead of %s read mark %s (the saved subevent is gone)",
                         placeText(*below, *next).c_str(), saved.name.c_str(), saved.readMark.c_str());
             return true;
@@ -305,6 +323,9 @@ bool EventScene::restoreLevels(const Value& snapshot)
         const auto& steps = walk.steps();
         std::optional<Landing> landing;
         bool atQuestion = false;
+        // Mend: identical lines share a number and a call may be made twice with the same
+        // arguments; the first match landed early and ran the commands between again, so the
+        // saved occurrence picks the one. Likewise the saved transformation choice, not the first.
         if (!isTop) {
             for (std::size_t i = 0; i < steps.size() && !landing; ++i) {
                 const StoryStep& step = steps[i];
@@ -317,41 +338,30 @@ bool EventScene::restoreLevels(const Value& snapshot)
                 if (steps[i].id == kEventFunctionID::SelectTransformation && steps[i].occurrence == saved.occurrence)
                     landing = Landing{i, Found::Exact};
         } else {
-            landing = findText(walk, saved, m_sceneMode == SceneMode::Selection);
+            landing = findText(event, walk, saved, m_sceneMode == SceneMode::Selection);
             atQuestion = m_sceneMode == SceneMode::Selection && landing;
         }
         if (!landing) {
             const std::size_t estimate = estimateOf(walk, saved);
-            if (auto safe = safePoint(walk, estimate, m_sceneMode == SceneMode::Selection)) {
+            if (auto safe = safePoint(walk, estimate, isTop && m_sceneMode == SceneMode::Selection)) {
                 landing = Landing{*safe, Found::SafePoint};
                 // What is found is a line or a choice to ask again; nothing of the deeper levels.
-                m_sceneMode = steps[*safe].id == kEventFunctionID::SelectionExe ? SceneMode::Selection
-                                                                                  : SceneMode::Normal;
+                m_sceneMode =
+                    steps[*safe].id == kEventFunctionID::SelectionExe ? SceneMode::Selection : SceneMode::Normal;
             }
         }
         if (!landing) {
-            engine::log("[Error] -- Load Error");
             abandonLoad("no place in the saved subevent to go on from");
             return false;
         }
 
-        // The walk to the place: an 音声収録時 lends the next line its voice, a 選択肢実行 is kept
-        // for its question.
-        for (std::size_t i = 0; i <= landing->step; ++i) {
-            event.nextEvent();
-            const StoryStep& step = steps[i];
-            if (step.id == kEventFunctionID::VoiceRecording) {
-                event.setVoiceRecording(*event.getNowEventElement());
-            } else if (step.id == kEventFunctionID::Fudo || (step.id == kEventFunctionID::OutputDaihon && i != landing->step)) {
-                event.resetVoiceRecording();
-            } else if (step.id == kEventFunctionID::SelectionExe) {
-                event.keepEvent();
-            }
-        }
+        walkTo(event, walk, landing->step);
         if (atQuestion) event.backKeepEvent();
         if (landing->how != Found::Exact) {
-            engine::log("[Load] -- restored at %s instead of %s read mark %s (%s)", placeText(event, landing->step).c_str(),
-                        saved.name.c_str(), saved.readMark.c_str(), describe(landing->how));
+            elsewhere = true;
+            engine::log("[Load] -- restored at %s instead of %s read mark %s (%s)",
+                        placeText(event, landing->step).c_str(), saved.name.c_str(), saved.readMark.c_str(),
+                        describe(landing->how));
             // The deeper levels were inside what is now ahead again.
             if (!isTop) return true;
         }
@@ -359,7 +369,7 @@ bool EventScene::restoreLevels(const Value& snapshot)
     return true;
 }
 
-void EventScene::restoreHistory(const Value& snapshot)
+void EventScene::restoreHistory(const Value& snapshot, SceneMode savedMode, bool elsewhere)
 {
     const Value* records = snapshot.find("履歴");
     if (!records || !records->isArray()) {
@@ -371,12 +381,13 @@ void EventScene::restoreHistory(const Value& snapshot)
     // choice have no record of their own, so in those modes every record is kept (dropping the
     // last one lost the line before the question).
     std::size_t count = items.size();
-    if (m_sceneMode == SceneMode::Normal && count > 0) --count;
+    if (savedMode == SceneMode::Normal && count > 0) --count;
     for (std::size_t i = 0; i < count; ++i) appendHistory(EventHistory::createWithDictionary(items[i]));
-    // A landing earlier than the saved line shows that earlier line again: its record goes too.
+    // A line found in the saved one's stead, and shown again, takes its record with it.
     Event* top = getNowEvent();
     const EventElement* line = top ? top->getNowEventElement() : nullptr;
-    if (m_sceneMode == SceneMode::Normal && line && !m_history.empty() && m_history.back()->getText() == line->getValue())
+    if (elsewhere && m_sceneMode == SceneMode::Normal && line && !m_history.empty() &&
+        m_history.back()->getText() == line->getValue())
         m_history.pop_back();
 }
 

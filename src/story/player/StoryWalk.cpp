@@ -1,7 +1,5 @@
 #include "story/player/StoryWalk.hpp"
 
-#include "data/GameDataUtil.hpp"
-
 StoryWalk::StoryWalk(Event& event)
 {
     Event::Cursor cursor = event.getCursor();
@@ -18,9 +16,8 @@ StoryWalk::StoryWalk(Event& event)
             step.key = element.getInvisible();
             step.shown = !element.getValue().empty();
             if (isTextRecord(step.id)) {
-                step.readMark = GameDataUtil::getReadmarkNumber(event.getEventName(), step.key);
                 step.textIndex = static_cast<int>(m_texts.size());
-                step.occurrence = seenTexts[step.readMark ? "#" + *step.readMark : "=" + step.key]++;
+                step.occurrence = seenTexts[step.key]++;
                 m_texts.push_back(m_steps.size());
             }
         } else {
@@ -83,9 +80,7 @@ bool StoryWalk::changesVariables(kEventFunctionID id)
     case kEventFunctionID::SelectionExe:
     case kEventFunctionID::SelectTransformation:
     case kEventFunctionID::CallSubEvent:
-    case kEventFunctionID::JumpSubEvent:
-        return true;
-    default:
-        return false;
+    case kEventFunctionID::JumpSubEvent: return true;
+    default: return false;
     }
 }

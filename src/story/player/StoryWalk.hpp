@@ -1,7 +1,8 @@
 // StoryWalk: every step of one subevent's walk in document order, through every branch, as a
 // restore walks it (executing nothing). A save names its place by what it can find again after
-// the scripts changed: a text record by its read-mark number, its key, how often the same number
-// came before, its index among the records and its neighbours' keys; a call by its value, its
+// the scripts changed: a text record by its read-mark number, its key, how often the same key
+// came before (lines of one number share their key: a line's name variants never meet in one
+// walk), its index among the records and its neighbours' keys; a call by its value, its
 // arguments and how often the same call came before.
 #pragma once
 
@@ -17,21 +18,19 @@
 
 struct StoryStep {
     kEventFunctionID id = kEventFunctionID::Unknown;
-    std::string key;                        // a record's key text; a command's own text
-    std::optional<std::string> arg1, arg2;  // a call's 引数1 and 引数2
-    std::optional<std::string> readMark;    // a text record's read-mark number
-    bool shown = false;                     // a record with text to show
-    int textIndex = -1;                     // the index among the text records, else -1
-    int textsBefore = 0;                    // how many text records come before the step
-    // Among text records of the same number (or key, without one), among calls of the same value
-    // and arguments, among transformation choices: how many came before.
+    std::string key;                       // a record's key text; a command's own text
+    std::optional<std::string> arg1, arg2; // a call's 引数1 and 引数2
+    bool shown = false;                    // a record with text to show
+    int textIndex = -1;                    // the index among the text records, else -1
+    int textsBefore = 0;                   // how many text records come before the step
+    // Among text records of the same key, among calls of the same value and arguments, among
+    // transformation choices: how many came before.
     int occurrence = 0;
 };
 
 class StoryWalk {
 public:
-    // Walks `event` from its start; its cursor is put back where it was. The read-mark numbers
-    // come from the game's table of `event`'s name.
+    // Walks `event` from its start; its cursor is put back where it was.
     explicit StoryWalk(Event& event);
 
     const std::vector<StoryStep>& steps() const { return m_steps; }
@@ -51,6 +50,6 @@ public:
 
 private:
     std::vector<StoryStep> m_steps;
-    std::vector<std::size_t> m_texts;   // the step of each text record
+    std::vector<std::size_t> m_texts; // the step of each text record
     std::map<std::pair<const void*, std::size_t>, std::size_t> m_byPosition;
 };
