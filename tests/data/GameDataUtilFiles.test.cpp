@@ -409,16 +409,28 @@ TEST_F(Files, MalformedSettingsAreLoggedAndReplacedByTheirDefaults)
     EXPECT_EQ(linesContaining("[Error]").size(), 2u);
 }
 
-TEST_F(Files, ThumbnailIsWrittenOnlyWithAScreenshot)
+// Regression: a save without a screenshot kept the older thumbnail, which showed another moment;
+// and a thumbnail was written even when its slot could not be.
+TEST_F(Files, TheThumbnailBelongsToTheSaveJustWritten)
 {
     const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 1, 2, 3};
+    const std::string thumbnail = GameDataUtil::getSaveThumbnailPath(12);
     ASSERT_TRUE(GameDataUtil::saveEventData(snapshot("a"), 12, &png));
-    EXPECT_EQ(readFile(GameDataUtil::getSaveThumbnailPath(12)), std::string(png.begin(), png.end()));
+    EXPECT_EQ(readFile(thumbnail), std::string(png.begin(), png.end()));
     ASSERT_TRUE(GameDataUtil::saveEventData(snapshot("b"), 12));
-    EXPECT_EQ(readFile(GameDataUtil::getSaveThumbnailPath(12)), std::string(png.begin(), png.end()));
+    EXPECT_FALSE(fs::exists(thumbnail));
+    EXPECT_TRUE(GameDataUtil::getSaveData(12));
+
+    // A slot that cannot be written (a directory stands in its place) gets no thumbnail.
+    fs::create_directory(GameDataUtil::getSaveDataPath(13));
+    EXPECT_FALSE(GameDataUtil::saveEventData(snapshot("c"), 13, &png));
+    EXPECT_FALSE(fs::exists(GameDataUtil::getSaveThumbnailPath(13)));
+    fs::remove(GameDataUtil::getSaveDataPath(13));
+
+    ASSERT_TRUE(GameDataUtil::saveEventData(snapshot("d"), 12, &png));
     GameDataUtil::removeSaveData(12);
     EXPECT_FALSE(fs::exists(GameDataUtil::getSaveDataPath(12)));
-    EXPECT_FALSE(fs::exists(GameDataUtil::getSaveThumbnailPath(12)));
+    EXPECT_FALSE(fs::exists(thumbnail));
     EXPECT_FALSE(GameDataUtil::getSaveData(12));
 }
 
