@@ -8,6 +8,8 @@
 #include <charconv>
 #include <map>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +19,19 @@ std::map<std::string, RefPtr<BMFontConfiguration>>& cache()
 {
     static std::map<std::string, RefPtr<BMFontConfiguration>> configurations;
     return configurations;
+}
+
+// The names labels ask for, each with the configuration its path gave, so a label of a known
+// font asks the file system nothing. Valid for the search paths they were resolved under.
+struct ResolvedNames {
+    std::vector<std::string> searchPaths;
+    std::unordered_map<std::string, RefPtr<BMFontConfiguration>> configurations;
+};
+
+ResolvedNames& resolvedNames()
+{
+    static ResolvedNames names;
+    return names;
 }
 
 // One record: its kind and its fields. Values keep their text; quotes are removed.
@@ -71,20 +86,32 @@ std::optional<long> integerField(const Record& record, const char* key)
 RefPtr<BMFontConfiguration> BMFontConfiguration::create(const std::string& fntFile)
 {
     FileUtils& files = FileUtils::shared();
+    ResolvedNames& names = resolvedNames();
+    if (names.searchPaths != files.searchPaths()) {
+        names.configurations.clear();
+        names.searchPaths = files.searchPaths();
+    }
+    if (auto known = names.configurations.find(fntFile); known != names.configurations.end()) return known->second;
+    // Names not found or not readable are not kept: each label of one logs again.
     std::string fullPath = files.fullPathForFilename(fntFile);
     if (fullPath.empty()) {
         log("[Error] -- bitmap font not found: %s, no label", fntFile.c_str());
         return nullptr;
     }
-    auto cached = cache().find(fullPath);
-    if (cached != cache().end()) return cached->second;
-    std::optional<std::string> text = files.readText(fullPath);
-    if (!text) {
-        log("[Error] -- bitmap font unreadable: %s, no label", fntFile.c_str());
-        return nullptr;
+    RefPtr<BMFontConfiguration> configuration;
+    if (auto cached = cache().find(fullPath); cached != cache().end()) {
+        configuration = cached->second;
+    } else {
+        std::optional<std::string> text = files.readText(fullPath);
+        if (!text) {
+            log("[Error] -- bitmap font unreadable: %s, no label", fntFile.c_str());
+            return nullptr;
+        }
+        configuration = createWithText(*text, fullPath);
+        if (!configuration) return nullptr;
+        cache()[fullPath] = configuration;
     }
-    RefPtr<BMFontConfiguration> configuration = createWithText(*text, fullPath);
-    if (configuration) cache()[fullPath] = configuration;
+    names.configurations[fntFile] = configuration;
     return configuration;
 }
 
@@ -93,7 +120,11 @@ RefPtr<BMFontConfiguration> BMFontConfiguration::createWithText(const std::strin
     return makeRef<BMFontConfiguration>(text, fntFile);
 }
 
-void BMFontConfiguration::purgeCache() { cache().clear(); }
+void BMFontConfiguration::purgeCache()
+{
+    cache().clear();
+    resolvedNames() = ResolvedNames();
+}
 
 bool BMFontConfiguration::init(const std::string& text, const std::string& fntFile)
 {

@@ -32,7 +32,8 @@ struct BMFontGlyph {
 class BMFontConfiguration : public Ref {
 public:
     // The cached configuration of a file found through the search paths; loads it (and its page
-    // textures through the texture cache) on first use. Null with a log line on failure.
+    // textures through the texture cache) on first use. A name once found is not looked up
+    // again until the search paths change. Null with a log line on failure.
     static RefPtr<BMFontConfiguration> create(const std::string& fntFile);
     // Parses text without the cache; `fntFile` names the input in log lines and locates the pages.
     static RefPtr<BMFontConfiguration> createWithText(const std::string& text, const std::string& fntFile);

@@ -3,6 +3,7 @@
 #include "support/GLTestSupport.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/resources/FileUtils.hpp"
 
 #include <gtest/gtest.h>
 
@@ -122,4 +123,34 @@ TEST_F(BMFontConfigurationTest, FilesAreCachedAndACorruptOneMakesNoLabel)
     EXPECT_EQ(capture.lines().size(), 1u);
     EXPECT_FALSE(LabelBMFont::create("A", (m_dir / "missing.fnt").string()));
     EXPECT_TRUE(capture.contains("bitmap font not found"));
+}
+
+TEST_F(BMFontConfigurationTest, ANameResolvesAgainAfterTheSearchPathsChangeAndAMissingOneLogsEachTime)
+{
+    // The same name in two resource directories, with different line heights.
+    for (const char* dir : {"a", "b"}) {
+        std::filesystem::create_directories(m_dir / dir);
+        std::filesystem::copy_file(m_dir / "page.png", m_dir / dir / "page.png");
+        std::ofstream(m_dir / dir / "font.fnt")
+            << "common lineHeight=" << (dir[0] == 'a' ? 50 : 60) << " pages=1\n" << kPage << kChar;
+    }
+    FileUtils& files = FileUtils::shared();
+    struct KeptPaths {
+        std::vector<std::string> paths = FileUtils::shared().searchPaths();
+        ~KeptPaths() { FileUtils::shared().setSearchPaths(paths); }
+    } kept;
+    files.setSearchPaths({(m_dir / "a").string()});
+    auto first = BMFontConfiguration::create("font.fnt");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(BMFontConfiguration::create("font.fnt"), first);
+    EXPECT_EQ(first->lineHeight(), 50);
+    files.setSearchPaths({(m_dir / "b").string()});
+    auto second = BMFontConfiguration::create("font.fnt");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->lineHeight(), 60);
+
+    LogCapture capture;
+    EXPECT_FALSE(BMFontConfiguration::create("missing.fnt"));
+    EXPECT_FALSE(BMFontConfiguration::create("missing.fnt"));
+    EXPECT_EQ(capture.lines().size(), 2u);
 }
