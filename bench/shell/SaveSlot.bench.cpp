@@ -1,13 +1,12 @@
 // One save from the save screen, as the player's "はい" makes it, on the demo prologue's first line
-// running for real: the story's snapshot, the screenshot of the story (drawn into a render
-// texture and read back), scaled to 320 × 180 and PNG-encoded, the date stamped, the five
-// categories copied and the slot and its thumbnail written whole (temporary file, then rename).
+// running for real: the story's snapshot, the screenshot of the story (drawn at 320 × 180 into
+// a render texture and read back), PNG-encoded, the date stamped, the five categories copied and
+// the slot and its thumbnail written whole (temporary file, then rename).
 // Budget: 5 ms a save, which also binds the automatic save the story makes on every line (the
 // snapshot and the slot without a thumbnail: BM_AutomaticSave). The parts are reported apart:
-// snapshot_ms, screenshot_ms (render and read back), thumbnail_ms (scale and encode), write_ms,
-// all wall time. The CPU column is the main thread's: the wall time adds the waits for the
-// renderer's threads (the screenshot) and for the disk (each file is synced before it replaces
-// the old one).
+// snapshot_ms, screenshot_ms (render and read back), thumbnail_ms (encode), write_ms, all wall
+// time. The CPU column is the main thread's: the wall time adds the waits for the renderer's
+// threads (the screenshot) and for the disk (the slot is synced before it replaces the old one).
 #include "../support/StoryStage.hpp"
 #include "data/GameDataUtil.hpp"
 #include "shell/SaveScene.hpp"
@@ -53,10 +52,10 @@ void BM_SaveFromTheSaveScreen(benchmark::State& state)
         const double start = nowMs();
         auto snapshot = stage.story()->getBackupData();
         const double snapshotDone = nowMs();
-        auto screenshot = stage.story()->getScreenshot();
+        auto screenshot = stage.story()->getScreenshot(SaveScene::kThumbnailWidth, SaveScene::kThumbnailHeight);
         auto image = screenshot ? screenshot->newImage() : std::nullopt;
         const double screenshotDone = nowMs();
-        auto png = image ? image->scaled(SaveScene::kThumbnailWidth, SaveScene::kThumbnailHeight).encodePng(engine::Image::PngEncoding::FastOpaque) : std::nullopt;
+        auto png = image ? image->encodePng(engine::Image::PngEncoding::FastOpaque) : std::nullopt;
         const double thumbnailDone = nowMs();
         SaveScene::stampSaveDate();
         const bool saved = GameDataUtil::saveEventData(*snapshot, kSlot, png ? &*png : nullptr);
@@ -91,7 +90,7 @@ void BM_SaveSlot(benchmark::State& state)
     }
     for (auto _ : state) {
         auto snapshot = stage.story()->getBackupData();
-        auto screenshot = stage.story()->getScreenshot();
+        auto screenshot = stage.story()->getScreenshot(SaveScene::kThumbnailWidth, SaveScene::kThumbnailHeight);
         if (!SaveScene::saveSlot(*snapshot, kSlot, screenshot.get())) {
             state.SkipWithError("the save failed");
             return;

@@ -171,8 +171,10 @@ bool GameDataUtil::saveEventData(const Value& snapshot, int slot, const std::vec
         removeIfPresent(thumbnail);
         return true;
     }
+    // Not synced: the slot is, and a thumbnail a power cut leaves broken only hides the
+    // picture (the cell shows none).
     std::string_view bytes(reinterpret_cast<const char*>(screenshotPng->data()), screenshotPng->size());
-    if (!engine::FileUtils::shared().writeFileAtomically(thumbnail, bytes)) {
+    if (!engine::FileUtils::shared().writeFileAtomically(thumbnail, bytes, engine::FileUtils::Sync::No)) {
         engine::log("[Error] -- cannot write the thumbnail %s, the slot is shown without one", thumbnail.c_str());
         removeIfPresent(thumbnail);
     }

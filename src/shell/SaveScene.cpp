@@ -394,7 +394,9 @@ std::optional<std::vector<std::uint8_t>> SaveScene::thumbnailPng(engine::RenderT
 {
     std::optional<engine::Image> image = screenshot ? screenshot->newImage() : std::nullopt;
     if (!image) return std::nullopt;
-    return image->scaled(kThumbnailWidth, kThumbnailHeight).encodePng(engine::Image::PngEncoding::FastOpaque);
+    if (image->width() != kThumbnailWidth || image->height() != kThumbnailHeight)
+        image = image->scaled(kThumbnailWidth, kThumbnailHeight);
+    return image->encodePng(engine::Image::PngEncoding::FastOpaque);
 }
 
 bool SaveScene::saveSlot(const engine::Value& snapshot, int slot, engine::RenderTexture* screenshot)
@@ -409,7 +411,7 @@ void SaveScene::onAlertYes()
     GameManager& manager = GameManager::sharedGameManager();
     if (m_saveMode) {
         EventScene* story = storyIn(engine::Director::shared().getPreviousScene());
-        engine::RefPtr<engine::RenderTexture> screenshot = story ? story->getScreenshot() : nullptr;
+        engine::RefPtr<engine::RenderTexture> screenshot = story ? story->getScreenshot(kThumbnailWidth, kThumbnailHeight) : nullptr;
         const bool saved = saveSlot(m_backup ? *m_backup : engine::Value::makeDictionary(), m_selectedSlot,
                                     screenshot.get());
         engine::log("SaveScene - slot %d %s", m_selectedSlot, saved ? "saved" : "not saved");

@@ -50,8 +50,8 @@ public:
     // Puts the local time now at the front of the live "進行状況.セーブ日時" and keeps the newest
     // kKeptDates dates.
     static void stampSaveDate();
-    // The screenshot scaled to kThumbnailWidth × kThumbnailHeight, as PNG bytes; none when it
-    // cannot be read.
+    // The screenshot as PNG bytes, scaled to kThumbnailWidth × kThumbnailHeight unless it was
+    // taken at that size; none when it cannot be read.
     static std::optional<std::vector<std::uint8_t>> thumbnailPng(engine::RenderTexture* screenshot);
     // The whole save: date, thumbnail, slot file. Without a screenshot the slot has no thumbnail.
     static bool saveSlot(const engine::Value& snapshot, int slot, engine::RenderTexture* screenshot);

@@ -17,6 +17,17 @@ RefPtr<RenderTexture> RenderTexture::create(int widthPoints, int heightPoints)
     return makeRef<RenderTexture>(widthPoints, heightPoints);
 }
 
+RefPtr<RenderTexture> RenderTexture::create(int widthPixels, int heightPixels, Size drawnPoints)
+{
+    return makeRef<RenderTexture>(widthPixels, heightPixels, drawnPoints);
+}
+
+bool RenderTexture::init(int widthPixels, int heightPixels, Size drawnPoints)
+{
+    m_drawnPoints = drawnPoints;
+    return init(widthPixels, heightPixels);
+}
+
 bool RenderTexture::init(int widthPoints, int heightPoints)
 {
     m_texture = Texture2D::createEmpty(widthPoints, heightPoints);
@@ -76,7 +87,7 @@ void RenderTexture::begin()
         return;
     }
     ensureFramebuffer();
-    Renderer::shared().pushRenderTarget(m_framebuffer, m_texture->pixelsWide(), m_texture->pixelsHigh());
+    Renderer::shared().pushRenderTarget(m_framebuffer, m_texture->pixelsWide(), m_texture->pixelsHigh(), m_drawnPoints);
     m_open = true;
 }
 

@@ -21,7 +21,11 @@ class Node;
 class RenderTexture : public Ref {
 public:
     static RefPtr<RenderTexture> create(int widthPoints, int heightPoints);
+    // A texture of w × h pixels onto which `drawnPoints` are drawn, shrunk or stretched: a
+    // picture of a whole scene at a small size costs only the small size's pixels.
+    static RefPtr<RenderTexture> create(int widthPixels, int heightPixels, Size drawnPoints);
     bool init(int widthPoints, int heightPoints);
+    bool init(int widthPixels, int heightPixels, Size drawnPoints);
     ~RenderTexture() override;
 
     void begin();
@@ -50,6 +54,7 @@ private:
     std::uint32_t m_framebuffer = 0;
     std::uint32_t m_attachedTexture = 0;
     std::uint64_t m_generation = 0;   // the context m_framebuffer belongs to
+    Size m_drawnPoints;               // what the projection spans; empty: one point a pixel
     bool m_open = false;
 };
 

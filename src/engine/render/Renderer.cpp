@@ -349,7 +349,13 @@ struct Renderer::Impl {
     static void computeClip(Target& t)
     {
         if (!t.scissorOn) return;
-        Rect pixels = t.isScreen ? GLView::shared().convertDesignToPixels(t.scissor) : t.scissor;
+        Rect pixels = t.scissor;
+        if (t.isScreen) {
+            pixels = GLView::shared().convertDesignToPixels(t.scissor);
+        } else if (t.pointSize.width > 0 && t.pointSize.height > 0) {
+            const float sx = t.pixelSize.width / t.pointSize.width, sy = t.pixelSize.height / t.pointSize.height;
+            pixels = Rect(pixels.origin.x * sx, pixels.origin.y * sy, pixels.size.width * sx, pixels.size.height * sy);
+        }
         // Round the edges, not origin and size apart, so neighbouring boxes share their border.
         t.clipX0 = static_cast<int>(std::lround(pixels.minX()));
         t.clipY0 = static_cast<int>(std::lround(pixels.minY()));
@@ -836,7 +842,7 @@ int Renderer::quadsThisFrame() const { return m_impl->quads; }
 std::uint64_t Renderer::totalDrawCalls() const { return m_impl->totalDrawCalls; }
 const Renderer::FrameReport& Renderer::lastFrameReport() const { return m_impl->report; }
 
-void Renderer::pushRenderTarget(std::uint32_t framebuffer, int pixelsWide, int pixelsHigh)
+void Renderer::pushRenderTarget(std::uint32_t framebuffer, int pixelsWide, int pixelsHigh, Size points)
 {
     Impl& d = *m_impl;
     if (!d.onScreen()) d.executePending();   // the screen's frame waits for endFrame
@@ -849,7 +855,7 @@ void Renderer::pushRenderTarget(std::uint32_t framebuffer, int pixelsWide, int p
     t.framebuffer = framebuffer;
     t.pixelSize = Size(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
     t.viewport = Rect(0, 0, t.pixelSize.width, t.pixelSize.height);
-    t.pointSize = t.pixelSize;
+    t.pointSize = points.width > 0 && points.height > 0 ? points : t.pixelSize;
     d.targets.push_back(t);
     if (!d.hasContext()) return;
     if (!d.defaultsSet) setGLDefaults();

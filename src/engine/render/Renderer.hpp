@@ -91,10 +91,10 @@ public:
     const FrameReport& lastFrameReport() const;
 
     // --- render targets ----------------------------------------------------
-    // Draws go to a framebuffer of the given pixel size whose projection covers the same number
-    // of points (render textures: one pixel per point). Targets nest; popping returns to the
-    // previous one, the screen at the bottom. Both flush.
-    void pushRenderTarget(std::uint32_t framebuffer, int pixelsWide, int pixelsHigh);
+    // Draws go to a framebuffer of the given pixel size whose projection covers `points` (by
+    // default as many points as pixels). Targets nest; popping returns to the previous one, the
+    // screen at the bottom. Both flush.
+    void pushRenderTarget(std::uint32_t framebuffer, int pixelsWide, int pixelsHigh, Size points = Size());
     void popRenderTarget();
     // Clears the whole current target (scissor ignored) to the colour. On the screen it also
     // means the frame is drawn whole.

@@ -130,7 +130,7 @@ std::string FileUtils::resolveWritable(const std::string& path) const
     return isAbsolutePath(path) ? path : m_writablePath + path;
 }
 
-bool FileUtils::writeFileAtomically(const std::string& path, std::string_view bytes) const
+bool FileUtils::writeFileAtomically(const std::string& path, std::string_view bytes, Sync sync) const
 {
     std::string target = resolveWritable(path);
     // A fresh name, created exclusively: whatever already sits at a temporary name (a link
@@ -155,7 +155,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view by
         data += written;
         left -= static_cast<size_t>(written);
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
+    if (ok && sync == Sync::BeforeRename && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
     if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) ok = false;
     if (!ok) {

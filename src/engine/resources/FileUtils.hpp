@@ -2,8 +2,9 @@
 // Relative names resolve against the search paths in order; a relative name that climbs out of
 // them ("..") is refused, because asset names come from scripts and save files a player can edit.
 // Every write goes to a temporary file of its own ("NAME.XXXXXX.tmp", created exclusively) in the
-// same directory, is flushed, then renamed over the old file, so a crash never leaves a truncated
-// file behind and a link planted beside a save is never followed.
+// same directory, then is renamed over the old file, so a failed write keeps the old file and a
+// link planted beside a save is never followed. It is flushed before the rename, so that a crash
+// does not leave a truncated file behind either, unless the caller says the file can do without.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +38,11 @@ public:
     std::optional<std::string> readText(const std::string& filename) const;
 
     // Writes whole or not at all (temporary file, fsync, rename). Absolute paths only, or paths
-    // relative to the writable directory.
-    bool writeFileAtomically(const std::string& path, std::string_view bytes) const;
+    // relative to the writable directory. A file that may come out empty after a power cut
+    // (its readers treat a broken file as none) can skip the fsync, and its wait for the disk:
+    // a failed write still keeps the old file.
+    enum class Sync { BeforeRename, No };
+    bool writeFileAtomically(const std::string& path, std::string_view bytes, Sync sync = Sync::BeforeRename) const;
     bool removeFile(const std::string& path) const;
     bool createDirectories(const std::string& path) const;
 

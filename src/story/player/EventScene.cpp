@@ -315,7 +315,12 @@ void EventScene::saveMemoryData()
 engine::RefPtr<engine::RenderTexture> EventScene::getScreenshot()
 {
     const engine::Size size = engine::Director::shared().getWinSize();
-    auto texture = engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    return getScreenshot(static_cast<int>(size.width), static_cast<int>(size.height));
+}
+
+engine::RefPtr<engine::RenderTexture> EventScene::getScreenshot(int pixelsWide, int pixelsHigh)
+{
+    auto texture = engine::RenderTexture::create(pixelsWide, pixelsHigh, engine::Director::shared().getWinSize());
     if (!texture) return nullptr;
     engine::Node* menu = getChildByTag(kMenuTag);
     const bool menuVisible = menu && menu->isVisible();

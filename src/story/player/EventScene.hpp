@@ -138,7 +138,10 @@ public:
     void stopSkip();
     void saveMemoryData();
     void stopAllSound();
+    // The screen without the menu, drawn into a texture of the screen's size, or of w × h pixels
+    // (the whole screen shrunk or stretched to them).
     engine::RefPtr<engine::RenderTexture> getScreenshot();
+    engine::RefPtr<engine::RenderTexture> getScreenshot(int pixelsWide, int pixelsHigh);
     // The snapshot a save keeps; none when the current line has no read-mark number.
     std::optional<engine::Value> getBackupData() const;
 

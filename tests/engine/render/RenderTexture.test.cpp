@@ -98,3 +98,32 @@ TEST_F(RenderTextureTest, DrawingIntoItMidFrameLeavesTheScreenAsItWas)
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->pixels()[0], 255);   // top-left red
 }
+
+TEST_F(RenderTextureTest, PointsDrawnIntoFewerPixelsComeOutShrunkWithTheirScissor)
+{
+    // 40 × 20 points into 20 × 10 pixels: red on the left half, blue on the right, clipped to
+    // the right half's lower half.
+    auto rt = RenderTexture::create(20, 10, Size(40, 20));
+    ASSERT_TRUE(rt);
+    rt->beginWithClear(0, 0, 0, 1);
+    Renderer& r = Renderer::shared();
+    EXPECT_EQ(r.currentTargetSize(), Size(40, 20));
+    r.addQuad(nullptr, nullptr, BlendFunc::kAlphaPremultiplied, quadFor(Rect(0, 0, 20, 20), kRed));
+    const Rect lowerRight(20, 0, 20, 10);
+    r.setScissor(&lowerRight);
+    r.addQuad(nullptr, nullptr, BlendFunc::kAlphaPremultiplied, quadFor(Rect(20, 0, 20, 20), kBlue));
+    r.setScissor(nullptr);
+    rt->end();
+    auto image = rt->newImage();
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width(), 20);
+    ASSERT_EQ(image->height(), 10);
+    auto pixel = [&](int x, int yFromTop) {
+        const std::uint8_t* p = image->pixels().data() + (static_cast<std::size_t>(yFromTop) * 20 + x) * 4;
+        return Color4B(p[0], p[1], p[2], p[3]);
+    };
+    EXPECT_EQ(pixel(2, 2), kRed);
+    EXPECT_EQ(pixel(8, 8), kRed);
+    EXPECT_EQ(pixel(17, 8), kBlue);
+    EXPECT_EQ(pixel(17, 2), Color4B(0, 0, 0, 255)) << "above the scissor";
+}
