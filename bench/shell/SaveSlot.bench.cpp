@@ -11,6 +11,7 @@
 #include "data/GameDataUtil.hpp"
 #include "shell/SaveScene.hpp"
 
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -32,6 +33,9 @@ bool setUp(benchsupport::StoryStage& stage, std::string& whyNot)
         return false;
     }
     for (int i = 0; i < 120; ++i) stage.frame();
+    // The software renderer draws on its own threads: without this the first save's read-back
+    // would wait for all the frames above.
+    glFinish();
     if (!stage.story()->getBackupData()) {
         whyNot = "the first line gives no snapshot";
         return false;
