@@ -151,7 +151,6 @@ engine::RefPtr<VNCollectionViewCell> OmakeStillScene::cellForRowAndColumnAtIndex
     const engine::Value& variations = still.get("差分リスト");
     int seen = 0;
     std::optional<int> thumbnail;
-    GameManager& manager = GameManager::sharedGameManager();
     if (number && isSeen(still)) {
         ++seen;
         thumbnail = number;
@@ -162,22 +161,34 @@ engine::RefPtr<VNCollectionViewCell> OmakeStillScene::cellForRowAndColumnAtIndex
         if (number && isSeen(still)) continue;
         const std::optional<int> own = stillNumberOf(variation);
         // A variation without a thumbnail leaves an earlier one's (or the locked cell).
-        if (own && manager.isFileExist(thumbnailPath(*own))) thumbnail = own;
+        if (own && hasThumbnail(*own)) thumbnail = own;
     }
     if (!number || !thumbnail) {
         cell->setImageWithPath(kLockedCell);
         return cell;
     }
-    cell->setImageWithPath(thumbnailPath(*thumbnail));
+    // A thumbnail that could not be loaded (and was logged) is not asked for again by the next
+    // refresh.
+    if (!m_unloadableThumbnails.count(*thumbnail)) {
+        cell->setImageWithPath(thumbnailPath(*thumbnail));
+        if (!cell->getImage()) m_unloadableThumbnails.insert(*thumbnail);
+    }
     cell->setSelectImageWithPath(kSelectedCell);
     const int all = static_cast<int>(variations.size()) + 1;
     if (variations.size() > 0) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%d/%d", seen, all);
-        cell->setSubTextLabel(text);
+        cell->setSubTextLabel(std::to_string(seen) + "/" + std::to_string(all));
     }
     if (seen == all) ++m_completeCount;
     return cell;
+}
+
+bool OmakeStillScene::hasThumbnail(int stillNumber)
+{
+    auto known = m_thumbnails.find(stillNumber);
+    if (known != m_thumbnails.end()) return known->second;
+    const bool exists = GameManager::sharedGameManager().isFileExist(thumbnailPath(stillNumber));
+    m_thumbnails[stillNumber] = exists;
+    return exists;
 }
 
 void OmakeStillScene::didSelectRowAtIndex(VNCollectionView* view, int index)

@@ -9,7 +9,9 @@
 #include "shell/OmakeCharaNavigationScene.hpp"
 #include "ui/VNCollectionView.hpp"
 
+#include <map>
 #include <optional>
+#include <set>
 
 class OmakeStillScene : public OmakeCharaNavigationScene,
                         public VNCollectionViewDataSource,
@@ -55,6 +57,11 @@ protected:
     OmakeStillScene() = default;
 
 private:
+    // Whether the still's thumbnail is in the package, asked once for the screen's life.
+    bool hasThumbnail(int stillNumber);
+
+    std::map<int, bool> m_thumbnails;         // still number → its thumbnail is in the package
+    std::set<int> m_unloadableThumbnails;     // still numbers whose thumbnail did not load
     int m_openingIndex = -1;
     int m_completeCount = 0;
     engine::Value m_stills = engine::Value::makeArray();
