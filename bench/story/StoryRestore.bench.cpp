@@ -5,8 +5,9 @@
 // frame's dispatch. Target: 50 ms without the pictures, which are counted apart: every stage
 // picture decodes its file on each load, so the same save is loaded with its stage variables
 // and without them, and the difference is the pictures' share (stage_pictures_ms). The snapshot
-// the automatic save takes of the restored line is timed too (snapshot_ms), and the walk a first
-// snapshot in a newly called subevent of that size makes (first_snapshot_walk_ms).
+// the automatic save takes of the restored line is timed too (snapshot_ms), the walk a first
+// snapshot in a newly called subevent of that size makes (first_snapshot_walk_ms: to its first
+// line and the one after) and the whole walk a restore makes (whole_walk_ms).
 #include "../support/StoryStage.hpp"
 #include "data/GameDataUtil.hpp"
 #include "story/player/StoryWalk.hpp"
@@ -161,11 +162,19 @@ void BM_RestoreDeepInALongStoryInsideACall(benchmark::State& state)
     const bool snapshot = story->getBackupData().has_value();
     state.counters["snapshot_ms"] =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1000;
+    // A call's first save stands on its first line: the walk goes as far as the line after it.
     start = std::chrono::steady_clock::now();
     StoryWalk walk(*story->getEventStack().back());
+    const auto firstLine = walk.textStep(0);
+    const bool second = firstLine && walk.nextKey(*firstLine);
     state.counters["first_snapshot_walk_ms"] =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1000;
-    if (!snapshot || walk.steps().empty()) state.SkipWithError("no snapshot of the restored line");
+    // The whole walk, as a restore makes it.
+    start = std::chrono::steady_clock::now();
+    const bool walked = !walk.steps().empty();
+    state.counters["whole_walk_ms"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1000;
+    if (!snapshot || !second || !walked) state.SkipWithError("no snapshot of the restored line");
 
     state.counters["restore_ms"] = bare / loads * 1000;
     state.counters["with_stage_pictures_ms"] = staged / loads * 1000;

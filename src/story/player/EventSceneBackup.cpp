@@ -62,8 +62,8 @@ std::optional<engine::Value> EventScene::getBackupData() const
             entry.set("イベント引数", parametersToValue(level.getParameters()));
         const StoryWalk& walk = walkOf(*m_eventStack[i]);
         if (auto at = walk.stepAt(level)) {
-            entry.set("呼び出し順", engine::Value::fromInt(walk.steps()[*at].occurrence));
-            entry.set("記録番号", engine::Value::fromInt(walk.steps()[*at].textsBefore));
+            entry.set("呼び出し順", engine::Value::fromInt(walk.step(*at).occurrence));
+            entry.set("記録番号", engine::Value::fromInt(walk.step(*at).textsBefore));
         }
         lower.push(std::move(entry));
     }
@@ -89,7 +89,9 @@ std::optional<engine::Value> EventScene::getBackupData() const
 
     const StoryWalk& walk = walkOf(*m_eventStack.back());
     if (auto at = walk.stepAt(*top)) {
-        const StoryStep& step = walk.steps()[*at];
+        // Asked first: finding the next record may walk on, which moves the steps.
+        const std::optional<std::string> nextKey = walk.nextKey(*at);
+        const StoryStep& step = walk.step(*at);
         if (step.id == kEventFunctionID::SelectTransformation) {
             snapshot.set("変化選択順", engine::Value::fromInt(step.occurrence));
             snapshot.set("記録番号", engine::Value::fromInt(step.textsBefore));
@@ -98,7 +100,7 @@ std::optional<engine::Value> EventScene::getBackupData() const
             snapshot.set("リードマーク順", engine::Value::fromInt(step.occurrence));
             snapshot.set("記録番号", engine::Value::fromInt(step.textIndex));
             if (auto key = walk.previousKey(*at)) snapshot.set("前の記録", engine::Value(*key));
-            if (auto key = walk.nextKey(*at)) snapshot.set("次の記録", engine::Value(*key));
+            if (nextKey) snapshot.set("次の記録", engine::Value(*nextKey));
         }
     }
     return snapshot;

@@ -4,6 +4,8 @@
 // came before (lines of one number share their key: a line's name variants never meet in one
 // walk), its index among the records and its neighbours' keys; a call by its value, its
 // arguments and how often the same call came before.
+// The walk goes only as far as it is asked: a save near the start of a long subevent walks its
+// start, the next save goes on from there, and steps() (a restore) walks the rest.
 #pragma once
 
 #include "story/script/Event.hpp"
@@ -30,15 +32,19 @@ struct StoryStep {
 
 class StoryWalk {
 public:
-    // Walks `event` from its start; its cursor is put back where it was.
+    // A walk of `event` from its start, made as far as it is asked. The event is borrowed and
+    // must outlive the walk; each stretch walked puts its cursor back where it was.
     explicit StoryWalk(Event& event);
 
-    const std::vector<StoryStep>& steps() const { return m_steps; }
+    // Every step (the rest of the subevent is walked first).
+    const std::vector<StoryStep>& steps() const;
+    // A step already walked: one stepAt or textStep gave.
+    const StoryStep& step(std::size_t index) const { return m_steps[index]; }
     // The step the event's cursor stands on, when the walk passes it.
     std::optional<std::size_t> stepAt(const Event& event) const;
     // The step of text record `index`; none past the last.
     std::optional<std::size_t> textStep(int index) const;
-    int textCount() const { return static_cast<int>(m_texts.size()); }
+    int textCount() const;
     // The keys of the text records before and after the step's own (none at either end).
     std::optional<std::string> previousKey(std::size_t step) const;
     std::optional<std::string> nextKey(std::size_t step) const;
@@ -49,7 +55,20 @@ public:
     static bool changesVariables(kEventFunctionID id);
 
 private:
-    std::vector<StoryStep> m_steps;
-    std::vector<std::size_t> m_texts; // the step of each text record
-    std::map<std::pair<const void*, std::size_t>, std::size_t> m_byPosition;
+    using Position = std::pair<const void*, std::size_t>;
+    // Walks on until `done` is true of a step's position or the subevent ends.
+    template <typename Done>
+    void walkUntil(Done done) const;
+
+    Event* m_event; // borrowed
+    // The walk's own place and counts, kept between stretches.
+    mutable Event::Cursor m_cursor;
+    mutable bool m_ended = false;
+    mutable std::map<std::string, int> m_seenTexts;
+    mutable std::map<std::string, int> m_seenCalls;
+    mutable int m_transformations = 0;
+
+    mutable std::vector<StoryStep> m_steps;
+    mutable std::vector<std::size_t> m_texts; // the step of each text record
+    mutable std::map<Position, std::size_t> m_byPosition;
 };
