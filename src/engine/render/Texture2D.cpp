@@ -11,6 +11,7 @@
 #include <cmath>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -18,6 +19,24 @@ std::unordered_set<Texture2D*>& liveTextures()
 {
     static auto* textures = new std::unordered_set<Texture2D*>();
     return *textures;
+}
+
+// The picture as luminance and alpha when it has no colour at all (r = g = b everywhere, as the
+// font's atlas of white glyphs has once premultiplied); empty otherwise. Sampled, such a texture
+// gives the very same four values at half the memory.
+std::vector<std::uint8_t> luminanceAlphaOf(const std::uint8_t* pixels, int width, int height)
+{
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = pixels + i * 4;
+        if (p[0] != p[1] || p[1] != p[2]) return {};
+    }
+    std::vector<std::uint8_t> greys(count * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        greys[i * 2] = pixels[i * 4];
+        greys[i * 2 + 1] = pixels[i * 4 + 3];
+    }
+    return greys;
 }
 
 // Takes the image by value: a decoded picture is moved in and premultiplied in place, so a large
@@ -136,7 +155,12 @@ bool Texture2D::upload(const std::uint8_t* pixels)
     // Clamping is also what GLES 2 requires of textures whose sides are not powers of two.
     glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
     glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
-    glCheck(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels));
+    const std::vector<std::uint8_t> greys = pixels ? luminanceAlphaOf(pixels, m_width, m_height) : std::vector<std::uint8_t>();
+    if (!greys.empty())
+        glCheck(glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, m_width, m_height, 0, GL_LUMINANCE_ALPHA,
+                             GL_UNSIGNED_BYTE, greys.data()));
+    else
+        glCheck(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels));
     mapOpacity(pixels);
     noteContentsChanged();
     return true;
