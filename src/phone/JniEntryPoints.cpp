@@ -1,6 +1,7 @@
 // The phone host's way in: the library-load entry and the native methods of the host classes.
 // Their C-linkage names come from the host package (HostPackage.hpp). Each one hands its
-// report to the game through HostEntryPoints; the host calls them on its rendering thread.
+// report to the game through HostEntryPoints; the host calls them on its rendering thread, except
+// the alarm list reload, which may come from any thread and waits for the next frame.
 //
 // The host's GL renderer is the class "MiravRenderer" of the host package: it calls
 // nativeInit(width, height) each time its surface is created, with its GL context current on
@@ -45,11 +46,13 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
 JNIEXPORT void JNICALL MIRAV_JNI_ENTRY(MiravRenderer, nativeInit)(JNIEnv*, jclass, jint width, jint height)
 {
     engine::GLView::shared().setContext(&hostSurface());
+    HostEntryPoints::shared()->beginFrame();
     nativeInit(width, height);
 }
 
 JNIEXPORT void JNICALL MIRAV_JNI_ENTRY(MiravRenderer, nativeRender)(JNIEnv*, jclass)
 {
+    HostEntryPoints::shared()->beginFrame();
     engine::Director::shared().mainLoop();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/resources/UserDefaults.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
+#include "shell/HelpScene.hpp"
 #include "shell/NameEditScene.hpp"
 #include "shell/PlaceholderDestinationScreen.hpp"
 #include "shell/ScenarioSelectScene.hpp"
@@ -155,7 +156,7 @@ void MainMenuScene::onStart()
 void MainMenuScene::onRestart() { pushNextScene(standIn(PlaceholderDestinationScreen::Kind::SaveLoad).get()); }
 void MainMenuScene::onOmake() { pushNextScene(standIn(PlaceholderDestinationScreen::Kind::Extras).get()); }
 void MainMenuScene::onSetting() { pushNextScene(SettingScene::scene().get()); }
-void MainMenuScene::onManual() { pushNextScene(standIn(PlaceholderDestinationScreen::Kind::Help).get()); }
+void MainMenuScene::onManual() { pushNextScene(HelpScene::scene().get()); }
 void MainMenuScene::onRederErave() { replaceNextScene(kRequestEnterVoiceClock); }
 
 void MainMenuScene::onBanner()

@@ -15,8 +15,6 @@
 #include "ui/VNStretchSprite.hpp"
 #include "ui/VNString.hpp"
 
-#include <charconv>
-
 namespace {
 constexpr float kPictureScale = 0.375f;
 constexpr const char* kFont = "testFont.fnt";
@@ -31,17 +29,6 @@ std::string storedName()
 {
     engine::Value name = GameDataUtil::getGameDataObject(kNameKey);
     return name.isString() ? name.asString() : std::string(heroine_name::kDefaultName);
-}
-
-// The help page a definition names, with its state digit in "想い出.ヘルプ状態"; -1 when either is missing.
-int helpState(const char* definition, int* number)
-{
-    const std::string* text = GameDataUtil::findDefinitionToValue(definition);
-    *number = -1;
-    if (!text || std::from_chars(text->data(), text->data() + text->size(), *number).ec != std::errc()) return -1;
-    engine::Value states = GameDataUtil::getGameDataObject("想い出.ヘルプ状態");
-    if (!states.isString() || *number < 0 || static_cast<std::size_t>(*number) >= states.asString().size()) return -1;
-    return GameDataUtil::getStringToFlg(states.asString(), *number);
 }
 } // namespace
 
@@ -123,7 +110,7 @@ void NameEditScene::onEnter()
     engine::log("NameEditScene - entered, name %s", currentName().c_str());
     int number = -1;
     // This screen's help is due at state 0, not 1 as elsewhere.
-    if (helpState(kHelpDefinition, &number) == 0) showHelp(number);
+    if (helpStateOf(kHelpDefinition, &number) == 0) showHelp(number);
 }
 
 std::string NameEditScene::currentName() const { return m_nameLabel->getString(); }

@@ -19,6 +19,8 @@
 #include "ui/VNMenuItemImage.hpp"
 #include "ui/VNSprite.hpp"
 
+#include <charconv>
+
 namespace {
 
 constexpr const char* kFont = "testFont.fnt";
@@ -184,6 +186,17 @@ void NavigationScene::showHelp(int helpNumber)
     }
     *states = engine::Value(GameDataUtil::changeFlgString(flags, helpNumber, 2));
     GameDataUtil::saveSystemMemoryData();
+}
+
+int NavigationScene::helpStateOf(const char* definition, int* helpNumber)
+{
+    *helpNumber = -1;
+    const std::string* text = GameDataUtil::findDefinitionToValue(definition);
+    if (!text || std::from_chars(text->data(), text->data() + text->size(), *helpNumber).ec != std::errc()) return -1;
+    engine::Value states = GameDataUtil::getGameDataObject("想い出.ヘルプ状態");
+    if (!states.isString() || *helpNumber < 0 || static_cast<std::size_t>(*helpNumber) >= states.asString().size())
+        return -1;
+    return GameDataUtil::getStringToFlg(states.asString(), *helpNumber);
 }
 
 void NavigationScene::setBackgroundImageWithPath(const std::string& path)

@@ -55,6 +55,9 @@ public:
 
     // Shows help page `helpNumber` over the screen and marks it seen in the memory data.
     void showHelp(int helpNumber);
+    // The state (0 not due, 1 due, 2 seen) of the help page a definition names, whose number goes
+    // to `helpNumber`; -1 when the definition or the state is missing.
+    static int helpStateOf(const char* definition, int* helpNumber);
     // The help page view (a later screen) installs its maker here; null when it cannot build one.
     using HelpOverlayMaker = std::function<engine::RefPtr<engine::Node>(int helpNumber)>;
     static void setHelpOverlayMaker(HelpOverlayMaker maker);

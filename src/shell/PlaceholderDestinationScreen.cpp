@@ -1,6 +1,5 @@
 #include "shell/PlaceholderDestinationScreen.hpp"
 
-#include "data/GameDataUtil.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/menu/Menu.hpp"
 #include "engine/menu/MenuItem.hpp"
@@ -54,12 +53,8 @@ std::string PlaceholderDestinationScreen::describe() const
 {
     switch (m_kind) {
     case Kind::Pushed: return "pushed " + std::to_string(m_number);
-    case Kind::NameEntry: return "name entry";
-    case Kind::ScenarioSelect: return "scenario select";
-    case Kind::CharaInfo: return "chara info " + std::to_string(m_number);
     case Kind::SaveLoad: return "save load";
     case Kind::Extras: return "extras";
-    case Kind::Help: return "help";
     }
     return "?";
 }
@@ -68,12 +63,8 @@ std::string PlaceholderDestinationScreen::headerText() const
 {
     switch (m_kind) {
     case Kind::Pushed: return "SCREEN " + std::to_string(m_number) + " (stand-in)";
-    case Kind::NameEntry: return "NAME ENTRY (stand-in)";
-    case Kind::ScenarioSelect: return "SCENARIO SELECT (stand-in)";
-    case Kind::CharaInfo: return "CHARACTER " + std::to_string(m_number) + " (stand-in)";
     case Kind::SaveLoad: return "SAVE / LOAD (stand-in)";
     case Kind::Extras: return "EXTRAS (stand-in)";
-    case Kind::Help: return "HELP (stand-in)";
     }
     return "?";
 }
@@ -122,38 +113,13 @@ void PlaceholderDestinationScreen::addButtons()
         item->setPosition(visible.width / 2, visible.height - kFirstButtonFromTop - kButtonSpacing * i);
         menu->addChild(item.get(), 0, static_cast<int>(i));
     }
-    if (m_kind == Kind::ScenarioSelect || m_kind == Kind::CharaInfo) addRouteLoads(*menu);
     addChild(menu.get(), 10);
-}
-
-void PlaceholderDestinationScreen::addRouteLoads(engine::Menu& menu)
-{
-    engine::Size visible = engine::Director::shared().getVisibleSize();
-    auto addLoad = [&](int load, float x, int row) {
-        auto item = captionButton("load " + std::to_string(load), kLoadButtonWidth,
-                                  [this, load] { replaceNextScene(load, true); });
-        item->setPosition(x, visible.height - kFirstButtonFromTop - kButtonSpacing * static_cast<float>(row));
-        menu.addChild(item.get(), 0, load);
-    };
-    for (int route = 0; route < kRouteCount; ++route) {
-        addLoad(kFirstRouteLoad + route, visible.width - kLoadColumnFromRight, route);
-        const int secondPart = kFirstSecondPartLoad + route;
-        // A second part is saved when its first part ends; a character page offers its own only.
-        if (m_kind == Kind::CharaInfo && route != m_number - 1) continue;
-        if (GameDataUtil::getSaveData(secondPart)) addLoad(secondPart, kSecondPartColumnX, route);
-    }
 }
 
 void PlaceholderDestinationScreen::onEnter()
 {
     NavigationScene::onEnter();
     engine::log("[Placeholder] %s screen entered", describe().c_str());
-}
-
-void PlaceholderDestinationScreen::onBack()
-{
-    if (m_nextStoryMode) replaceNextScene(kRequestTitle);
-    else NavigationScene::onBack();
 }
 
 void PlaceholderDestinationScreen::xtTouchesEnded(const engine::Vec2& point)

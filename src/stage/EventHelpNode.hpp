@@ -7,6 +7,7 @@
 #include "engine/text/LabelBMFont.hpp"
 #include "ui/VNStretchSprite.hpp"
 
+#include <optional>
 #include <string>
 
 enum kHelpShowMode : int {
@@ -14,6 +15,14 @@ enum kHelpShowMode : int {
     kHelpShowModeUpright = 1,   // "縦画像": the picture to the left of the text
     kHelpShowModeWide = 2,      // "横画像": the picture above the text
 };
+
+// The mode a help block's 表示モード names; any other name, or none, is the default.
+inline kHelpShowMode helpShowModeNamed(const std::optional<std::string>& name)
+{
+    if (name == "縦画像") return kHelpShowModeUpright;
+    if (name == "横画像") return kHelpShowModeWide;
+    return kHelpShowModeDefault;
+}
 
 class EventHelpNode : public engine::LayerRGBA {
 public:

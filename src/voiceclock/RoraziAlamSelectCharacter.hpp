@@ -4,33 +4,21 @@
 // replaces the picker with that character's voice picker; back pops to the editor.
 #pragma once
 
-#include "engine/scene/TableView.hpp"
-#include "voiceclock/RoraziBaseScreen.hpp"
+#include "voiceclock/RoraziCharacterListScreen.hpp"
 
-class RoraziAlamSelectCharacter : public RoraziBaseScreen,
-                                  public engine::TableViewDataSource,
-                                  public engine::TableViewDelegate {
+class RoraziAlamSelectCharacter : public RoraziCharacterListScreen {
 public:
-    static constexpr int kTableTag = 99;
-
     static engine::RefPtr<engine::Scene> scene();
     static engine::RefPtr<RoraziAlamSelectCharacter> create();
     bool init() override;
 
     // The character's voice total: 106, or 100 for the last character.
     static int getSoundCount(int characterIndex);
-    engine::TableView* getTable() const { return m_table.get(); }
 
-    engine::Size tableCellSizeForIndex(engine::TableView* table, unsigned idx) override;
     engine::RefPtr<engine::TableViewCell> tableCellAtIndex(engine::TableView* table, unsigned idx) override;
-    unsigned numberOfCellsInTableView(engine::TableView* table) override;
-    void tableCellTouched(engine::TableView* table, engine::TableViewCell* cell) override;
-    void tableCellHighlight(engine::TableView* table, engine::TableViewCell* cell) override;
-    void tableCellUnhighlight(engine::TableView* table, engine::TableViewCell* cell) override;
 
 protected:
-    RoraziAlamSelectCharacter() : RoraziBaseScreen(kKindSelectCharacter) { m_keysOnAtEntry = true; }
-
-private:
-    engine::RefPtr<engine::TableView> m_table;
+    RoraziAlamSelectCharacter() : RoraziCharacterListScreen(kKindSelectCharacter) { m_keysOnAtEntry = true; }
+    std::vector<engine::RefPtr<RoraziListBean>> createRows() const override;
+    void openCharacter(int characterIndex) override;
 };

@@ -13,6 +13,7 @@
 #include "ui/VNSprite.hpp"
 #include "voiceclock/RoraziAlarmDialogs.hpp"
 #include "voiceclock/RoraziAlarmTblDto.hpp"
+#include "voiceclock/RoraziListTable.hpp"
 #include "voiceclock/RoraziStorageUtile.hpp"
 #include "voiceclock/RoraziSwitch.hpp"
 #include "voiceclock/RoraziUtils.hpp"
@@ -46,14 +47,7 @@ int clamped(const char* what, int value, int low, int high)
 }
 } // namespace
 
-RefPtr<Scene> RoraziAlamSettingScreen::scene(int alarmId)
-{
-    auto screen = create(alarmId);
-    if (!screen) return nullptr;
-    auto scene = Scene::create();
-    scene->addChild(screen.get());
-    return scene;
-}
+RefPtr<Scene> RoraziAlamSettingScreen::scene(int alarmId) { return rorazilist::sceneOf(create(alarmId)); }
 
 RefPtr<RoraziAlamSettingScreen> RoraziAlamSettingScreen::create(int alarmId)
 {
@@ -88,9 +82,7 @@ bool RoraziAlamSettingScreen::init(int alarmId)
             log("[Warning] -- alarm %d is not stored (any more), the editor opens a new alarm", alarmId);
         }
     }
-    setBackgroundImageWithPath("crono/bg/bg_rorazi.pg");
-    setHeaderImageWithPath("crono/ui/head_bar_wood_black.pg");
-    setTitleImageWithPath("crono/ui/head_bar_alarm_setting.pg");
+    rorazilist::setFrame(*this, "crono/ui/head_bar_alarm_setting.pg");
     buildRows();
     log("RoraziAlamSettingScreen::init() - END");
     return true;

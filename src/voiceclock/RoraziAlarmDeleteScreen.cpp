@@ -7,6 +7,7 @@
 #include "ui/VNAlertView.hpp"
 #include "ui/VNMenuItemImage.hpp"
 #include "voiceclock/RoraziAlarmTableViewCell2.hpp"
+#include "voiceclock/RoraziListTable.hpp"
 #include "voiceclock/RoraziStorageUtile.hpp"
 #include "voiceclock/RoraziUtils.hpp"
 
@@ -18,14 +19,7 @@ namespace {
 constexpr float kTableTop = 420, kTableBottom = 80;
 }
 
-RefPtr<Scene> RoraziAlarmDeleteScreen::scene()
-{
-    auto screen = create();
-    if (!screen) return nullptr;
-    auto scene = Scene::create();
-    scene->addChild(screen.get());
-    return scene;
-}
+RefPtr<Scene> RoraziAlarmDeleteScreen::scene() { return rorazilist::sceneOf(create()); }
 
 RefPtr<RoraziAlarmDeleteScreen> RoraziAlarmDeleteScreen::create()
 {
@@ -36,20 +30,13 @@ bool RoraziAlarmDeleteScreen::init()
 {
     log("RoraziAlarmDeleteScreen::init() - START");
     if (!RoraziBaseScreen::init()) return false;
-    setBackgroundImageWithPath("crono/bg/bg_rorazi.pg");
-    setHeaderImageWithPath("crono/ui/head_bar_wood_black.pg");
-    setTitleImageWithPath("crono/ui/head_bar_alarm_setting.pg");
+    rorazilist::setFrame(*this, "crono/ui/head_bar_alarm_setting.pg");
     m_alarms = RoraziStorageUtile::selectChAlarmTblAll();
     const Size visible = Director::shared().getVisibleSize();
 
-    m_table = TableView::create(this, Size(visible.width, kTableTop - kTableBottom));
+    const Size area(visible.width, kTableTop - kTableBottom);
+    m_table = rorazilist::addTable(*this, this, this, Vec2(0, kTableBottom), area, kTagTable, false);
     if (!m_table) return false;
-    m_table->setDirection(ScrollView::Direction::Vertical);
-    m_table->setVerticalFillOrder(TableView::FillOrder::TopDown);
-    m_table->setDelegate(this);
-    m_table->setPosition(0, kTableBottom);
-    addChild(m_table.get(), 2, kTagTable);
-    m_table->reloadData();
 
     auto menu = Menu::create();
     menu->setPosition(0, 0);

@@ -246,6 +246,10 @@ namespace {
 constexpr std::array<const char*, 7> kDayNames = {"月", "火", "水", "木", "金", "土", "日"};
 
 // A row picture of the repeat and snooze dialogs, `row` from the top.
+// Each row's picture is taller than the step, so the next row covers its bottom: its parts sit in
+// the middle of what stays in sight.
+float shownMiddle(const Size& row) { return row.height - kRowStep / 2; }
+
 RefPtr<VNSprite> dialogRow(Sprite& frame, int row, float titleAt)
 {
     RefPtr<VNSprite> picture =
@@ -274,7 +278,7 @@ bool RoraziAlarmWeekDialog::init(std::vector<bool>* days, Callback callback)
         const Size size = row->getContentSize();
         if (RefPtr<LabelBMFont> label = text(std::string(kDayNames[day]) + "曜日", kRowTextScale)) {
             label->setAnchorPoint({0, 0.5f});
-            label->setPosition(30, size.height / 2);
+            label->setPosition(30, shownMiddle(size));
             row->addChild(label.get());
         }
         if (RefPtr<RoraziSwitch> toggle = RoraziSwitch::create()) {
@@ -282,7 +286,7 @@ bool RoraziAlarmWeekDialog::init(std::vector<bool>* days, Callback callback)
             // The dialog's layer swallows at −129; the switches must be served before it.
             toggle->setTouchPriority(kControlPriority);
             toggle->setScale(1.6f);
-            toggle->setPosition(size.width - 110, size.height / 2);
+            toggle->setPosition(size.width - 110, shownMiddle(size));
             row->addChild(toggle.get(), 1, kFirstSwitchTag + day);
         }
     }
@@ -339,12 +343,12 @@ bool RoraziAlarmSnoozDialog::init(int snooze, Callback ok, Callback cancel)
         const Size size = normal->getContentSize();
         if (RefPtr<LabelBMFont> label = text(snoozeText(index), kRowTextScale)) {
             label->setAnchorPoint({0, 0.5f});
-            label->setPosition(30, size.height / 2);
+            label->setPosition(30, shownMiddle(size));
             normal->addChild(label.get());
         }
         if (index == snooze) {
             if (RefPtr<VNSprite> mark = VNSprite::create("crono/ui/voice_stting.pg")) {
-                mark->setPosition(size.width - 50, size.height / 2);
+                mark->setPosition(size.width - 50, shownMiddle(size));
                 normal->addChild(mark.get());
             }
         }

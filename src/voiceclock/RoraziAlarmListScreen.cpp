@@ -5,9 +5,9 @@
 #include "engine/resources/SpriteFrameCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
-#include "ui/ScrollBar.hpp"
 #include "ui/VNMenuItemImage.hpp"
 #include "voiceclock/RoraziAlarmTableViewCell.hpp"
+#include "voiceclock/RoraziListTable.hpp"
 #include "voiceclock/RoraziStorageUtile.hpp"
 #include "voiceclock/RoraziUtils.hpp"
 
@@ -18,7 +18,7 @@ using namespace engine;
 namespace {
 constexpr float kButtonsY = 388;
 constexpr float kTableTop = 362, kTableBottom = 66;
-constexpr int kZButtons = 3, kZTable = 2;
+constexpr int kZButtons = 3;
 
 std::string timeText(int hour, int minutes)
 {
@@ -28,14 +28,7 @@ std::string timeText(int hour, int minutes)
 }
 } // namespace
 
-RefPtr<Scene> RoraziAlarmListScreen::scene()
-{
-    auto screen = create();
-    if (!screen) return nullptr;
-    auto scene = Scene::create();
-    scene->addChild(screen.get(), 0, kTag);
-    return scene;
-}
+RefPtr<Scene> RoraziAlarmListScreen::scene() { return rorazilist::sceneOf(create()); }
 
 RefPtr<RoraziAlarmListScreen> RoraziAlarmListScreen::create()
 {
@@ -47,9 +40,7 @@ bool RoraziAlarmListScreen::init()
     log("RoraziAlarmListScreen::init() - START");
     if (!RoraziBaseScreen::init()) return false;
     setTag(kTag);
-    setBackgroundImageWithPath("crono/bg/bg_rorazi.pg");
-    setHeaderImageWithPath("crono/ui/head_bar_wood_black.pg");
-    setTitleImageWithPath("crono/ui/head_bar_alarm_setting.pg");
+    rorazilist::setFrame(*this, "crono/ui/head_bar_alarm_setting.pg");
     creatBottomMenu();
     SpriteFrameCache::shared().addSpriteFramesWithFile("crono/clock/clockB.plist");
 
@@ -80,18 +71,9 @@ bool RoraziAlarmListScreen::init()
     }
     addChild(menu.get(), kZButtons);
 
-    m_table = TableView::create(this, Size(visible.width, kTableTop - kTableBottom));
+    const Size area(visible.width, kTableTop - kTableBottom);
+    m_table = rorazilist::addTable(*this, this, this, Vec2(0, kTableBottom), area, kTableTag);
     if (!m_table) return false;
-    m_table->setDirection(ScrollView::Direction::Vertical);
-    m_table->setVerticalFillOrder(TableView::FillOrder::TopDown);
-    m_table->setDelegate(this);
-    m_table->setPosition(0, kTableBottom);
-    addChild(m_table.get(), kZTable, kTableTag);
-    m_table->reloadData();
-    m_scrollBar = ScrollBar::create(m_table.get(), 1);
-    m_table->setScrollCallback([this](ScrollView*) {
-        if (m_scrollBar) m_scrollBar->Refresh();
-    });
     log("RoraziAlarmListScreen::init() - END");
     return true;
 }
@@ -101,9 +83,7 @@ void RoraziAlarmListScreen::reloadList()
     log("RoraziAlarmListScreen::reloadList()");
     m_alarms.clear();
     m_alarms = RoraziStorageUtile::selectChAlarmTblAll();
-    if (!m_table) return;
-    m_table->reloadData();
-    if (m_scrollBar) m_scrollBar->Refresh();
+    if (m_table) rorazilist::reload(*m_table);
 }
 
 void RoraziAlarmListScreen::onClickAdd(MenuItem* button)

@@ -7,13 +7,11 @@
 
 #include "data/GameManager.hpp"
 #include "engine/scene/TableView.hpp"
-#include "ui/ScrollBar.hpp"
 #include "ui/VNMenuItemImage.hpp"
 #include "voiceclock/RoraziAlarmTblDto.hpp"
 #include "voiceclock/RoraziBaseScreen.hpp"
 
 #include <vector>
-
 
 class RoraziAlarmListScreen : public RoraziBaseScreen,
                               public engine::TableViewDataSource,
@@ -53,6 +51,5 @@ protected:
 private:
     std::vector<engine::RefPtr<RoraziAlarmTblDto>> m_alarms;
     engine::RefPtr<engine::TableView> m_table;
-    engine::RefPtr<ScrollBar> m_scrollBar;
     engine::RefPtr<VNMenuItemImage> m_add, m_delete;
 };

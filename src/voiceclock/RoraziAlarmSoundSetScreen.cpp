@@ -8,6 +8,7 @@
 #include "ui/VNSprite.hpp"
 #include "voiceclock/RoraziAlarmSoundTableViewCell.hpp"
 #include "voiceclock/RoraziAssets.hpp"
+#include "voiceclock/RoraziListTable.hpp"
 #include "voiceclock/RoraziUtils.hpp"
 
 #include <cstdio>
@@ -19,14 +20,7 @@ constexpr float kBannerScale = 0.375f;
 constexpr float kTableBottom = 0;
 }
 
-RefPtr<Scene> RoraziAlarmSoundSetScreen::scene(int characterIndex)
-{
-    auto screen = create(characterIndex);
-    if (!screen) return nullptr;
-    auto scene = Scene::create();
-    scene->addChild(screen.get());
-    return scene;
-}
+RefPtr<Scene> RoraziAlarmSoundSetScreen::scene(int characterIndex) { return rorazilist::sceneOf(create(characterIndex)); }
 
 RefPtr<RoraziAlarmSoundSetScreen> RoraziAlarmSoundSetScreen::create(int characterIndex)
 {
@@ -39,9 +33,7 @@ bool RoraziAlarmSoundSetScreen::init(int characterIndex)
     log("引継パラメータ%d", characterIndex);
     m_parameter = characterIndex;
     if (!RoraziBaseScreen::init()) return false;
-    setBackgroundImageWithPath("crono/bg/bg_rorazi.pg");
-    setHeaderImageWithPath("crono/ui/head_bar_wood_black.pg");
-    setTitleImageWithPath("crono/ui/head_bar_alarm_setting.pg");
+    rorazilist::setFrame(*this, "crono/ui/head_bar_alarm_setting.pg");
     const Size visible = Director::shared().getVisibleSize();
     float top = visible.height - 50;
     char banner[40];
@@ -59,14 +51,9 @@ bool RoraziAlarmSoundSetScreen::init(int characterIndex)
         top -= picture->getContentSize().height * kBannerScale;
     }
     m_rows = RoraziUtils::getAlarmSoundData(characterIndex);
-    m_table = TableView::create(this, Size(visible.width, top - kTableBottom));
+    m_table = rorazilist::addTable(*this, this, this, Vec2(0, kTableBottom), Size(visible.width, top - kTableBottom),
+                                   kTableTag, false);
     if (!m_table) return false;
-    m_table->setDirection(ScrollView::Direction::Vertical);
-    m_table->setVerticalFillOrder(TableView::FillOrder::TopDown);
-    m_table->setDelegate(this);
-    m_table->setPosition(0, kTableBottom);
-    addChild(m_table.get(), 2, kTableTag);
-    m_table->reloadData();
     log("RoraziAlarmSoundSetScreen::init() - END");
     return true;
 }

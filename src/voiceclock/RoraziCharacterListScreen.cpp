@@ -12,15 +12,6 @@ using namespace engine;
 namespace {
 constexpr int kOpaque = 255;
 
-template <typename Screen>
-RefPtr<Scene> sceneOf(RefPtr<Screen> screen)
-{
-    if (!screen) return nullptr;
-    auto scene = Scene::create();
-    scene->addChild(screen.get());
-    return scene;
-}
-
 bool isAvailableRow(TableViewCell* cell)
 {
     return cell && RoraziUtils::isCharacterAvailable(static_cast<int>(cell->getIdx()));
@@ -39,18 +30,17 @@ std::vector<RefPtr<RoraziListBean>> RoraziCharacterListScreen::createLsitData()
     return rows;
 }
 
-bool RoraziCharacterListScreen::initList(const char* name, const std::string& title)
+bool RoraziCharacterListScreen::initList(const char* name, const std::string& title, Layout layout)
 {
     log("%s::init() - START", name);
     if (!RoraziBaseScreen::init()) return false;
-    setBackgroundImageWithPath("crono/bg/bg_rorazi.pg");
-    setHeaderImageWithPath("crono/ui/head_bar_wood_black.pg");
-    setTitleImageWithPath(title);
-    creatBottomMenu();
-    m_rows = createLsitData();
-    const float bottom = rorazilist::footerTop();
+    rorazilist::setFrame(*this, title);
+    const bool tab = layout == Layout::Tab;
+    if (tab) creatBottomMenu();
+    m_rows = createRows();
+    const float bottom = tab ? rorazilist::footerTop() : 0;
     const Size area(Director::shared().getVisibleSize().width, rorazilist::headerBottom() - bottom);
-    m_table = rorazilist::addTable(*this, this, this, Vec2(0, bottom), area, kTagTable);
+    m_table = rorazilist::addTable(*this, this, this, Vec2(0, bottom), area, kTagTable, tab);
     log("%s::init() - END", name);
     return true;
 }
@@ -100,7 +90,7 @@ void RoraziCharacterListScreen::tableCellTouched(TableView* table, TableViewCell
 
 // ---- the voice list and the gallery list --------------------------------------------------------
 
-RefPtr<Scene> RoraziVoicListScreen::scene() { return sceneOf(create()); }
+RefPtr<Scene> RoraziVoicListScreen::scene() { return rorazilist::sceneOf(create()); }
 
 RefPtr<RoraziVoicListScreen> RoraziVoicListScreen::create()
 {
@@ -114,7 +104,7 @@ void RoraziVoicListScreen::openCharacter(int characterIndex)
     moveTo(kKindVoicePlay, characterIndex, Move::SlideFromRight);
 }
 
-RefPtr<Scene> RoraziGalleryListScreen::scene() { return sceneOf(create()); }
+RefPtr<Scene> RoraziGalleryListScreen::scene() { return rorazilist::sceneOf(create()); }
 
 RefPtr<RoraziGalleryListScreen> RoraziGalleryListScreen::create()
 {

@@ -31,9 +31,15 @@ public:
     void tableCellUnhighlight(engine::TableView* table, engine::TableViewCell* cell) override;
 
 protected:
+    // Tab: a list of the footer's tabs, its table between header and footer with a scroll bar.
+    // Pushed: pushed over another screen, without the footer; the table reaches the bottom edge.
+    enum class Layout { Tab, Pushed };
+
     explicit RoraziCharacterListScreen(int kind) : RoraziBaseScreen(kind) {}
     // Builds the frame with `title` and the table; logs "<name>::init() - START" and "- END".
-    bool initList(const char* name, const std::string& title);
+    bool initList(const char* name, const std::string& title, Layout layout = Layout::Tab);
+    // The rows the table shows: createLsitData() unless a screen adds its own texts.
+    virtual std::vector<engine::RefPtr<RoraziListBean>> createRows() const { return createLsitData(); }
     virtual void openCharacter(int characterIndex) = 0;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Director.hpp"
 #include "ui/ScrollBar.hpp"
+#include "voiceclock/RoraziBaseScreen.hpp"
 #include "voiceclock/RoraziUtils.hpp"
 
 #include <cstdio>
@@ -21,18 +22,25 @@ ScrollBar* barOf(TableView& table)
 }
 } // namespace
 
+void setFrame(RoraziBaseScreen& screen, const std::string& title)
+{
+    screen.setBackgroundImageWithPath("crono/bg/bg_rorazi.pg");
+    screen.setHeaderImageWithPath("crono/ui/head_bar_wood_black.pg");
+    screen.setTitleImageWithPath(title);
+}
+
 float footerTop() { return kFooterHeight; }
 float headerBottom() { return Director::shared().getVisibleSize().height - kHeaderHeight; }
 
 RefPtr<TableView> addTable(Node& screen, TableViewDataSource* source, TableViewDelegate* delegate, Vec2 origin,
-                           Size size, int tag)
+                           Size size, int tag, bool withScrollBar)
 {
     RefPtr<TableView> table = TableView::create(source, size);
-    if (table) attach(screen, *table, delegate, origin, tag);
+    if (table) attach(screen, *table, delegate, origin, tag, withScrollBar);
     return table;
 }
 
-void attach(Node& screen, TableView& table, TableViewDelegate* delegate, Vec2 origin, int tag)
+void attach(Node& screen, TableView& table, TableViewDelegate* delegate, Vec2 origin, int tag, bool withScrollBar)
 {
     table.setDirection(ScrollView::Direction::Vertical);
     table.setVerticalFillOrder(TableView::FillOrder::TopDown);
@@ -40,6 +48,7 @@ void attach(Node& screen, TableView& table, TableViewDelegate* delegate, Vec2 or
     table.setPosition(origin);
     screen.addChild(&table, 1, tag);
     table.reloadData();
+    if (!withScrollBar) return;
     if (RefPtr<ScrollBar> bar = ScrollBar::create(&table, 1)) {
         ScrollBar* shown = bar.get();   // owned by the table's container
         table.setScrollCallback([shown](ScrollView*) { shown->Refresh(); });

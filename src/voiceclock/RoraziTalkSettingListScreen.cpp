@@ -10,14 +10,7 @@
 
 using namespace engine;
 
-RefPtr<Scene> RoraziTalkSettingListScreen::scene()
-{
-    auto screen = create();
-    if (!screen) return nullptr;
-    auto scene = Scene::create();
-    scene->addChild(screen.get());
-    return scene;
-}
+RefPtr<Scene> RoraziTalkSettingListScreen::scene() { return rorazilist::sceneOf(create()); }
 
 RefPtr<RoraziTalkSettingListScreen> RoraziTalkSettingListScreen::create()
 {
@@ -28,9 +21,7 @@ bool RoraziTalkSettingListScreen::init()
 {
     log("RoraziTalkSettingListScreen::init() - START");
     if (!RoraziBaseScreen::init()) return false;
-    setBackgroundImageWithPath("crono/bg/bg_rorazi.pg");
-    setHeaderImageWithPath("crono/ui/head_bar_wood_black.pg");
-    setTitleImageWithPath("crono/ui/head_bar_talksetting.pg");
+    rorazilist::setFrame(*this, "crono/ui/head_bar_talksetting.pg");
     creatBottomMenu();
     m_rows = createLsitData();
     const float bottom = rorazilist::footerTop();

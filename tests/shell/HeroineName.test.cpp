@@ -33,6 +33,10 @@ TEST(HeroineName, NamesAreCutCheckedAndFallBackToTheDefault)
         {"\xC0\xAF", "さやね", {"\uFFFD", "\uFFFD"}},               // overlong
         {"ab", "ab", {}},
     };
+    // However long the entry, only its first four characters are looked at.
+    std::string longEntry;
+    for (int i = 0; i < 10000; ++i) longEntry += "あ\x80";
+    EXPECT_EQ(resolve(longEntry, kAllowed).rejected, (std::vector<std::string>{"\uFFFD", "\uFFFD"}));
     for (const Case& c : cases) {
         heroine_name::Result result = resolve(c.entered, kAllowed);
         EXPECT_EQ(result.name, c.name) << c.entered;

@@ -141,12 +141,15 @@ TEST_F(MainMenuSceneTest, StartGoesToTheNameEntryUntilThePrologueWasClearedThenT
     *GameManager::sharedGameManager().getGameData("想い出")->find("想い出用名") = Value("ちよ");
     openMenu();
     tap({330, 220});
-    ASSERT_TRUE(runUntilLogged("[Placeholder] scenario select screen entered", 60));
+    ASSERT_TRUE(runUntilLogged("ScenarioSelectScene - entered, name ちよ", 60));
     GameManager& manager = GameManager::sharedGameManager();
     EXPECT_EQ(manager.getTmpHeroineName(), std::optional<std::string>("ちよ"));
-    // The stand-in offers the routes' first parts: load 103 is the fourth of its second column.
+    // The fourth route button opens seiryu's page, whose first part is load 103.
     frames(30);
-    tap({420, 270 - 65 - 30 * 3});
+    tap({(480 - 469) / 2.0f + 67 * 3 + 30, 160});
+    ASSERT_TRUE(runUntilLogged("CharaInfoScene - character 4", 60));
+    frames(30);
+    tap({115, 27});
     EXPECT_EQ(manager.nextSceneRequest, 103);
     EXPECT_TRUE(manager.loadIntoStory);
 }

@@ -170,7 +170,7 @@ TEST_F(YougoSceneTest, ChoosingWordsPlaysTheirSoundsAndShowsTheirTextAcrossTabs)
     EXPECT_EQ(effects(4), 1);
     EXPECT_EQ(labelText(s, YougoScene::kTagName), "絵巻");
     EXPECT_EQ(labelText(s, YougoScene::kTagReading), "えまき");
-    EXPECT_EQ(labelText(s, YougoScene::kTagExplanation), "絵と詞書を交互に綴った巻物。\n<都の四季>の巻が名高い。");
+    EXPECT_EQ(labelText(s, YougoScene::kTagExplanation), "絵と詞書を\n交互に綴った巻物。\n<都の四季>の巻が名高い。");
 
     s.didSelectRowAtIndex(table, kEmakiRow);
     EXPECT_EQ(effects(4), 1) << "the selected word again does nothing";

@@ -70,17 +70,23 @@ TEST(SettingsRun, ANewPlayerSetsTheScreenLeavesAndFindsTheValuesKeptOnTheNextSta
     EXPECT_EQ(readWithPlistlib(file), saved) << "left again unchanged";
 }
 
-// tests/fixtures/shell/name-entry.drive: a first start, a six-character name typed into the text
-// box, done; the name is cut to four, kept in the memory data and the prologue starts.
+// tests/fixtures/shell/name-entry.drive: a first start shows the name entry's help over it, which
+// a tap ends (and it is kept as seen); a six-character name typed into the text box, done; the
+// name is cut to four, kept in the memory data and the prologue starts.
 TEST(NameEntryRun, ANewPlayerTypesANameAndThePrologueStarts)
 {
     fs::path dir = scratch("name-entry");
     ProgramRun run = runMirav(dir, {"--drive", drive("name-entry.drive")});
     ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
-    ASSERT_TRUE(run.inOrder({"NameEditScene - entered, name さやね", "get : みさきあいか", "text : みさきあ",
+    ASSERT_TRUE(run.inOrder({"NameEditScene - entered, name さやね", "[Function] -- Help : 名前入力",
+                             "HelpDetailScene - help 27 shown over the screen", "HelpDetailScene - help 27 ended", "get : みさきあいか", "text : みさきあ",
                              "RootScene::nextSene() - request -1, load true", "[Function] -- Text :"}));
-    for (const char* shot : {"name-entry-before.png", "name-entry-after.png", "name-entry-prologue.png"})
+    for (const char* shot : {"name-entry-help.png", "name-entry-before.png", "name-entry-after.png", "name-entry-prologue.png"})
         EXPECT_TRUE(fs::exists(dir / shot)) << shot;
     const std::string memory = readWithPlistlib(run.dataDir / "memorydata.plist");
     EXPECT_NE(memory.find("\"想い出用名\": \"みさきあ\""), std::string::npos) << memory;
+    // Help 27 is the 28th digit of the help states: 2, seen.
+    const std::size_t states = memory.find("\"ヘルプ状態\": \"");
+    ASSERT_NE(states, std::string::npos) << memory;
+    EXPECT_EQ(memory.at(states + std::string("\"ヘルプ状態\": \"").size() + 27), '2') << memory;
 }

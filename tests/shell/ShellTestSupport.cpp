@@ -12,6 +12,7 @@
 #include "engine/resources/UserDefaults.hpp"
 #include "engine/scene/Director.hpp"
 
+#include <fstream>
 #include <regex>
 
 namespace fs = std::filesystem;
@@ -45,7 +46,8 @@ void RecordingHost::openWebPage(const std::string& url)
     DesktopHost::openWebPage(url);
 }
 
-void ShellTest::startHost(const std::vector<std::string>& missing)
+void ShellTest::startHost(const std::vector<std::string>& missing,
+                          const std::vector<std::pair<std::string, std::string>>& replaced)
 {
     GLTest::SetUp();
     if (IsSkipped()) return;
@@ -63,13 +65,18 @@ void ShellTest::startHost(const std::vector<std::string>& missing)
         });
 
     std::string content = std::string(MIRAV_CONTENT_DIR) + "/";
-    if (!missing.empty()) {
+    if (!missing.empty() || !replaced.empty()) {
+        for (const auto& earlier : fs::directory_iterator(m_content.path())) fs::remove_all(earlier.path());
         for (const auto& entry : fs::recursive_directory_iterator(MIRAV_CONTENT_DIR)) {
             fs::path target = m_content.path() / fs::relative(entry.path(), MIRAV_CONTENT_DIR);
             if (entry.is_directory()) fs::create_directories(target);
             else fs::create_symlink(entry.path(), target);
         }
         for (const std::string& m : missing) fs::remove(m_content.path() / m);
+        for (const auto& [path, text] : replaced) {
+            fs::remove(m_content.path() / path);
+            std::ofstream(m_content.path() / path, std::ios::binary) << text;
+        }
         content = m_content.str();
     }
     HostEntryPoints::attach(nullptr);

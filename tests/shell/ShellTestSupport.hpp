@@ -37,8 +37,10 @@ protected:
     void SetUp() override { startHost({}); }
     void TearDown() override;
 
-    // Serves the built content without these files (relative paths); the data is loaded again.
-    void startHost(const std::vector<std::string>& missing);
+    // Serves the built content without the `missing` files and with the `replaced` ones (relative
+    // path, text) in place of its own; the data is loaded again.
+    void startHost(const std::vector<std::string>& missing,
+                   const std::vector<std::pair<std::string, std::string>>& replaced = {});
     // Runs `scene` as the first scene (nothing below it) and steps one frame.
     void run(const engine::RefPtr<engine::Scene>& scene);
     void frames(int n);

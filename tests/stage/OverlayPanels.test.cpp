@@ -301,7 +301,7 @@ TEST_F(OverlayPanels, TheCardShowsTheWordAndItsReadingOnlyWhenThereIsOne)
     ASSERT_TRUE(name && text);
     EXPECT_EQ(name->getString(), "書記");
     EXPECT_NE(popup->getChildByTag(EventYougoNode::kTagReading), nullptr);
-    EXPECT_EQ(text->getString(), "神獣の言葉を書き留める役目。\n<筆>と<墨>を預かる。");
+    EXPECT_EQ(text->getString(), "神獣の言葉を\n書き留める役目。\n<筆>と<墨>を預かる。");
 
     const_cast<Value*>(GameDataUtil::getYougoData(15))->set("読み方", Value("なし"));
     auto plain = EventYougoNode::createWithYougoId(15);

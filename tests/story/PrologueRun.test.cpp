@@ -56,7 +56,7 @@ TEST(PrologueRun, TheDemoProloguePlaysToItsEndWithRubyAndGlossaryWordsOnScreen)
                              "[Function] -- Text : 春の朝", "[Function] -- Selection : お礼を言う",
                              "selected = お礼を言う", "[Function] -- Text : お迎え、ありがとうございます",
                              "[Function] -- Text : 明日からは", "[Function] -- the event stack is exhausted",
-                             "-------end event-------", "[Placeholder] scenario select screen entered"}));
+                             "-------end event-------", "ScenarioSelectScene - entered"}));
     EXPECT_TRUE(run.all("[Function] -- Text : ……緊張しているのか").empty()) << "only the picked branch runs";
     // The script, its tables and its sounds agree: no line, subevent, check or sound goes missing.
     // (Pictures belong to the stage pieces and their recipes.)

@@ -70,7 +70,7 @@ TEST(StoryWayRun, ARouteGoesFromItsFirstPartThroughTheCharacterPageToAnEndingAnd
     ASSERT_TRUE(run.inOrder({"Selection : お供します", "Selection : 門番さんに任せては？", "selected = お供します",
                              "Text : よし、頼もしいな", "Add Subevent {イベント・システム_進行_ストーリー開始",
                              "Add Subevent {イベント・朱雀ルート前編_夕刻", "Add Subevent {イベント・チュートリアル_前編終了",
-                             "savedata200.plist", "[Placeholder] chara info 1 screen entered",
+                             "savedata200.plist", "CharaInfoScene - character 1, after a story",
                              "EventScene::initEvent() - START (load 200)", "selected = そっと握り返す",
                              "想い出.エンディング鑑賞済フラグ[0] = 1", "End Picture : bg/bg_talk_493.pg",
                              "End Picture : bg/bg_talk_498.pg", "Add Subevent {イベント・システム_プレイ終了後",
@@ -123,7 +123,7 @@ TEST(StoryWayRun, AnObtainedTransformationIsShownAndThePickedOneOpensAnAnswer)
     ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
     ASSERT_TRUE(run.inOrder({"変化[1].変身可能回数 = 1", "Text : どの姿で奥へ行くか", "変化選択", "savedata099.plist",
                              "Substitute 主人公.変化対象 = 1", "Selection : 狐の姿で忍び込む", "selected = 狐の姿で忍び込む",
-                             "Text : ……見事だ", "[Placeholder] chara info 3 screen entered"}));
+                             "Text : ……見事だ", "CharaInfoScene - character 3, after a story"}));
     expectNoFaults(run);
 
     // The scroll covers the story; the selected entry's preview stands at (170, 170).

@@ -266,6 +266,24 @@ TEST_F(AlarmTest, ThePickersShowTotalsLockCharactersAndSwapPreviews)
     EXPECT_TRUE(inTimeline("play 3 sound/voice/rorazi/" + voices->getRows()[1]->getFileName()));
 }
 
+TEST_F(AlarmTest, ARingStopsTheVoicePreview)
+{
+    const int id = storeAlarm(10, 31);
+    host().addAlarm(id);
+    start(RoraziAlarmSoundSetScreen::scene(0).get());
+    auto* voices = screen<RoraziAlarmSoundSetScreen>();
+    ASSERT_FALSE(voices->getRows().empty());
+    dynamic_cast<RoraziAlarmSoundTableViewCell*>(voices->getTable()->cellAtIndex(0))->getPlayButton()->activate();
+    frames(2);
+    ASSERT_EQ(voices->getPlayingRow(), 0) << "the preview plays until something ends it";
+
+    setClock("2026-05-10 10:31");
+    frames(2);
+    EXPECT_TRUE(log.has("alarm " + std::to_string(id) + " rings"));
+    EXPECT_EQ(voices->getPlayingRow(), RoraziAlarmSoundSetScreen::kNoRow);
+    EXPECT_FALSE(voices->getRows()[0]->isPlay());
+}
+
 TEST_F(AlarmTest, UnsavedEditorValuesSurviveThePickersAndTheChoiceShows)
 {
     RoraziAlamSettingScreen* editor = openEditor(0);

@@ -11,6 +11,7 @@
 #include "engine/scene/TransitionFade.hpp"
 #include "engine/scene/TransitionSlideIn.hpp"
 #include "story/script/EventUtil.hpp"
+#include "voiceclock/RoraziAlarmSoundSetScreen.hpp"
 #include "voiceclock/RoraziCharacterListScreen.hpp"
 #include "voiceclock/RoraziStorageUtile.hpp"
 #include "voiceclock/RoraziTableViewCell.hpp"
@@ -230,7 +231,7 @@ TEST_F(ListTest, AFailedOrCancelledPostOpensNothing)
     EXPECT_EQ(normalPicture(shareButton(voice)), "crono/ui/voice_twitter2.pg");
 }
 
-TEST_F(ListTest, AfterTheShareTheCharactersShareVoicesAreDrawn)
+TEST_F(ListTest, AfterTheShareTheCharactersShareVoicesAreDrawnAndOfferedForAlarms)
 {
     // Every voice of 玄武公 (index 2) whose "open" is 9.
     JsonList talk = RoraziUtils::getJsonData(RoraziUtils::getTalkListPath(2));
@@ -245,11 +246,23 @@ TEST_F(ListTest, AfterTheShareTheCharactersShareVoicesAreDrawn)
             if (auto entry = RoraziUtils::loadVoiceFile(2)) ids.insert(entry->id);
         return ids;
     };
+    // The alarm voice picker's rows, as the player would open it.
+    auto offered = [&] {
+        start(RoraziAlarmSoundSetScreen::scene(2).get());
+        std::set<int> ids;
+        for (const auto& row : screen<RoraziAlarmSoundSetScreen>()->getRows()) ids.insert(row->getSoundId());
+        return ids;
+    };
     for (int id : drawn()) EXPECT_EQ(shareVoices.count(id), 0u) << id << " drawn before the share";
+    for (int id : offered()) EXPECT_EQ(shareVoices.count(id), 0u) << id << " offered before the share";
 
     auto* voice = open<RoraziVoicePlayScreen>(Base::kKindVoicePlay, 2);
     tap(worldOf(shareButton(voice)));
     frames(1);
     const std::set<int> after = drawn();
-    for (int id : shareVoices) EXPECT_EQ(after.count(id), 1u) << id << " not drawn after the share";
+    const std::set<int> afterOffered = offered();
+    for (int id : shareVoices) {
+        EXPECT_EQ(after.count(id), 1u) << id << " not drawn after the share";
+        EXPECT_EQ(afterOffered.count(id), 1u) << id << " not offered for alarms after the share";
+    }
 }

@@ -162,6 +162,8 @@ void ScriptLint::run()
     lintVoices();
     lintTalkLists();
     lintGalleryList();
+    lintHelp();
+    lintGlossaryExplanations();
     for (const auto& [kind, references] : m_uncheckedAssets) {
         add(kind + "*", 0, Severity::Note, "not generated yet: " + std::to_string(references) +
                                                " reference(s) to it not checked");

@@ -99,6 +99,10 @@ private:
     // The voice clock's talk lists: each entry's voice, figure, eyes and mouths (RoraziAssets).
     void lintTalkLists();
     void lintGalleryList();
+    // The help subevent has a case for every help number the list and the definitions open.
+    void lintHelp();
+    // Each line of a glossary explanation fits the plate beside the list.
+    void lintGlossaryExplanations();
     void checkExpression(const std::string& expression, const tinyxml2::XMLElement& element, const Scope& scope,
                          bool isTarget);
     void checkIndexes(const std::string& path, const tinyxml2::XMLElement& element, const Scope& scope);

@@ -66,6 +66,8 @@ bool PackTables::load(const std::string& packDir)
     // Only the story lint reads the stories; a pack of scripts alone may leave them out.
     m_hasStories = engine::FileUtils::shared().isFileExist(m_packDir + "/other/storydata.tg");
     if (m_hasStories) m_stories = loadList("other/storydata.tg");
+    m_hasHelp = engine::FileUtils::shared().isFileExist(m_packDir + "/other/helpdata.tg");
+    if (m_hasHelp) m_help = loadList("other/helpdata.tg");
     std::vector<Row> heroine = loadList("other/heroinedata.tg");
     if (!heroine.empty() && !heroine.front()["初期名"].empty()) m_heroineInitialName = heroine.front()["初期名"];
     return m_problems.empty();
@@ -110,6 +112,14 @@ std::optional<std::string> PackTables::findDefinition(const std::string& name) c
         if (auto found = entries.find(name); found != entries.end()) return found->second;
     }
     return std::nullopt;
+}
+
+const std::map<std::string, std::string>& PackTables::definitionsOfKind(const std::string& kind) const
+{
+    static const std::map<std::string, std::string> none;
+    for (const auto& [kindName, entries] : m_definitions)
+        if (kindName == kind) return entries;
+    return none;
 }
 
 bool PackTables::hasDefinitionAnywhere(const std::string& name) const

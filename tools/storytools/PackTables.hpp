@@ -1,8 +1,8 @@
 // PackTables: the few tables of a built content pack that the story tools read without a running
 // game: the subevent list, the definitions, the glossary and ruby words, the heroine's initial
-// name, the background and effect rows and the stories. Formats as the game reads them: a list
-// file is root → rows → fields (element name, text); the definitions are root → kind → entries
-// of <fix> and <string>.
+// name, the background and effect rows, the stories and the help rows. Formats as the game reads
+// them: a list file is root → rows → fields (element name, text); the definitions are root → kind
+// → entries of <fix> and <string>.
 #pragma once
 
 #include <map>
@@ -45,6 +45,12 @@ public:
     // The story table (ストーリー); a pack without it has none to check against.
     bool hasStories() const { return m_hasStories; }
     const Row* storyRow(int id) const { return rowAt(m_stories, id); }
+    const std::vector<Row>& yougoRows() const { return m_yougo; }
+    // The help table (ヘルプ); a pack of scripts alone may leave it out, and has no help list then.
+    bool hasHelp() const { return m_hasHelp; }
+    const std::vector<Row>& helpRows() const { return m_help; }
+    // The entries (定義 → 変換文字列) of one kind of definition; empty when the kind is not there.
+    const std::map<std::string, std::string>& definitionsOfKind(const std::string& kind) const;
 
     // Reads a list file (root → rows → fields); nullopt when it cannot be read or parsed.
     static std::optional<std::vector<Row>> readList(const std::string& path, std::string* error = nullptr);
@@ -66,5 +72,7 @@ private:
     std::vector<Row> m_effects;
     std::vector<Row> m_stories;
     bool m_hasStories = false;
+    std::vector<Row> m_help;
+    bool m_hasHelp = false;
     std::string m_heroineInitialName = "さやね";
 };

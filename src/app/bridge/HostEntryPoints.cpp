@@ -41,8 +41,30 @@ void HostEntryPoints::hostTextEntryDidFinish(const std::string& text)
 
 void HostEntryPoints::hostPostDidSucceed() { NativeManager::sharedNativeManager()->finishTwitter(); }
 
+bool HostEntryPoints::onEngineThread()
+{
+    std::lock_guard lock(m_mutex);
+    return !m_engineThread || *m_engineThread == std::this_thread::get_id();
+}
+
+void HostEntryPoints::beginFrame()
+{
+    bool reload = false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_engineThread = std::this_thread::get_id();
+        std::swap(reload, m_reloadQueued);
+    }
+    if (reload) hostAlarmsDidChange();
+}
+
 void HostEntryPoints::hostAlarmsDidChange()
 {
+    if (!onEngineThread()) {
+        std::lock_guard lock(m_mutex);
+        m_reloadQueued = true;
+        return;
+    }
     // The alarm list screen reloads itself when it is showing (it installs this handler).
     if (m_reloadAlarmList) m_reloadAlarmList();
 }

@@ -13,6 +13,8 @@
 #include "engine/scene/GLView.hpp"
 #include "engine/scene/Scene.hpp"
 #include "shell/CharaInfoScene.hpp"
+#include "shell/HelpDetailScene.hpp"
+#include "shell/HelpScene.hpp"
 #include "shell/ManualScene.hpp"
 #include "shell/ScenarioSelectScene.hpp"
 #include "shell/SettingScene.hpp"
@@ -55,6 +57,10 @@ bool AppController::applicationDidFinishLaunching()
     EventScene::setScreenMaker("settings", [] { return SettingScene::scene(); });
     EventScene::setScreenMaker("glossary", [] { return YougoScene::scene(); });
     EventScene::setScreenMaker("manual", [] { return ManualScene::scene(); });
+    EventScene::setScreenMaker("help", [] { return HelpScene::scene(); });
+    NavigationScene::setHelpOverlayMaker([](int helpNumber) -> engine::RefPtr<engine::Node> {
+        return HelpDetailScene::createWithOverlayHelpNumber(helpNumber);
+    });
     // Where a story's end leads: the scenario select after the prologue, and the character page
     // of the route being played after its first part.
     EventScene::setScreenMaker("scenario select", [] { return ScenarioSelectScene::sceneWithNextStory(); });

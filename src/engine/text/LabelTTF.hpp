@@ -9,6 +9,7 @@
 
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Node.hpp"
+#include "engine/text/TrueTypeText.hpp"
 
 #include <string>
 
@@ -16,7 +17,7 @@ namespace engine {
 
 class LabelTTF : public Node {
 public:
-    enum class Alignment { Left, Center, Right };
+    using Alignment = truetype::Alignment;
 
     // `fontSize` in points: the height of one line of the font's em.
     static RefPtr<LabelTTF> create(const std::string& text, const std::string& fontFile, float fontSize,

@@ -82,18 +82,35 @@ std::string AlarmService::timeText(const Alarm& alarm)
 std::time_t AlarmService::nextRing(const Alarm& alarm, std::time_t after)
 {
     const engine::LocalTime from = engine::Clock::toLocal(after);
+    // Today counts only while its wall clock is before the alarm's time: when the clocks go back,
+    // the hour that comes twice must not ring twice.
+    const bool todayPassed =
+        from.hour * 3600 + from.minute * 60 + from.second >= alarm.hour * 3600 + alarm.minutes * 60;
     // Eight days cover every weekday once past today's time.
-    for (int offset = 0; offset <= 7; ++offset) {
+    for (int offset = todayPassed ? 1 : 0; offset <= 7; ++offset) {
         std::tm day{};
         day.tm_year = from.year - 1900;
         day.tm_mon = from.month - 1;
         day.tm_mday = from.day + offset;
         day.tm_hour = alarm.hour;
         day.tm_min = alarm.minutes;
-        day.tm_sec = 0;
-        day.tm_isdst = -1;   // the calendar time; mktime applies the day's own offset
-        const std::time_t candidate = std::mktime(&day);
-        if (candidate == static_cast<std::time_t>(-1) || candidate <= after) continue;
+        day.tm_isdst = -1;   // the day's own offset; a time the clocks skip comes out moved by the change
+        std::time_t candidate = std::mktime(&day);
+        if (candidate == static_cast<std::time_t>(-1)) continue;
+        // A time the clocks show twice rings at the first of the two.
+        for (int dst : {0, 1}) {
+            std::tm twin = day;
+            twin.tm_hour = alarm.hour;
+            twin.tm_min = alarm.minutes;
+            twin.tm_sec = 0;
+            twin.tm_isdst = dst;
+            const std::time_t t = std::mktime(&twin);
+            const engine::LocalTime shown = engine::Clock::toLocal(t);
+            if (t != static_cast<std::time_t>(-1) && t < candidate && shown.hour == alarm.hour &&
+                shown.minute == alarm.minutes && shown.day == day.tm_mday)
+                candidate = t;
+        }
+        if (candidate <= after) continue;
         const int mondayFirst = (day.tm_wday + 6) % 7;
         if (alarm.isOneShot() || alarm.days[static_cast<std::size_t>(mondayFirst)] == '1') return candidate;
     }

@@ -17,6 +17,8 @@
 namespace host {
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// The one-shot channel, where the voice clock previews an alarm's voice.
+constexpr int kPreviewChannel = 3;
 constexpr int kTouchId = 0;   // one touch at a time, whoever plays
 
 std::string withSlash(const std::string& dir)
@@ -35,10 +37,13 @@ DesktopHost::DesktopHost(DesktopHostConfig config)
     m_assets.setRoots(roots);
     m_launcher.setWritableDirectory(m_config.writableDirectory);
     // Alarms ring on the mixer's stream, the host's own player: the game's four channels and
-    // their delegates never hear of a ring.
+    // their delegates never hear of a ring. A voice previewed on the one-shot channel ends with its
+    // usual report, so the screen that plays it shows it stopped; nothing else is cut.
     AlarmService::Player player;
     player.play = [this](const std::string& path) {
         Mixer& mixer = m_sound.mixer();
+        if (mixer.isPlaying(kPreviewChannel) || mixer.isPaused(kPreviewChannel))
+            mixer.reportEndWithoutPlaying(kPreviewChannel);
         mixer.clearStream();
         if (auto sound = m_sound.load(path, "an alarm's voice")) mixer.queueStream(sound->samples.data(), sound->frames());
     };

@@ -45,15 +45,23 @@ void HostOverlay::present()
     if (!movie) m_movieTexture.reset();
     m_movieShown = movie;
     m_textBoxShown = text;
+    m_bannerAlarm = ringingAlarm();
     m_inner->present();
 }
 
 bool HostOverlay::hasOwnChanges() const
 {
     const bool movie = m_host.isMoviePlaying(), text = m_host.isTextEntryOpen();
-    if (movie != m_movieShown || text != m_textBoxShown) return true;
+    // A ring begins or ends on a still scene too: the banner must show and go at once.
+    if (movie != m_movieShown || text != m_textBoxShown || ringingAlarm() != m_bannerAlarm) return true;
     if (movie && m_host.movie().frameSerial() != m_movieSerial && !m_host.movie().pixels().empty()) return true;
     return text && textBoxLine() != m_textShown;
+}
+
+int HostOverlay::ringingAlarm() const
+{
+    const auto& ringing = m_host.launcher().alarms().ringing();
+    return ringing ? ringing->id : 0;
 }
 
 bool HostOverlay::hidesFrame() const { return m_host.isMoviePlaying(); }

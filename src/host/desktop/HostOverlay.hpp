@@ -33,7 +33,7 @@ public:
     engine::Size framebufferSize() const override { return m_inner ? m_inner->framebufferSize() : engine::Size(); }
     std::uint32_t defaultFramebuffer() const override { return m_inner ? m_inner->defaultFramebuffer() : 0; }
     bool keepsFramebuffer() const override { return m_inner && m_inner->keepsFramebuffer(); }
-    // A new movie frame, a changed text box, or either of them coming or going.
+    // A new movie frame, a changed text box, another alarm ringing, or any of them coming or going.
     bool hasOwnChanges() const override;
     // The movie is drawn over the whole framebuffer, bars and all, with blending off.
     bool hidesFrame() const override;
@@ -43,6 +43,7 @@ private:
     void drawTextBox(const engine::Size& frame);
     void drawAlarmBanner(const engine::Size& frame);
     std::string textBoxLine() const;
+    int ringingAlarm() const;   // 0: none rings
 
     DesktopHost& m_host;
     engine::GLContext* m_inner = nullptr;
@@ -56,6 +57,7 @@ private:
     static constexpr int kBannerLines = 3;
     engine::RefPtr<engine::Texture2D> m_bannerTexture[kBannerLines];
     std::string m_bannerShown;
+    int m_bannerAlarm = 0;   // the alarm whose banner was last presented; 0: none
     TextRasterizer m_text;
 };
 

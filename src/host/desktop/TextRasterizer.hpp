@@ -1,6 +1,7 @@
-// TextRasterizer: draws one line of UTF-8 text into an RGBA image with FreeType, for the host's
-// own text box (the game's bitmap font holds only the characters the content uses; a player may
-// type any). Uses the first system font found of a short list of Japanese-capable fonts.
+// TextRasterizer: draws one line of UTF-8 text into an RGBA image, for the host's own text box
+// (the game's bitmap font holds only the characters the content uses; a player may type any).
+// Uses the first system font found of a short list of Japanese-capable fonts, through the
+// engine's TrueType text.
 #pragma once
 
 #include "engine/render/Image.hpp"
@@ -13,18 +14,14 @@ namespace host {
 class TextRasterizer {
 public:
     TextRasterizer();
-    ~TextRasterizer();
-    TextRasterizer(const TextRasterizer&) = delete;
-    TextRasterizer& operator=(const TextRasterizer&) = delete;
 
-    bool isReady() const { return m_face != nullptr; }
+    bool isReady() const { return !m_fontPath.empty(); }
     // White text, alpha from the glyph coverage; `pixelHeight` is the font size. Characters the
     // font lacks draw as its missing-glyph box. None for empty text.
     std::optional<engine::Image> render(const std::string& utf8, int pixelHeight);
 
 private:
-    void* m_library = nullptr;   // FT_Library
-    void* m_face = nullptr;      // FT_Face
+    std::string m_fontPath;
 };
 
 } // namespace host

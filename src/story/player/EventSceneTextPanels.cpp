@@ -9,17 +9,6 @@
 #include "stage/EventNovelNode.hpp"
 #include "story/script/StringUtil.hpp"
 
-namespace {
-
-kHelpShowMode helpShowMode(const std::optional<std::string>& name)
-{
-    if (name == "縦画像") return kHelpShowModeUpright;
-    if (name == "横画像") return kHelpShowModeWide;
-    return kHelpShowModeDefault;
-}
-
-} // namespace
-
 bool EventScene::functionFudo(const EventElement& element)
 {
     if (element.getValue().empty()) return false;
@@ -54,7 +43,7 @@ bool EventScene::functionHelp(const EventElement& element)
 {
     if (!isEventAnimation() || element.getValue().empty()) return false;
     const std::string title = element.getAttribute("タイトル").value_or("");
-    const kHelpShowMode mode = helpShowMode(element.getAttribute("表示モード"));
+    const kHelpShowMode mode = helpShowModeNamed(element.getAttribute("表示モード"));
     int image = -1;
     if (auto expression = element.getAttribute("画像")) {
         // Mended: a picture number that is not an integer used to show picture 000000; it now

@@ -2,7 +2,11 @@
 
 #include "story/script/EventCommand.hpp"
 
+#include "engine/base/Log.hpp"
+#include "engine/resources/FileUtils.hpp"
+
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -70,19 +74,21 @@ constexpr std::pair<std::string_view, std::string_view> kDefinitionPrefixes[] = 
 struct CharacterNames {
     const char* fullName;
     const char* shortName;
-    const char* performer;
 };
 
-// Types 1 to 7. The performers are the demo cast's credits, configuration of this build.
+// Types 1 to 7.
 constexpr std::array<CharacterNames, 7> kCharacters = {{
-    {"朱雀公", "朱雀", "緋野 陽向"},
-    {"白虎公", "白虎", "白峰 透"},
-    {"玄武公", "玄武", "黒須 岳"},
-    {"青龍公", "青龍", "蒼井 湊"},
-    {"麒麟公", "麒麟", "金城 輝"},
-    {"白蛇公", "師匠", "白瀬 静"},
-    {"鳳凰公", "鳳凰", "朱鷺 奏"},
+    {"朱雀公", "朱雀"},
+    {"白虎公", "白虎"},
+    {"玄武公", "玄武"},
+    {"青龍公", "青龍"},
+    {"麒麟公", "麒麟"},
+    {"白蛇公", "師匠"},
+    {"鳳凰公", "鳳凰"},
 }};
+
+// The voice cast is the package's: line n of the cast list credits type n.
+constexpr const char* kCastNamesPath = "other/cast_names.tg";
 
 const CharacterNames* characterOf(int type)
 {
@@ -118,8 +124,23 @@ std::string EventUtil::getCharacterTypeToFistName(int type)
 
 std::string EventUtil::getCharacterTypeToCvName(int type)
 {
-    const CharacterNames* names = characterOf(type);
-    return names ? names->performer : "";
+    if (!characterOf(type)) return "";
+    const std::optional<std::string> text = engine::FileUtils::shared().readText(kCastNamesPath);
+    if (!text) {
+        engine::log("[Error] -- %s could not be read: no voice cast is credited", kCastNamesPath);
+        return "";
+    }
+    std::string_view rest = *text;
+    for (int line = 1;; ++line) {
+        const std::size_t end = rest.find('\n');
+        std::string_view name = rest.substr(0, end);
+        if (!name.empty() && name.back() == '\r') name.remove_suffix(1);
+        if (line == type) return std::string(name);
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+    }
+    engine::log("[Error] -- %s credits no voice cast for character %d", kCastNamesPath, type);
+    return "";
 }
 
 std::string EventUtil::getCharacterTypeToTwitterText(int type, std::string_view eventTitle)
@@ -128,7 +149,7 @@ std::string EventUtil::getCharacterTypeToTwitterText(int type, std::string_view 
     if (!names) return "";
     std::string text = names->shortName;
     text += "（ＣＶ：";
-    text += names->performer;
+    text += getCharacterTypeToCvName(type);
     text += "）";
     if (!eventTitle.empty()) {
         text += "　「";

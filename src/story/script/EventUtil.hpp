@@ -19,7 +19,8 @@ public:
     static kEventFunctionID getFunctionNameToID(std::string_view name);
 
     // Route character types 1 to 7: full names ("朱雀公"), short names ("朱雀"; type 6 is "師匠"),
-    // and the voice performer of each.
+    // and the voice performer of each (line `type` of the package's "other/cast_names.tg"; "" with
+    // a log line when the list lacks it).
     static std::string getCharacterTypeToName(int type);
     static std::string getCharacterTypeToFistName(int type);
     static std::string getCharacterTypeToCvName(int type);

@@ -8,8 +8,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 using host::AlarmService;
 
@@ -70,6 +74,21 @@ protected:
              std::to_string(hour) + ", " + std::to_string(minutes) + ", " + std::to_string(snooze) + ", '" + days +
              "', 1, 1, '" + file + "', 'おはよう')");
     }
+    // What Debian's sqlite3 shell reads from the database (empty without the shell).
+    std::string shell(const std::string& sql)
+    {
+        if (std::system("command -v sqlite3 > /dev/null 2>&1") != 0) return {};
+        const std::string command =
+            "sqlite3 -batch -readonly '" + (dir.path() / "databases/ovg_mirav.db").string() + "' \"" + sql + "\" 2>&1";
+        std::string output;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[512];
+            std::size_t n;
+            while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+            pclose(pipe);
+        }
+        return output;
+    }
     static void setClock(const char* when) { engine::Clock::shared().setFixed(at(when)); }
     static void advance(double seconds) { engine::Clock::shared().advance(seconds); }
 
@@ -101,6 +120,55 @@ TEST(AlarmServiceRing, NextRingByDays)
         alarm.minutes = 30;
         alarm.days = c.days;
         EXPECT_EQ(AlarmService::nextRing(alarm, at(c.after)), at(c.next)) << c.days << " after " << c.after;
+    }
+}
+
+// Local time in a zone with daylight saving for one test; the process's own zone comes back after.
+class ZoneForTest {
+public:
+    explicit ZoneForTest(const char* zone)
+    {
+        if (const char* old = std::getenv("TZ")) m_old = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneForTest()
+    {
+        if (m_old) setenv("TZ", m_old->c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+// Berlin in 2026: 02:00 becomes 03:00 on 29 March, 03:00 becomes 02:00 on 25 October.
+TEST(AlarmServiceRing, ADaylightSavingChangeMovesARingAndNeverDropsOrDoublesADay)
+{
+    ZoneForTest berlin("Europe/Berlin");
+    struct Case {
+        int hour, minutes;
+        const char* days;
+        std::time_t after;
+        std::time_t next;
+        const char* why;
+    } cases[] = {
+        {7, 30, "0000000", at("2026-03-28 08:00"), at("2026-03-29 07:30"), "a day of 23 hours"},
+        {7, 30, "0000001", at("2026-03-22 08:00"), at("2026-03-29 07:30"), "a week of 167 hours"},
+        {2, 30, "0000001", at("2026-03-28 12:00"), at("2026-03-29 03:30"), "02:30 is skipped: an hour later"},
+        {2, 30, "0000000", at("2026-03-29 03:30"), at("2026-03-30 02:30"), "and the day after as before"},
+        {7, 30, "0000000", at("2026-10-24 08:00"), at("2026-10-25 07:30"), "a day of 25 hours"},
+        // 02:30 comes twice on 25 October; the alarm rings at the first and then on the 26th.
+        {2, 30, "0000000", at("2026-10-25 00:00"), std::time_t(1792888200), "the first 02:30 (00:30 UTC)"},
+        {2, 30, "0000000", std::time_t(1792888200), at("2026-10-26 02:30"), "not again at the second"},
+    };
+    for (const Case& c : cases) {
+        AlarmService::Alarm alarm;
+        alarm.hour = c.hour;
+        alarm.minutes = c.minutes;
+        alarm.days = c.days;
+        EXPECT_EQ(AlarmService::nextRing(alarm, c.after), c.next) << c.why;
     }
 }
 
@@ -140,6 +208,9 @@ TEST_F(AlarmServiceTest, RingsAtItsMinuteNotBeforeAndNeverWhenOff)
     EXPECT_FALSE(service->ringing());
     // A one-shot alarm: switched off in the database, the list told, not scheduled.
     EXPECT_EQ(enabledOf(1), 0);
+    if (const std::string rows = shell("SELECT alarm_id, alaram_enabled FROM ch_alarm_tbl;"); !rows.empty()) {
+        EXPECT_EQ(rows, "1|0\n2|0\n") << "another client reads what the host wrote";
+    }
     EXPECT_EQ(reloads, 1);
     EXPECT_FALSE(service->isScheduled(1));
     EXPECT_EQ(enabledOf(2), 0);

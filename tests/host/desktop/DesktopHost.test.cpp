@@ -2,6 +2,7 @@
 // the frame after they happen and in order; movies play on the frame clock, end once, give way
 // to a tap; a movie or sound that cannot play still lets the game go on; the text box, share
 // posts, web pages, dialogs and alarms without a display.
+#include "engine/base/Clock.hpp"
 #include "engine/input/Touch.hpp"
 #include "engine/input/TouchDispatcher.hpp"
 #include "engine/input/TouchHandler.hpp"
@@ -17,6 +18,7 @@
 #include "tools/moviegen/MovieEncoder.hpp"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 
@@ -240,6 +242,56 @@ TEST_F(DesktopHostTest, MovieIsDrawnOverTheSceneInsideBlackBars)
     EXPECT_EQ(pixelAt(100, 75), (std::vector<int>{255, 0, 0}));
     view.setContext(nullptr);
     director.reset();
+}
+
+// The director draws only what changed: a ring that begins or ends over a still scene must still
+// bring its banner and take it away.
+TEST_F(DesktopHostTest, AlarmBannerShowsOverAStillSceneAndGoesWithTheRing)
+{
+    auto context = engine::HeadlessContext::create(200, 150);
+    if (!context) MIRAV_SKIP_WITHOUT_GL("no EGL device");
+    std::filesystem::create_directories(data.path() / "databases");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data.path() / "databases/ovg_mirav.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE ch_alarm_tbl (alarm_id integer primary key, alaram_enabled integer, "
+                           "alarm_hour integer, alarm_minutes integer, alarm_snooze integer, alarm_days_of_week "
+                           "text, alert_id integer, alaram_vibrate integer, sound_file_name text, alert_message "
+                           "text); INSERT INTO ch_alarm_tbl VALUES (1, 1, 7, 30, 0, '0000000', 1, 0, 'rz_001.sg', "
+                           "'おはよう')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    engine::Clock::shared().setFixed(*engine::Clock::parse("2026-05-10 07:29"));
+    host.addAlarm(1);
+
+    engine::GLView& view = engine::GLView::shared();
+    view.setFrameSize({200, 150});
+    view.setDesignResolutionSize({480, 270});
+    view.setContext(host.wrapContext(context.get()));
+    engine::Director& director = engine::Director::shared();
+    director.reset();
+    auto scene = engine::Scene::create();
+    scene->addChild(engine::LayerColor::create(engine::Color4B(255, 0, 0, 255)).get());
+    director.runWithScene(scene.get());
+    auto frame = [&] {
+        host.beginFrame();
+        director.mainLoop();
+        auto pixels = context->readPixels();
+        const std::uint8_t* p = &pixels[(static_cast<std::size_t>(30) * 200 + 12) * 4];   // in the box
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(frame(), (std::vector<int>{255, 0, 0}));
+
+    engine::Clock::shared().setFixed(*engine::Clock::parse("2026-05-10 07:30"));
+    EXPECT_EQ(frame(), (std::vector<int>{20, 24, 40})) << "the banner over the still scene";
+    EXPECT_EQ(frame(), (std::vector<int>{20, 24, 40}));
+    host.launcher().alarms().stop();
+    EXPECT_EQ(frame(), (std::vector<int>{255, 0, 0})) << "gone with the ring";
+    view.setContext(nullptr);
+    director.reset();
+    engine::Clock::shared().setSystem();
 }
 
 TEST_F(DesktopHostTest, TextEntryTakesNoTouchesAndSendsItsTextOnTheNextFrame)

@@ -267,4 +267,25 @@ TEST_F(JniBridge, AlarmReloadReachesTheHandlerTheAlarmListInstalled)
     EXPECT_EQ(reloads, 1);
 }
 
+// The reload touches the scene: asked for on a host thread, it runs on the thread that draws, before
+// its next frame, once however often it was asked.
+TEST_F(JniBridge, AlarmReloadFromAHostThreadRunsOnTheEngineThreadBeforeTheNextFrame)
+{
+    std::vector<std::thread::id> ranOn;
+    HostEntryPoints::shared()->setReloadAlarmListHandler([&] { ranOn.push_back(std::this_thread::get_id()); });
+    HostEntryPoints::shared()->beginFrame();   // this thread draws the frames
+
+    callStatic("TestSupport", "reloadAlarmsOnHostThread", "(I)V", 3);
+    EXPECT_TRUE(ranOn.empty());
+    HostEntryPoints::shared()->beginFrame();
+    EXPECT_EQ(ranOn, std::vector<std::thread::id>{std::this_thread::get_id()});
+    HostEntryPoints::shared()->beginFrame();
+    EXPECT_EQ(ranOn.size(), 1u);
+
+    // On the engine thread itself the reload runs at once.
+    callStatic("TestSupport", "reloadAlarms", "()V");
+    EXPECT_EQ(ranOn.size(), 2u);
+    HostEntryPoints::shared()->setReloadAlarmListHandler(nullptr);
+}
+
 } // namespace

@@ -512,3 +512,67 @@ TEST(ScriptLint, GalleryEntriesNeedACharacterAPlainNameAndBothPictures)
     EXPECT_EQ(errors, sorted);
     std::filesystem::remove_all(pack);
 }
+
+// The help subevent against the help list and the help definitions, and the glossary's
+// explanations against the plate beside the list (the fixture font draws あ 40 pixels wide, 18.8
+// points at 0.47: 13 fit the plate's 254 points).
+TEST(ScriptLint, HelpNumbersWithoutTheirCaseAndExplanationsWiderThanThePlate)
+{
+    using Severity = ScriptLint::Severity;
+    const std::string rows =
+        "<root><r><カテゴリ>1</カテゴリ><名前>一</名前><呼び出しカテゴリ>なし</呼び出しカテゴリ></r>"   // 0: a page
+        "<r><カテゴリ>1</カテゴリ><名前>二</名前><呼び出しカテゴリ>なし</呼び出しカテゴリ></r>"           // 1: no case
+        "<r><カテゴリ>2</カテゴリ><名前>操作</名前><呼び出しカテゴリ>なし</呼び出しカテゴリ></r>"         // 2: the manual
+        "<r><カテゴリ>1</カテゴリ><名前>設定</名前><呼び出しカテゴリ>12</呼び出しカテゴリ></r>"           // 3: opens 12
+        "<r><カテゴリ>12</カテゴリ><名前>音</名前><呼び出しカテゴリ>13</呼び出しカテゴリ></r>"            // 4: a page all the same
+        "<r><カテゴリ>0</カテゴリ><名前>案内</名前><呼び出しカテゴリ>なし</呼び出しカテゴリ></r></root>";  // 5: not listed
+    const std::string definitions =
+        "<root><ヘルプＩＤ><d><fix>ヘルプ・甲</fix><string>0</string></d><d><fix>ヘルプ・乙</fix><string>5</string></d>"
+        "<d><fix>ヘルプ・丙</fix><string>300</string></d><d><fix>ヘルプ・丁</fix><string>x</string></d></ヘルプＩＤ></root>";
+    const std::string glossary =
+        "<root><r><名前>十三</名前><内容>あああああああああああああ&lt;br/&gt;&amp;lt;ああ&amp;gt;</内容><有効フラグ>1</有効フラグ></r>"
+        "<r><名前>十四</名前><内容>あ&lt;br/&gt;ああああああああああああああ</内容><有効フラグ>1</有効フラグ></r>"
+        "<r><名前>休み</名前><内容>ああああああああああああああ</内容><有効フラグ>0</有効フラグ></r></root>";
+    const struct {
+        const char* what;
+        const char* fallback;   // the 場合外, if any
+        Severity missing;
+    } cases[] = {{"no 場合外", "", Severity::Error}, {"a 場合外", "<場合外><ヘルプ>外■</ヘルプ></場合外>", Severity::Warning}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path pack = std::filesystem::temp_directory_path() / "help-probe";
+        std::filesystem::remove_all(pack);
+        std::filesystem::create_directories(pack);
+        std::filesystem::copy(std::string(MIRAV_TEST_FIXTURES) + "/tools/example/other", pack / "other");
+        writeFile(pack / "other/helpdata.tg", rows);
+        writeFile(pack / "other/dinedata.tg", definitions);
+        writeFile(pack / "other/yougodata.tg", glossary);
+        writeFile(pack / "other/eventlist.tg",
+                  "<root><r><名前>イベント・ヘルプ_操作説明</名前><ファイル名>help</ファイル名><ID番号>0</ID番号></r></root>");
+        writeFile(pack / "story/help.tg",
+                  std::string("<サブイベント 名前=\"イベント・ヘルプ_操作説明\" 引数1=\"番号\">\n<場合別実行 値=\"番号\">\n"
+                              "<場合 値=\"0\"><ヘルプ>あ■</ヘルプ></場合>\n<場合 値=\"4\"><ヘルプ>あ■</ヘルプ></場合>\n") +
+                      c.fallback + "\n</場合別実行>\n</サブイベント>\n");
+        writeFile(pack / "testFont.fnt", "char id=12354 xadvance=40 width=40\n");
+
+        std::vector<std::string> found;
+        for (const auto& f : lintDirectory(pack.string()))
+            if ((f.file == "other/helpdata.tg" || f.file == "other/dinedata.tg" || f.file == "other/yougodata.tg") &&
+                f.severity != Severity::Note)
+                found.push_back(std::string(f.severity == Severity::Error ? "E " : "W ") + f.file + " " + f.message);
+        const std::string m = c.missing == Severity::Error ? "E " : "W ";
+        auto has = [&](const std::string& start, const std::string& phrase) {
+            return std::any_of(found.begin(), found.end(), [&](const std::string& f) {
+                return f.rfind(start, 0) == 0 && f.find(phrase) != std::string::npos;
+            });
+        };
+        EXPECT_TRUE(has(m + "other/helpdata.tg", "row 1 (二) opens help 1, which has no case"));
+        EXPECT_TRUE(has(m + "other/dinedata.tg", "ヘルプ・乙 opens help 5"));
+        EXPECT_TRUE(has("E other/dinedata.tg", "ヘルプ・丙 names help 300, past the help table's 6 rows"));
+        EXPECT_TRUE(has("E other/dinedata.tg", "ヘルプ・丁 is \"x\", not a help number"));
+        EXPECT_TRUE(has("E other/yougodata.tg", "glossary row 1 (十四) has the line \"ああああああああああああああ\", 263.2 points"));
+        // Rows 0, 2, 3, 4 and 5, ヘルプ・甲, the glossary's row 0 and the row not in use are fine.
+        EXPECT_EQ(found.size(), 5u) << ::testing::PrintToString(found);
+        std::filesystem::remove_all(pack);
+    }
+}
