@@ -131,8 +131,9 @@ private:
 
 // One frame a benchmark iteration, timed as the frame benchmarks time it: the main thread's CPU
 // of one mainLoop() (actions, timers, the tree's visit, batching and GL submission); llvmpipe's
-// raster threads are waited for outside it with glFinish. Counters: cpu_ms_per_frame, and
-// draw_calls of the last frame and the most of any frame.
+// raster threads are waited for outside it with glFinish. Counters: cpu_ms_per_frame, draw_calls
+// of the last frame and the most of any frame, and underlaid_draws: the bottom draws of the last
+// frame drawn from their composed copy.
 inline void measureFrames(benchmark::State& state, DesktopStage& stage)
 {
     engine::Director& director = engine::Director::shared();
@@ -155,6 +156,7 @@ inline void measureFrames(benchmark::State& state, DesktopStage& stage)
     state.counters["cpu_ms_per_frame"] = frames ? cpu / double(frames) * 1000 : 0;
     state.counters["draw_calls"] = drawCalls;
     state.counters["draw_calls_most"] = mostDrawCalls;
+    state.counters["underlaid_draws"] = static_cast<double>(renderer.lastFrameReport().underlaid);
 }
 
 } // namespace benchsupport
