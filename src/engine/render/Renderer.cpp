@@ -631,19 +631,16 @@ struct Renderer::Impl {
             dropUnderlay();
             return 0;
         }
-        auto sameRun = [](const std::vector<DrawCommand>& a, std::size_t length, auto keyOf) {
-            std::size_t n = 0;
-            while (n < a.size() && n < length && std::memcmp(&a[n].key, &keyOf(n), sizeof(DrawKey)) == 0) ++n;
-            return n;
-        };
-        if (!underlayKeys.empty() && underlayId == id && underlay.isReady(generation) &&
-            sameRun(commands, underlayKeys.size(), [&](std::size_t i) -> const DrawKey& { return underlayKeys[i]; }) ==
-                underlayKeys.size())
-            return underlayKeys.size();
+        auto sameKey = [](const DrawKey& a, const DrawKey& b) { return std::memcmp(&a, &b, sizeof(DrawKey)) == 0; };
+        std::size_t held = 0;
+        while (held < underlayKeys.size() && held < commands.size() && sameKey(commands[held].key, underlayKeys[held]))
+            ++held;
+        if (held > 0 && held == underlayKeys.size() && underlayId == id && underlay.isReady(generation)) return held;
         underlayKeys.clear();
+        // The run of first draws unchanged since the last frame drawn.
         const std::vector<DrawCommand>& old = previous.commands();
-        const std::size_t run =
-            sameRun(commands, old.size(), [&](std::size_t i) -> const DrawKey& { return old[i].key; });
+        std::size_t run = 0;
+        while (run < commands.size() && run < old.size() && sameKey(commands[run].key, old[run].key)) ++run;
         if (run < kLeastUnderlaid) {
             dropUnderlay();
             return 0;
@@ -680,6 +677,7 @@ struct Renderer::Impl {
         underlay.release(generation);
     }
 };
+
 Renderer& Renderer::shared()
 {
     // Never destroyed: textures and programs released during exit still reach it.
