@@ -11,3 +11,7 @@ endforeach()
 # The title's seven calls ("voice/%07d.sg": the route character's number, then the call), one of
 # which greets the player on the tap that opens the main menu: path, speaker, use, text.
 mirav_voices_from_list(${CMAKE_CURRENT_LIST_DIR}/title-calls.tsv title_calls)
+
+# The picture album's voices ("voice/%07d.sg", played when the viewer shows a still): path,
+# speaker, use, text. The numbers are those of the album's voice tables (src/shell/AlbumVoices.cpp).
+mirav_voices_from_list(${CMAKE_CURRENT_LIST_DIR}/album-voices.tsv album_voices)

@@ -1,6 +1,9 @@
 # The demo story: every script here is copied to "story/NAME.tg" in the resource directory. The
 # read-mark and voice tables ("idacc/reakmark.tg", "idacc/voice%03d.tg") are generated from those
-# copies and the pack's tables by mirav-marktables; writers never edit them. The generator also
+# copies and the pack's tables by mirav-marktables; writers never edit them. Their numbers come
+# from the committed ledger marks.ledger, so an edit renumbers nothing it did not touch (after an
+# edit: mirav-marktables build/content --ledger content/story/marks.ledger --update-ledger; the
+# test story_mark_ledger fails while the ledger is stale). The generator also
 # lists every voice file the scripts need (path, speaker, event, text) in story/voices.tsv of the
 # build tree, for the voice recipes.
 file(GLOB mirav_story_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.tg)
@@ -36,7 +39,8 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/content/tables/content.cmake)
   add_custom_command(OUTPUT ${mirav_mark_outputs}
     BYPRODUCTS ${MIRAV_STORY_VOICE_LIST}
     COMMAND $<TARGET_FILE:mirav-marktables> ${MIRAV_CONTENT_OUTPUT} --voice-list ${MIRAV_STORY_VOICE_LIST}
-    DEPENDS mirav-marktables ${mirav_story_outputs} ${mirav_story_tables}
+            --ledger ${CMAKE_CURRENT_LIST_DIR}/marks.ledger
+    DEPENDS mirav-marktables ${mirav_story_outputs} ${mirav_story_tables} ${CMAKE_CURRENT_LIST_DIR}/marks.ledger
     COMMENT "Read-mark and voice tables from the story scripts"
     VERBATIM)
   mirav_content_outputs(${mirav_mark_outputs})

@@ -209,6 +209,23 @@ std::optional<std::string> GameData::findReadmark(std::string_view eventName, st
     return findInMarkDocument(m_readmarks.get(), eventName, text);
 }
 
+std::vector<std::string> GameData::findReadmarkKeys(std::string_view eventName, std::string_view number) const
+{
+    std::vector<std::string> keys;
+    const XMLElement* root = m_readmarks ? m_readmarks->RootElement() : nullptr;
+    if (!root || std::strcmp(root->Name(), "root") != 0) return keys;
+    for (const XMLElement* event = root->FirstChildElement(); event; event = event->NextSiblingElement()) {
+        if (eventName != event->Name()) continue;
+        for (const XMLElement* data = event->FirstChildElement("data"); data; data = data->NextSiblingElement("data")) {
+            const XMLElement* key = data->FirstChildElement("text");
+            const XMLElement* num = data->FirstChildElement("num");
+            if (key && num && textEquals(num, number)) keys.push_back(textOf(key));
+        }
+        break;   // only the first element of that name is searched
+    }
+    return keys;
+}
+
 std::optional<std::string> GameData::findVoicemark(std::string_view eventName, std::string_view text, int speaker) const
 {
     if (speaker < 0 || speaker >= kVoiceDocumentCount) return std::nullopt;

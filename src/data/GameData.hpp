@@ -68,6 +68,8 @@ public:
     bool loadVoiceDocument(int speaker, const std::string& path);
     // The "num" of the first entry of `eventName` whose text equals `text`, or nullopt.
     std::optional<std::string> findReadmark(std::string_view eventName, std::string_view text) const;
+    // Every key of the event whose read-mark number is `number` (a line and its name variants).
+    std::vector<std::string> findReadmarkKeys(std::string_view eventName, std::string_view number) const;
     std::optional<std::string> findVoicemark(std::string_view eventName, std::string_view text, int speaker) const;
 
 private:

@@ -74,6 +74,7 @@ public:
 
     static std::optional<std::string> getSubEventFile(std::string_view name);
     static std::optional<std::string> getReadmarkNumber(std::string_view eventName, std::string_view text);
+    static std::vector<std::string> getReadmarkKeys(std::string_view eventName, std::string_view number);
     // "%07d" of num + speaker * 10000: the voice file is "voice/%07d.sg" of it.
     static std::optional<std::string> getVoicemarkNumber(std::string_view eventName, std::string_view text,
                                                          int speaker);
@@ -102,8 +103,9 @@ public:
     static std::string getSaveDataPath(int slot);       // ".../savedata%03d.plist"
     static std::string getSaveThumbnailPath(int slot);  // ".../savedata%03d.png"
 
-    // Writes slot `slot` from copies of the five per-game categories and `snapshot`; with
-    // `screenshotPng` (PNG bytes of the story screen) also the thumbnail, else an older one stays.
+    // Writes slot `slot` from copies of the five per-game categories and `snapshot`; once the slot
+    // is written, its thumbnail from `screenshotPng` (PNG bytes of the story screen), or none (an
+    // older one is deleted). A failed write changes neither file.
     static bool saveEventData(const engine::Value& snapshot, int slot,
                               const std::vector<std::uint8_t>* screenshotPng = nullptr);
     // The save dictionary, or nullopt for no save (a missing or unreadable file; the latter is

@@ -1,6 +1,6 @@
 // GameDataUtil, part three: the files in the writable directory and what is kept in them.
 //   savedata%03d.plist   {進行状況, 変化, 主人公, 主要キャラ, NPC, 復帰データ}: one game's state
-//   savedata%03d.png     its thumbnail, written only with a screenshot
+//   savedata%03d.png     its thumbnail, written after the slot; a save without a screenshot has none
 //   settingdata.plist    環境設定;  memorydata.plist  想い出 (read marks, unlocks; shared by all saves)
 // Every file is written whole or not at all. An unreadable settings or memory file is moved aside
 // (".corrupt") before the defaults are used, or, when it cannot be moved, kept where it is and not
@@ -164,14 +164,19 @@ bool GameDataUtil::saveEventData(const Value& snapshot, int slot, const std::vec
     for (const char* category : kSaveCategories)
         if (const Value* value = getCoreDataObject(category)) save.set(category, *value);
     save.set("復帰データ", snapshot.isNull() ? Value::makeDictionary() : snapshot);
-    bool ok = writeLogged(getSaveDataPath(slot), save);
-    if (screenshotPng) {
-        std::string thumbnail = getSaveThumbnailPath(slot);
-        std::string_view bytes(reinterpret_cast<const char*>(screenshotPng->data()), screenshotPng->size());
-        if (!engine::FileUtils::shared().writeFileAtomically(thumbnail, bytes))
-            engine::log("[Error] -- cannot write the thumbnail %s, the older one is kept", thumbnail.c_str());
+    if (!writeLogged(getSaveDataPath(slot), save)) return false;   // the slot and its thumbnail stay as they were
+    // The thumbnail follows the slot just written: an older one would show another moment.
+    std::string thumbnail = getSaveThumbnailPath(slot);
+    if (!screenshotPng) {
+        removeIfPresent(thumbnail);
+        return true;
     }
-    return ok;
+    std::string_view bytes(reinterpret_cast<const char*>(screenshotPng->data()), screenshotPng->size());
+    if (!engine::FileUtils::shared().writeFileAtomically(thumbnail, bytes)) {
+        engine::log("[Error] -- cannot write the thumbnail %s, the slot is shown without one", thumbnail.c_str());
+        removeIfPresent(thumbnail);
+    }
+    return true;
 }
 
 std::optional<Value> GameDataUtil::getSaveData(int slot)

@@ -186,6 +186,34 @@ void GameDataUtil::readCharacterData()
     store().setCategory("NPC", freshNpcs());
 }
 
+namespace {
+
+// The saved value over the fresh one: entries of dictionaries and arrays one by one, so keys and
+// entries only the fresh data has stay; a saved value of another kind than a fresh container is
+// dropped (the fresh one is what every reader expects).
+void takeSaved(Value& fresh, Value saved)
+{
+    if (fresh.isDictionary() && saved.isDictionary()) {
+        for (auto& [key, value] : *saved.mutableDictionary()) {
+            if (Value* own = fresh.find(key)) takeSaved(*own, std::move(value));
+            else fresh.set(key, std::move(value));
+        }
+        return;
+    }
+    if (fresh.isArray() && saved.isArray()) {
+        auto& items = *saved.mutableArray();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (Value* own = fresh.atOrNull(i)) takeSaved(*own, std::move(items[i]));
+            else fresh.push(std::move(items[i]));
+        }
+        return;
+    }
+    if ((fresh.isDictionary() || fresh.isArray()) && saved.type() != fresh.type()) return;
+    fresh = std::move(saved);
+}
+
+} // namespace
+
 void GameDataUtil::loadEventData(int slot)
 {
     std::optional<Value> save = slot == -1 ? std::nullopt : getSaveData(slot);
@@ -207,7 +235,10 @@ void GameDataUtil::loadEventData(int slot)
     for (const Part& part : kParts) {
         Value* saved = save->find(part.category);
         if (saved && saved->type() == part.type) {
-            store().setCategory(part.category, std::move(*saved));
+            // A save made before the tables gained a key keeps working: what it lacks is fresh.
+            Value merged = part.fresh();
+            takeSaved(merged, std::move(*saved));
+            store().setCategory(part.category, std::move(merged));
             continue;
         }
         engine::log("[Error] -- save %03d has no usable %s, fresh data taken", slot, part.category);
@@ -227,6 +258,11 @@ std::optional<std::string> GameDataUtil::getSubEventFile(std::string_view name)
 std::optional<std::string> GameDataUtil::getReadmarkNumber(std::string_view eventName, std::string_view text)
 {
     return store().findReadmark(eventName, text);
+}
+
+std::vector<std::string> GameDataUtil::getReadmarkKeys(std::string_view eventName, std::string_view number)
+{
+    return store().findReadmarkKeys(eventName, number);
 }
 
 std::optional<std::string> GameDataUtil::getVoicemarkNumber(std::string_view eventName, std::string_view text,

@@ -16,9 +16,13 @@ std::string describe(const DriveCommand& c)
     switch (c.kind) {
     case DriveCommandKind::Wait: return "wait " + std::to_string(c.frames);
     case DriveCommandKind::Tap:
-    case DriveCommandKind::Hover: {
+    case DriveCommandKind::Hover:
+    case DriveCommandKind::RightClick: {
+        const char* name = c.kind == DriveCommandKind::Tap     ? "tap"
+                           : c.kind == DriveCommandKind::Hover ? "hover"
+                                                               : "rightclick";
         char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%s %g %g", c.kind == DriveCommandKind::Tap ? "tap" : "hover", c.x, c.y);
+        std::snprintf(buffer, sizeof buffer, "%s %g %g", name, c.x, c.y);
         return buffer;
     }
     case DriveCommandKind::Hold: {
@@ -127,6 +131,11 @@ DriveRunner::Step DriveRunner::step(const DriveCommand& c, DriveActions& actions
     case DriveCommandKind::Hover:
         if (!firstFrame()) return Step::Done;
         actions.hover({c.x, c.y});
+        return Step::Hold;
+
+    case DriveCommandKind::RightClick:
+        if (!firstFrame()) return Step::Done;
+        actions.rightClick({c.x, c.y});
         return Step::Hold;
 
     case DriveCommandKind::Key:

@@ -5,7 +5,7 @@
 // Timing: wait N takes N frames; tap is down on one frame and up on the next; hold X Y N is down,
 // N frames of a still finger, then up (N + 1 frames); drag X1 Y1 X2 Y2 N is down, N frames of
 // even moves ending at the end point, then up there (N + 2 frames); swipe takes six frames; hover,
-// key, type, background and foreground take one; shot, quit and a satisfied until take none.
+// rightclick, key, type, background and foreground take one; shot, quit and a satisfied until take none.
 // "until" looks at log
 // lines in the order they came, starting after the line the previous until matched, so every line
 // logged since then counts, even one logged while the previous command ran. The runner's own
@@ -28,6 +28,8 @@ public:
     virtual void touchEnded(engine::Vec2 point) = 0;
     // The mouse resting at a point with no button down.
     virtual void hover(engine::Vec2 point) = 0;
+    // The mouse's right button pressed at a point.
+    virtual void rightClick(engine::Vec2 point) = 0;
     // A desk player's key: the hardware back and menu keys, the arrows and Enter.
     virtual void key(DriveKey key) = 0;
     // The player leaves the app (true) or comes back to it (false).

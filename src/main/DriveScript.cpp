@@ -105,8 +105,10 @@ DriveParseResult parseDriveScript(std::string_view text, const std::string& sour
             auto n = args.size() == 1 ? parseCount(args[0]) : std::nullopt;
             if (!n) return fail("wait needs one frame count");
             command.frames = *n;
-        } else if (name == "tap" || name == "hover") {
-            command.kind = name == "tap" ? DriveCommandKind::Tap : DriveCommandKind::Hover;
+        } else if (name == "tap" || name == "hover" || name == "rightclick") {
+            command.kind = name == "tap"     ? DriveCommandKind::Tap
+                           : name == "hover" ? DriveCommandKind::Hover
+                                             : DriveCommandKind::RightClick;
             const std::string needs = std::string(name) + " needs X and Y in design points";
             if (args.size() != 2) return fail(needs);
             auto x = parseCoordinate(args[0]);

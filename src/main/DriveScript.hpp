@@ -1,7 +1,7 @@
 // DriveScript: the drive file, what a player does written one command a line, parsed whole before
 // anything runs so that a typo stops the program at once with its line number, not minutes later.
 // Format (also in the README): wait N | tap X Y | hold X Y FRAMES | drag X1 Y1 X2 Y2 FRAMES |
-// hover X Y | swipe left|right|up|down | key back|menu|up|down|left|right|enter | type TEXT |
+// hover X Y | rightclick X Y | swipe left|right|up|down | key back|menu|up|down|left|right|enter | type TEXT |
 // shot FILE | until TEXT [N] | background | foreground | alarm stop|snooze | quit; '#' starts a comment
 // line; blank lines are skipped. background/foreground stand for the player leaving the app (the
 // home button, the window minimised) and coming back.
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-enum class DriveCommandKind { Wait, Tap, Hold, Drag, Hover, Swipe, Key, Type, Shot, Until, Background, Foreground, Alarm, Quit };
+enum class DriveCommandKind { Wait, Tap, Hold, Drag, Hover, RightClick, Swipe, Key, Type, Shot, Until, Background, Foreground, Alarm, Quit };
 enum class DriveSwipe { Right, Left, Down, Up };   // the gesture layer's order: 0 right, 1 left, 2 down, 3 up
 enum class DriveKey { Back, Menu, Up, Down, Left, Right, Enter, Escape };
 
@@ -21,7 +21,7 @@ struct DriveCommand {
     int line = 0;          // 1-based line in the file
     long frames = 0;       // wait: frames to run; until: the most frames to wait; hold: frames the
                            // finger rests; drag: frames the finger moves
-    float x = 0, y = 0;    // tap, hold, hover and the start of a drag, in design points
+    float x = 0, y = 0;    // tap, hold, hover, rightclick and the start of a drag, in design points
     float x2 = 0, y2 = 0;  // the end of a drag
     DriveSwipe swipe = DriveSwipe::Left;
     DriveKey key = DriveKey::Back;

@@ -190,6 +190,7 @@ public:
     void touchMoved(engine::Vec2 p) override { m_host.touchMoved(p.x, p.y); }
     void touchEnded(engine::Vec2 p) override { m_host.touchEnded(p.x, p.y); }
     void hover(engine::Vec2 p) override { m_host.hover(p.x, p.y); }
+    void rightClick(engine::Vec2 p) override { m_host.rightClick(p.x, p.y); }
     // The same way as the window's keys: Enter with nothing focused taps the centre.
     void key(DriveKey key) override
     {

@@ -10,7 +10,8 @@
 #include "engine/scene/Scene.hpp"
 #include "shell/HelpScene.hpp"
 #include "shell/NameEditScene.hpp"
-#include "shell/PlaceholderDestinationScreen.hpp"
+#include "shell/OmakeMenuScene.hpp"
+#include "shell/SaveScene.hpp"
 #include "shell/ScenarioSelectScene.hpp"
 #include "shell/SettingScene.hpp"
 #include "ui/VNAlertView.hpp"
@@ -43,12 +44,6 @@ const Button kButtons[] = {
     {MainMenuScene::kVoiceClock, "in/menu/top_bt_redererave_on.pg", "in/menu/top_bt_redererave.pg", -150, 160,
      &MainMenuScene::onRederErave},
 };
-
-// A screen of the main menu that is not built yet.
-engine::RefPtr<engine::Scene> standIn(PlaceholderDestinationScreen::Kind kind)
-{
-    return PlaceholderDestinationScreen::scene(kind, 0);
-}
 } // namespace
 
 engine::RefPtr<engine::Scene> MainMenuScene::scene()
@@ -153,8 +148,8 @@ void MainMenuScene::onStart()
     pushNextScene(ScenarioSelectScene::scene().get());
 }
 
-void MainMenuScene::onRestart() { pushNextScene(standIn(PlaceholderDestinationScreen::Kind::SaveLoad).get()); }
-void MainMenuScene::onOmake() { pushNextScene(standIn(PlaceholderDestinationScreen::Kind::Extras).get()); }
+void MainMenuScene::onRestart() { pushNextScene(SaveScene::sceneWithBackup(nullptr).get()); }
+void MainMenuScene::onOmake() { pushNextScene(OmakeMenuScene::scene().get()); }
 void MainMenuScene::onSetting() { pushNextScene(SettingScene::scene().get()); }
 void MainMenuScene::onManual() { pushNextScene(HelpScene::scene().get()); }
 void MainMenuScene::onRederErave() { replaceNextScene(kRequestEnterVoiceClock); }

@@ -53,8 +53,6 @@ std::string PlaceholderDestinationScreen::describe() const
 {
     switch (m_kind) {
     case Kind::Pushed: return "pushed " + std::to_string(m_number);
-    case Kind::SaveLoad: return "save load";
-    case Kind::Extras: return "extras";
     }
     return "?";
 }
@@ -63,8 +61,6 @@ std::string PlaceholderDestinationScreen::headerText() const
 {
     switch (m_kind) {
     case Kind::Pushed: return "SCREEN " + std::to_string(m_number) + " (stand-in)";
-    case Kind::SaveLoad: return "SAVE / LOAD (stand-in)";
-    case Kind::Extras: return "EXTRAS (stand-in)";
     }
     return "?";
 }

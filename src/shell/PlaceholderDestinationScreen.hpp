@@ -1,7 +1,6 @@
-// PlaceholderDestinationScreen: stands in for a screen that is not built yet: the main menu's
-// save and load, and extras. It is a real navigation screen, so routing, pushes, the back
-// button and the overlays can be played and tested; MainMenuScene replaces one kind at a time
-// with the real screen.
+// PlaceholderDestinationScreen: stands in for a screen that is not built yet:
+// the extras' music room and story replay. It is a real navigation screen, so routing, pushes,
+// the back button and the overlays can be played and tested.
 //
 // Buttons (a column at x = W/2, button i centred at y = H − 65 − 30·i, 200 × 24 points):
 //   0 "push a screen"   1 "title (-2)"   2 "logos (-1)"   3 "voice clock (-3)"
@@ -17,8 +16,6 @@ class PlaceholderDestinationScreen : public NavigationScene {
 public:
     enum class Kind {
         Pushed,
-        SaveLoad,
-        Extras,
     };
 
     static constexpr float kButtonWidth = 200;
@@ -34,7 +31,7 @@ public:
     void onEnter() override;
     void xtTouchesEnded(const engine::Vec2& point) override;
 
-    // "pushed 2", "save load", "extras".
+    // "pushed 2".
     std::string describe() const;
     std::string headerText() const;
 

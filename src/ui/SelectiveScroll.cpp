@@ -358,6 +358,21 @@ bool SelectiveScroll::wheelScrolled(const engine::Vec2& point, float notches)
     return true;
 }
 
+bool SelectiveScroll::rightClicked(const engine::Vec2& point)
+{
+    if (!m_longTapEnabled || !isVisibleInTree() || !absoluteBoundingBox().containsPoint(point)) return false;
+    if (m_scrolling || m_selectedItem) return true;   // a finger (the left button) is down on it
+    engine::RefPtr<SelectiveScroll> keep(this);
+    const engine::Vec2 local = point - absoluteBoundingBox().origin - m_scrollLayer->getPosition();
+    const auto children = m_scrollLayer->getChildren();
+    for (const auto& child : children) {
+        if (!child->boundingBox().containsPoint(local) || !m_delegate) continue;
+        m_delegate->selectiveScrollDidLongSelectLayer(child.get(), this);
+        break;
+    }
+    return true;
+}
+
 // ---- drawing -----------------------------------------------------------------------------------
 
 void SelectiveScroll::layoutParts()
@@ -392,10 +407,12 @@ void SelectiveScroll::onEnter()
 {
     engine::Layer::onEnter();
     engine::WheelDispatcher::shared().addHandler(this, getTouchPriority());
+    engine::RightClickDispatcher::shared().addHandler(this);
 }
 
 void SelectiveScroll::onExit()
 {
     engine::WheelDispatcher::shared().removeHandler(this);
+    engine::RightClickDispatcher::shared().removeHandler(this);
     engine::Layer::onExit();
 }

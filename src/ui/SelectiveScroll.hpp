@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engine/actions/Action.hpp"
+#include "engine/input/RightClickDispatcher.hpp"
 #include "engine/input/WheelDispatcher.hpp"
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/LayerColor.hpp"
@@ -28,7 +29,7 @@ enum BoundingEffect : std::int32_t {
     BoundingEffectClamp = 5,
 };
 
-class SelectiveScroll : public engine::Layer, public engine::WheelHandler {
+class SelectiveScroll : public engine::Layer, public engine::WheelHandler, public engine::RightClickHandler {
 public:
     // A drag longer than this along the scrolling axis is a scroll, not a tap.
     static constexpr float kTapSlop = 4;
@@ -104,6 +105,9 @@ public:
     // Desktop: the wheel over the view scrolls it within its range, then it settles as after a
     // release (paging stops included).
     bool wheelScrolled(const engine::Vec2& point, float notches) override;
+    // Desktop: with long taps on, a right-click on an item is its long tap;
+    // anywhere else on the view it is taken and does nothing.
+    bool rightClicked(const engine::Vec2& point) override;
 
     void setContentSize(const engine::Size& size) override;
     void visit(engine::Renderer& renderer, const engine::VisitState& parent) override;

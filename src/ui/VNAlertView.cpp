@@ -111,3 +111,21 @@ bool VNAlertView::touchBegan(engine::Touch* touch)
     (void)touch;
     return true;
 }
+
+void VNAlertView::onEnter()
+{
+    engine::LayerColor::onEnter();
+    engine::RightClickDispatcher::shared().addHandler(this);
+}
+
+void VNAlertView::onExit()
+{
+    engine::RightClickDispatcher::shared().removeHandler(this);
+    engine::LayerColor::onExit();
+}
+
+bool VNAlertView::rightClicked(const engine::Vec2& designPoint)
+{
+    (void)designPoint;
+    return true;   // modal: nothing under the alert hears it
+}

@@ -4,9 +4,11 @@
 // when it enters: the dialog's buttons, registered after it, are still served first).
 // An answer disables both buttons at once and fades the alert out; it leaves its parent when the
 // fade ends. "No" plays sound 3 after its callback; "yes" plays nothing (the caller does).
-// At a desk the arrows, Enter and the pointer reach its answers and nothing under it.
+// At a desk the arrows, Enter and the pointer reach its answers and nothing under it; a right
+// click, which lists take as a long press, is held back from what lies under it too.
 #pragma once
 
+#include "engine/input/RightClickDispatcher.hpp"
 #include "engine/scene/LayerColor.hpp"
 
 #include <functional>
@@ -14,7 +16,7 @@
 
 class VNDialogView;
 
-class VNAlertView : public engine::LayerColor {
+class VNAlertView : public engine::LayerColor, public engine::RightClickHandler {
 public:
     enum Tag { kTagDialog = 101 };
     static constexpr int kZOrder = 100;   // where callers add it
@@ -50,6 +52,9 @@ public:
     bool isDismissing() const { return m_dismissing; }
 
     bool touchBegan(engine::Touch* touch) override;
+    bool rightClicked(const engine::Vec2& designPoint) override;
+    void onEnter() override;
+    void onExit() override;
 
 protected:
     VNAlertView() = default;

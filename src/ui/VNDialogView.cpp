@@ -50,8 +50,11 @@ engine::RefPtr<engine::Node> VNDialogView::makeMessageLabel(const std::string& m
     }
     auto label = engine::LabelBMFont::create(message, kFont, engine::LabelBMFont::Alignment::Center);
     if (!label) return nullptr;
-    label->setScale(kBitmapMessageScale);
-    shownScale = kBitmapMessageScale;
+    // A line longer than the dialog is wide is drawn smaller, not past the frame.
+    const float width = label->getContentSize().width;
+    const float room = kWidth - 2 * kMessageSideMargin;
+    shownScale = width * kBitmapMessageScale > room ? room / width : kBitmapMessageScale;
+    label->setScale(shownScale);
     return label;
 }
 

@@ -21,6 +21,7 @@ public:
     static constexpr int kZMessage = 10;
     static constexpr float kWidth = 264;
     static constexpr float kBitmapMessageScale = 0.47f;
+    static constexpr float kMessageSideMargin = 8;   // a bitmap message's narrowest space to the frame
     static constexpr float kTrueTypeMessageSize = 20;
     static constexpr float kCaptionScale = 0.56f;
 

@@ -24,6 +24,7 @@ struct Recorder : DriveActions {
     void touchMoved(engine::Vec2 p) override { add("move " + at(p)); }
     void touchEnded(engine::Vec2 p) override { add("up " + at(p)); }
     void hover(engine::Vec2 p) override { add("hover " + at(p)); }
+    void rightClick(engine::Vec2 p) override { add("rightclick " + at(p)); }
     void key(DriveKey k) override { add(driveKeyName(k)); }
     void background(bool entering) override { add(entering ? "background" : "foreground"); }
     void alarm(bool snooze) override { add(snooze ? "alarm snooze" : "alarm stop"); }
@@ -80,7 +81,8 @@ using DriveRunnerTest = QuietLog;
 TEST_F(DriveRunnerTest, CommandsTakeTheirFramesInOrder)
 {
     DriveRunner runner(script("wait 3\ntap 10 20\nshot a.png\nkey back\nswipe left\nwait 0\n"
-                              "type hi\nshot b.png\nkey menu\nbackground\nforeground\nhover 30 40\nkey enter\n"));
+                              "type hi\nshot b.png\nkey menu\nbackground\nforeground\nhover 30 40\nkey enter\n"
+                              "rightclick 50 60\n"));
     Recorder rec;
     EXPECT_EQ(run(runner, rec, 100), DriveStatus::Finished);
     const std::vector<std::string> expected = {
@@ -91,9 +93,9 @@ TEST_F(DriveRunnerTest, CommandsTakeTheirFramesInOrder)
         "6 down 336,135", "7 move 298,135", "8 move 259,135", "9 move 221,135",
         "10 move 182,135", "11 move 144,135", "11 up 144,135",
         "12 type hi", "13 shot b.png", "13 menu", "14 background", "15 foreground", "16 hover 30,40",
-        "17 enter"};
+        "17 enter", "18 rightclick 50,60"};
     EXPECT_EQ(rec.events, expected);
-    EXPECT_EQ(rec.frame, 18);   // the frame on which the runner found nothing left
+    EXPECT_EQ(rec.frame, 19);   // the frame on which the runner found nothing left
 }
 
 TEST_F(DriveRunnerTest, AHeldFingerStaysStillAndADragMovesEvenlyThenLifts)

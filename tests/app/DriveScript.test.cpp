@@ -77,7 +77,7 @@ TEST(DriveScript, MalformedLineIsReportedWithFileAndLine)
         "wait",        "wait -1",     "wait ten",   "wait 1 2",    "tap 10",   "tap 10 y",
         "tap 1 2 3",   "tap nan 3",   "swipe",      "swipe sideways", "key home", "key",
         "shot",        "until",       "until   ",   "quit now",    "tapp 1 2", "Wait 3",     "background 2",
-        "hover 10",    "hover x 2",   "key Enter",  "key up down",
+        "hover 10",    "hover x 2",   "key Enter",  "key up down", "rightclick 5", "rightclick a b",
         "hold 1 2",    "hold 1 2 0",  "hold 1 2 x", "hold 1 2 3 4", "drag 1 2 3 4", "drag 1 2 3 4 0",
         "drag 1 2 3 y 5", "drag 1 2 3 4 5 6", "alarm", "alarm ring", "alarm stop now",
     };

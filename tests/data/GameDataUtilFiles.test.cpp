@@ -171,6 +171,39 @@ TEST_F(Files, FilesWrittenBySecondWriterLoadBack)
     EXPECT_EQ(GameDataUtil::getBackupData(7).value_or(Value()), snapshot("written elsewhere"));
 }
 
+TEST_F(Files, AnOlderSaveTakesTheFreshValueOfEveryKeyItLacks)
+{
+    // Written before the tables gained 現在WU and a character field: those come fresh, what the
+    // save holds stays, and a saved list longer than the fresh one keeps all its entries.
+    Value status = GameDataDefaults::status();
+    status.erase("現在WU");
+    status.set("現在ストーリー", "4");
+    status.set("セーブ日時", Value::filledArray(12, Value("7")));
+    Value characters = category("主要キャラ");
+    ASSERT_GT(characters.size(), 1u);
+    const std::vector<std::string> fields = characters.at(0).keys();
+    ASSERT_FALSE(fields.empty());
+    const std::string lost = fields.front();
+    Value freshRow = characters.at(0);
+    characters.mutableArray()->at(0).erase(lost);
+    characters.mutableArray()->pop_back();
+    Value save = Value::makeDictionary();
+    save.set("進行状況", status);
+    save.set("変化", category("変化"));
+    save.set("主人公", category("主人公"));
+    save.set("主要キャラ", characters);
+    save.set("NPC", category("NPC"));
+    ASSERT_TRUE(writeWithPlistlib(GameDataUtil::getSaveDataPath(8), save));
+
+    const Value freshCharacters = category("主要キャラ");
+    GameDataUtil::loadEventData(8);
+    EXPECT_EQ(GameDataUtil::getGameDataObject("進行状況.現在ストーリー").asString(), "4");
+    EXPECT_EQ(category("進行状況").get("現在WU"), GameDataDefaults::status().get("現在WU"));
+    EXPECT_EQ(category("進行状況").get("セーブ日時").size(), 12u);
+    EXPECT_EQ(category("主要キャラ").at(0).get(lost), freshRow.get(lost));
+    EXPECT_EQ(category("主要キャラ").size(), freshCharacters.size()) << "the row the save lacks is fresh";
+}
+
 TEST_F(Files, KilledWriterLeavesTheOldSaveWhole)
 {
     // A writer killed while it writes must leave a slot that reads as the old save, never a
@@ -376,16 +409,28 @@ TEST_F(Files, MalformedSettingsAreLoggedAndReplacedByTheirDefaults)
     EXPECT_EQ(linesContaining("[Error]").size(), 2u);
 }
 
-TEST_F(Files, ThumbnailIsWrittenOnlyWithAScreenshot)
+// Regression: a save without a screenshot kept the older thumbnail, which showed another moment;
+// and a thumbnail was written even when its slot could not be.
+TEST_F(Files, TheThumbnailBelongsToTheSaveJustWritten)
 {
     const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 1, 2, 3};
+    const std::string thumbnail = GameDataUtil::getSaveThumbnailPath(12);
     ASSERT_TRUE(GameDataUtil::saveEventData(snapshot("a"), 12, &png));
-    EXPECT_EQ(readFile(GameDataUtil::getSaveThumbnailPath(12)), std::string(png.begin(), png.end()));
+    EXPECT_EQ(readFile(thumbnail), std::string(png.begin(), png.end()));
     ASSERT_TRUE(GameDataUtil::saveEventData(snapshot("b"), 12));
-    EXPECT_EQ(readFile(GameDataUtil::getSaveThumbnailPath(12)), std::string(png.begin(), png.end()));
+    EXPECT_FALSE(fs::exists(thumbnail));
+    EXPECT_TRUE(GameDataUtil::getSaveData(12));
+
+    // A slot that cannot be written (a directory stands in its place) gets no thumbnail.
+    fs::create_directory(GameDataUtil::getSaveDataPath(13));
+    EXPECT_FALSE(GameDataUtil::saveEventData(snapshot("c"), 13, &png));
+    EXPECT_FALSE(fs::exists(GameDataUtil::getSaveThumbnailPath(13)));
+    fs::remove(GameDataUtil::getSaveDataPath(13));
+
+    ASSERT_TRUE(GameDataUtil::saveEventData(snapshot("d"), 12, &png));
     GameDataUtil::removeSaveData(12);
     EXPECT_FALSE(fs::exists(GameDataUtil::getSaveDataPath(12)));
-    EXPECT_FALSE(fs::exists(GameDataUtil::getSaveThumbnailPath(12)));
+    EXPECT_FALSE(fs::exists(thumbnail));
     EXPECT_FALSE(GameDataUtil::getSaveData(12));
 }
 

@@ -191,6 +191,6 @@ TEST_F(MainMenuSceneTest, ArrowsAndEnterPressTheButtonsAndTheBackKeyDoesNothing)
     EXPECT_FALSE(button(menu, MainMenuScene::kSettings)->isSelected());
     desktop().requests.clear();
     EXPECT_TRUE(keys.dispatch(Key::Enter));
-    ASSERT_TRUE(runUntilLogged("[Placeholder] extras screen entered", 60));
+    ASSERT_TRUE(runUntilLogged("OmakeMenuScene - entered", 60));
     EXPECT_EQ(requestsLike("effect"), std::vector<std::string>{"effect 0"});
 }

@@ -94,8 +94,8 @@ TEST(NavigationFrame, TheBackKeyDoesNothingOnANavigationScreen)
     ASSERT_TRUE(menu) << describe(run);
     // No pop (the title never enters again, nothing ends the game); each screen still answers.
     EXPECT_EQ(linesFrom(run, *menu + 1, "[Placeholder]"),
-              (std::vector<std::string>{"[Placeholder] extras screen, design 480x270, frame 1280x720",
-                                        "[Placeholder] extras screen entered", "[Placeholder] push a screen",
+              (std::vector<std::string>{"[Placeholder] pushed 1 screen, design 480x270, frame 1280x720",
+                                        "[Placeholder] pushed 1 screen entered", "[Placeholder] push a screen",
                                         "[Placeholder] pushed 2 screen, design 480x270, frame 1280x720",
                                         "[Placeholder] pushed 2 screen entered"}));
     EXPECT_TRUE(linesFrom(run, *menu + 1, "TitleScene").empty());
@@ -106,11 +106,11 @@ TEST(NavigationFrame, ADesksEscapePressesTheBackButtonAScreenShowsAndIsTheBackKe
     fs::path dir = scratch("escape-key");
     ProgramRun run = runMirav(dir, {"--drive", fixture("escape-key.drive")});
     ASSERT_EQ(run.exitStatus, 0) << describe(run);
-    auto at = run.inOrder({"[Placeholder] extras screen entered", "MainMenuScene - banner 11 shown",
+    auto at = run.inOrder({"[Placeholder] pushed 1 screen entered", "OmakeMenuScene - entered", "MainMenuScene - banner 11 shown",
                            "SettingScene::init() - END", "MainMenuScene - banner 2 shown", "TitleScene - entered",
                            "TitleScene - back key: the game ends"});
     ASSERT_TRUE(at) << describe(run);
-    EXPECT_LE(run.log.back().frame - run.log[(*at)[5]].frame, 1);   // the drive file's long wait never ran
+    EXPECT_LE(run.log.back().frame - run.log[(*at)[6]].frame, 1);   // the drive file's long wait never ran
 }
 
 TEST(NavigationFrame, AnOverlayShownWithoutFadeLooksUnchangedAndBlocksEveryTouch)

@@ -46,6 +46,12 @@ void RecordingHost::openWebPage(const std::string& url)
     DesktopHost::openWebPage(url);
 }
 
+void RecordingHost::postShareText(const std::string& text)
+{
+    requests.push_back("share " + text);
+    if (!sharePostsFail) DesktopHost::postShareText(text);
+}
+
 void ShellTest::startHost(const std::vector<std::string>& missing,
                           const std::vector<std::pair<std::string, std::string>>& replaced)
 {

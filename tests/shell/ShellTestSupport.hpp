@@ -28,8 +28,12 @@ public:
     void playEffect(const std::string& path, float volume) override;
     bool playMovie(const std::string& path, const host::MovieHandles& handles) override;
     void openWebPage(const std::string& url) override;
-    // "sound 2 voice/0011364.sg", "effect 0" (SESY000), "movie movie/movie_001.mg", "web https://…"
+    // The desktop's post (its success is reported on a later frame), or none while posts fail.
+    void postShareText(const std::string& text) override;
+    // "sound 2 voice/0011364.sg", "effect 0" (SESY000), "movie movie/movie_001.mg", "web https://…",
+    // "share TEXT"
     std::vector<std::string> requests;
+    bool sharePostsFail = false;
 };
 
 class ShellTest : public enginetest::GLTest {

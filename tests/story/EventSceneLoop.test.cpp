@@ -293,10 +293,10 @@ TEST_F(EventSceneLoop, BackFromAPushedScreenTheWindowTakesTheNewSettings)
     EXPECT_TRUE(s.getNovelNode()->getNovelLabel()->isEndText()) << "shown again without a reveal";
 }
 
-TEST_F(EventSceneLoop, EveryCommandOfTheTableReachesItsHandlerOrSaysItIsNotYetBuilt)
+TEST_F(EventSceneLoop, EveryCommandOfTheTableReachesItsHandler)
 {
     // Every command once, without operands, then a last line: nothing stops the walk or crashes,
-    // and exactly the commands whose handler is not built say so. Text pieces never reach the
+    // and every command is dispatched. Text pieces never reach the
     // dispatch themselves; a call that leaves the subevent would end the walk early, and the
     // transformation choice, the game over and the after-ending pictures hold it by design.
     std::string script = "<サブイベント 名前=\"イベント・序章\">";
@@ -330,8 +330,6 @@ TEST_F(EventSceneLoop, EveryCommandOfTheTableReachesItsHandlerOrSaysItIsNotYetBu
     for (const EventCommand* command : written) {
         const std::string name(command->name);
         EXPECT_TRUE(dispatched(name)) << name;
-        const bool built = EventScene::handlerNameOf(command->id) != "functionNotYetBuilt";
-        EXPECT_NE(built, logged("-- " + name + " : not yet built")) << name;
     }
 }
 

@@ -102,7 +102,10 @@ TEST(StoryWayRun, AGameOverAnsweredYesLoadsThePreviousChoice)
     ASSERT_EQ(run.exitStatus, 0) << run.errorOutput;
     ASSERT_TRUE(run.inOrder({"mask num : 0", "Check 0 == 1", "Selection : 白梅の木の下へ", "Selection : 奥の虎の檻へ",
                              "savedata099.plist", "selected = 奥の虎の檻へ", "Text : 待て、そこは",
-                             "End Picture : bg/bg_talk_497.pg", "EventScene::initEvent() - START (load 99)"}));
+                             "End Picture : bg/bg_talk_497.pg", "EventScene::initEvent() - START (load 99)",
+                             "load scene : 2", "[Load] -- Last イベント・白虎ルート前編",
+                             "Selection Question : 庭のどこへ行く？"}));
+    EXPECT_TRUE(run.all("restored at").empty()) << "the saved question itself is found";
     EXPECT_TRUE(run.all("Selection : いつかの白梅の下へ").empty()) << "its condition does not hold";
     EXPECT_TRUE(run.all("Text : が、がんばります").size() == 1u) << "the card took the touches while it was open";
     expectNoFaults(run);
@@ -114,6 +117,10 @@ TEST(StoryWayRun, AGameOverAnsweredYesLoadsThePreviousChoice)
     EXPECT_GT(share(shot(dir, "byakko-game-over.png"), engine::Rect(0, 0, 480, 60), isDark), 0.9f);
     // The alert's dialog over the picture.
     EXPECT_GT(share(shot(dir, "byakko-game-over-alert.png"), engine::Rect(150, 100, 40, 20), isAnswerPlate), 0.5f);
+    // The previous choice again, with both answers.
+    engine::Image again = shot(dir, "byakko-answers-again.png");
+    for (float y : {213.3f, 156.7f})
+        EXPECT_GT(share(again, engine::Rect(260, y - 5, 100, 10), isAnswerPlate), 0.9f) << y;
 }
 
 TEST(StoryWayRun, AnObtainedTransformationIsShownAndThePickedOneOpensAnAnswer)

@@ -257,6 +257,8 @@ int MarkTables::readMarkNumber(const std::string& eventName, const std::vector<s
             if (entry.key == key && !number) number = entry.number;
         }
     }
+    for (size_t i = 0; m_ledger && !number && i < keys.size(); ++i)
+        number = m_ledger->take({0, eventName, keys[i]}).value_or(0);
     if (!number) {
         number = ++m_lastMessageNumber;
         if (number > kMaxMessageNumber)
@@ -264,7 +266,9 @@ int MarkTables::readMarkNumber(const std::string& eventName, const std::vector<s
     }
     for (const std::string& key : keys) {
         bool present = std::any_of(table.entries.begin(), table.entries.end(), [&](const Entry& e) { return e.key == key; });
-        if (!present) table.entries.push_back({key, number});
+        if (present) continue;
+        table.entries.push_back({key, number});
+        if (m_ledger && !m_ledger->take({0, eventName, key})) m_ledger->add({0, eventName, key}, number);
     }
     return number;
 }
@@ -281,7 +285,10 @@ int MarkTables::voiceNumber(int speaker, const std::string& eventName, const std
     for (const Entry& entry : table->entries) {
         if (entry.key == key) return entry.number;
     }
-    int number = ++m_lastVoiceNumber[speaker];
+    std::optional<int> known = m_ledger ? m_ledger->take({speaker, eventName, key}) : std::nullopt;
+    auto last = m_lastVoiceNumber.try_emplace(speaker, m_ledger ? m_ledger->highest(speaker) : 0).first;
+    int number = known ? *known : ++last->second;
+    if (m_ledger && !known) m_ledger->add({speaker, eventName, key}, number);
     if (number > kMaxVoiceNumber)
         report(file, step.line, true, "speaker " + std::to_string(speaker) + " has more than " +
                                           std::to_string(kMaxVoiceNumber) + " voices");

@@ -5,11 +5,14 @@
 // speaker. A line that names the heroine is keyed twice, with her initial name and with "（間）":
 // both keys share the message number and get a voice each (one recorded with the name, one with
 // a pause). An identical key in the same subevent reuses its first number. A pending 音声収録時
-// gives the next line its key, event and speaker instead.
+// gives the next line its key, event and speaker instead. With a ledger, a key it knows keeps its
+// number and a new one takes the next above the ledger's highest; without, numbers follow the walk.
 #pragma once
 
+#include "MarkLedger.hpp"
 #include "PackTables.hpp"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +49,12 @@ public:
     static constexpr int kMaxVoiceNumber = 9999;
 
     explicit MarkTables(const PackTables& tables) : m_tables(tables) {}
+    // Numbers come from `ledger` (borrowed; it must outlive build()), which records every key.
+    void useLedger(MarkLedger& ledger)
+    {
+        m_ledger = &ledger;
+        m_lastMessageNumber = std::max(m_lastMessageNumber, ledger.highest(0));
+    }
 
     // Walks story/*.tg of the pack (files in name order, subevents in document order).
     void build();
@@ -82,5 +91,6 @@ private:
     std::vector<Voice> m_voices;
     std::map<int, int> m_lastVoiceNumber;
     int m_lastMessageNumber = 0;
+    MarkLedger* m_ledger = nullptr;
     std::vector<Finding> m_findings;
 };

@@ -16,6 +16,7 @@
 #include "shell/HelpDetailScene.hpp"
 #include "shell/HelpScene.hpp"
 #include "shell/ManualScene.hpp"
+#include "shell/SaveScene.hpp"
 #include "shell/ScenarioSelectScene.hpp"
 #include "shell/SettingScene.hpp"
 #include "shell/YougoScene.hpp"
@@ -57,6 +58,13 @@ bool AppController::applicationDidFinishLaunching()
     EventScene::setScreenMaker("settings", [] { return SettingScene::scene(); });
     EventScene::setScreenMaker("glossary", [] { return YougoScene::scene(); });
     EventScene::setScreenMaker("manual", [] { return ManualScene::scene(); });
+    // Saving keeps the snapshot of the story the screen opens over; without one nothing opens.
+    EventScene::setScreenMaker("save", []() -> engine::RefPtr<engine::Scene> {
+        EventScene* story = SaveScene::storyIn(engine::Director::shared().getTopScene());
+        auto snapshot = story ? story->getBackupData() : std::nullopt;
+        return snapshot ? SaveScene::sceneWithBackup(&*snapshot) : nullptr;
+    });
+    EventScene::setScreenMaker("load", [] { return SaveScene::sceneWithBackup(nullptr); });
     EventScene::setScreenMaker("help", [] { return HelpScene::scene(); });
     NavigationScene::setHelpOverlayMaker([](int helpNumber) -> engine::RefPtr<engine::Node> {
         return HelpDetailScene::createWithOverlayHelpNumber(helpNumber);

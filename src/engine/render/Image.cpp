@@ -3,6 +3,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/resources/FileUtils.hpp"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -202,7 +203,53 @@ void Image::flipVertically()
     }
 }
 
-std::optional<std::vector<std::uint8_t>> Image::encodePng() const
+namespace {
+struct Share {
+    int source;
+    float weight;
+};
+// For each of `to` pixels along an axis, the `from` pixels it covers and how much of each.
+std::vector<std::vector<Share>> coverage(int from, int to)
+{
+    std::vector<std::vector<Share>> shares(static_cast<std::size_t>(to));
+    const double ratio = static_cast<double>(from) / to;
+    for (int i = 0; i < to; ++i) {
+        const double start = i * ratio, end = (i + 1) * ratio;
+        for (int s = static_cast<int>(start); s < from && s < end; ++s) {
+            const double covered = std::min<double>(s + 1, end) - std::max<double>(s, start);
+            if (covered > 0) shares[static_cast<std::size_t>(i)].push_back({s, static_cast<float>(covered / ratio)});
+        }
+    }
+    return shares;
+}
+} // namespace
+
+Image Image::scaled(int width, int height) const
+{
+    if (width <= 0 || height <= 0 || m_width <= 0 || m_height <= 0) return Image();
+    const auto columns = coverage(m_width, width);
+    const auto rows = coverage(m_height, height);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4);
+    const std::size_t stride = static_cast<std::size_t>(m_width) * 4;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            float sum[4] = {0, 0, 0, 0};
+            for (const Share& row : rows[static_cast<std::size_t>(y)]) {
+                const std::uint8_t* line = m_pixels.data() + static_cast<std::size_t>(row.source) * stride;
+                for (const Share& column : columns[static_cast<std::size_t>(x)]) {
+                    const std::uint8_t* pixel = line + static_cast<std::size_t>(column.source) * 4;
+                    const float weight = row.weight * column.weight;
+                    for (int c = 0; c < 4; ++c) sum[c] += weight * pixel[c];
+                }
+            }
+            std::uint8_t* target = out.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+            for (int c = 0; c < 4; ++c) target[c] = static_cast<std::uint8_t>(std::clamp(sum[c] + 0.5f, 0.0f, 255.0f));
+        }
+    }
+    return Image(width, height, std::move(out), m_premultiplied, m_hasAlpha);
+}
+
+std::optional<std::vector<std::uint8_t>> Image::encodePng(PngEncoding encoding) const
 {
     if (m_width <= 0 || m_height <= 0 || m_pixels.size() < static_cast<std::size_t>(m_width) * m_height * 4) {
         log("[Error] -- encode PNG failed: empty image %dx%d, nothing written", m_width, m_height);
@@ -214,13 +261,22 @@ std::optional<std::vector<std::uint8_t>> Image::encodePng() const
     image.width = static_cast<png_uint_32>(m_width);
     image.height = static_cast<png_uint_32>(m_height);
     image.format = PNG_FORMAT_RGBA;
+    const void* pixels = m_pixels.data();
+    std::vector<std::uint8_t> rgb;
+    if (encoding == PngEncoding::FastOpaque) {
+        image.flags = PNG_IMAGE_FLAG_FAST;
+        image.format = PNG_FORMAT_RGB;
+        rgb.resize(static_cast<std::size_t>(m_width) * m_height * 3);
+        for (std::size_t i = 0, o = 0; o < rgb.size(); i += 4, o += 3) std::memcpy(&rgb[o], &m_pixels[i], 3);
+        pixels = rgb.data();
+    }
     png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, m_pixels.data(), 0, nullptr)) {
+    if (!png_image_write_get_memory_size(image, size, 0, pixels, 0, nullptr)) {
         log("[Error] -- encode PNG failed: %s, nothing written", image.message);
         return std::nullopt;
     }
     std::vector<std::uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, m_pixels.data(), 0, nullptr)) {
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels, 0, nullptr)) {
         log("[Error] -- encode PNG failed: %s, nothing written", image.message);
         return std::nullopt;
     }

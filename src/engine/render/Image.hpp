@@ -42,8 +42,17 @@ public:
     void unpremultiplyAlpha();
     void flipVertically();
 
+    // A copy at width × height, each pixel the area average of the pixels it covers (every
+    // channel alike: exact for opaque and for premultiplied pixels). An empty image for sizes
+    // of 0 or less, or from an empty image.
+    Image scaled(int width, int height) const;
+
+    enum class PngEncoding {
+        Small,        // every channel, compressed well
+        FastOpaque,   // colour only, compressed quickly: pictures of the screen written often
+    };
     // PNG bytes of the image as it stands (premultiplied images are written as they are).
-    std::optional<std::vector<std::uint8_t>> encodePng() const;
+    std::optional<std::vector<std::uint8_t>> encodePng(PngEncoding encoding = PngEncoding::Small) const;
 
 private:
     int m_width = 0;

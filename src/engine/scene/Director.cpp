@@ -5,6 +5,7 @@
 #include "engine/base/Clock.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/input/KeyDispatcher.hpp"
+#include "engine/input/RightClickDispatcher.hpp"
 #include "engine/input/WheelDispatcher.hpp"
 #include "engine/input/TouchDispatcher.hpp"
 #include "engine/render/GLContext.hpp"
@@ -248,6 +249,7 @@ void Director::reset()
     TouchDispatcher::shared().removeAllHandlers();
     KeyDispatcher::shared().removeAllHandlers();
     WheelDispatcher::shared().removeAllHandlers();
+    RightClickDispatcher::shared().removeAllHandlers();
     Scheduler::shared().unscheduleAll();
     ActionManager::shared().removeAllActions();
     drainAutoreleasePool();

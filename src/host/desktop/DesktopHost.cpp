@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/input/HoverDispatcher.hpp"
+#include "engine/input/RightClickDispatcher.hpp"
 #include "engine/input/TouchDispatcher.hpp"
 #include "engine/render/RedrawTracker.hpp"
 #include "engine/scene/GLView.hpp"
@@ -167,6 +168,14 @@ void DesktopHost::hoverAtScreen(const engine::Vec2& pixels)
 {
     if (isInputTaken()) return;
     engine::HoverDispatcher::shared().handleHover(pixels);
+}
+
+void DesktopHost::rightClick(float x, float y) { rightClickAtScreen(designToScreen(x, y)); }
+
+void DesktopHost::rightClickAtScreen(const engine::Vec2& pixels)
+{
+    if (isInputTaken()) return;
+    if (!engine::RightClickDispatcher::shared().handleRightClick(pixels)) pressKey(engine::Key::Escape);
 }
 
 void DesktopHost::touchBegan(float x, float y) { touchBeganAtScreen(designToScreen(x, y)); }

@@ -88,6 +88,9 @@ public:
     void pressKey(engine::Key key);
     // The mouse rests at a design point with no button down (not over a movie or the text box).
     void hover(float x, float y);
+    // The mouse's right button pressed at a design point: a list under it takes it as a long
+    // press; where nothing takes it, it is the desk's Escape (the story's menu, a screen's back).
+    void rightClick(float x, float y);
 
     // The text box: open while the game waits for text. finishTextEntry closes it; the text
     // reaches the game at the next frame. False (with a reason) when no text entry is open.
@@ -142,6 +145,7 @@ private:
     void touchMovedAtScreen(const engine::Vec2& pixels);
     void touchEndedAtScreen(const engine::Vec2& pixels);
     void hoverAtScreen(const engine::Vec2& pixels);
+    void rightClickAtScreen(const engine::Vec2& pixels);
     engine::Vec2 designToScreen(float x, float y) const;
 
     void setSkipKeyHeld(bool held) { m_skipKeyHeld = held; }

@@ -136,7 +136,12 @@ void InputMapper::handle(const SDL_Event& event)
         break;
     case SDL_MOUSEBUTTONDOWN:
         // Touch screens also send mouse events; the finger events below carry those.
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || m_finger >= 0) break;
+        if (event.button.which == SDL_TOUCH_MOUSEID || m_finger >= 0) break;
+        if (event.button.button == SDL_BUTTON_RIGHT && !m_mouseDown) {
+            m_host.rightClickAtScreen(windowToScreenPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            break;
+        }
+        if (event.button.button != SDL_BUTTON_LEFT) break;
         m_mouseDown = true;
         m_host.touchBeganAtScreen(windowToScreenPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
         break;

@@ -8,6 +8,7 @@
 //   Ctrl pressed      a swipe to the right (the story's read skip); the held state is kept
 //   wheel             scrolls the list under the pointer; elsewhere wheel up is a swipe upwards
 //                     (the story's backlog)
+//   right button      a long press on the list item under the pointer; elsewhere Esc
 // Swipes are played over kSwipeFrames frames from the centre, as a finger would move.
 #pragma once
 

@@ -230,15 +230,14 @@ void EventScene::initEvent()
     }
 
     m_restoring = false;
+    if (m_loadAbandoned) {
+        // Nothing runs on the loaded data: the story's end would act on it.
+        m_state = m_nextState = State::Hold;
+        backScene(false);
+        return;
+    }
     scheduleUpdate();
     m_storyTouchEnabled = true;
-}
-
-void EventScene::onLoadEvent()
-{
-    // Rebuilding a saved position comes with the save screen; until then a load starts empty
-    // and the story ends by its own rules.
-    notYetBuilt("restoring a saved game");
 }
 
 engine::Value EventScene::parametersToValue(const EventParameters& parameters)
@@ -246,11 +245,6 @@ engine::Value EventScene::parametersToValue(const EventParameters& parameters)
     engine::Value dictionary = engine::Value::makeDictionary();
     for (const auto& [name, value] : parameters) dictionary.set(name, engine::Value(value));
     return dictionary;
-}
-
-void EventScene::notYetBuilt(const char* what) const
-{
-    engine::log("[Function] -- %s : not yet built, skipped", what);
 }
 
 // ---- scene changes -----------------------------------------------------------------------------

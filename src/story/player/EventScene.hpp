@@ -10,7 +10,8 @@
 //   EventSceneFlow.cpp     conditions, cases, variables, waits, subevent calls and markers
 //   EventSceneSound.cpp    music, looping and one-shot effects, movies
 //   EventSceneSpeaker.cpp  the speaker's name and ruby on the name plate
-//   EventSceneBackup.cpp   the snapshot written to the automatic slots
+//   EventSceneBackup.cpp   the snapshot a save keeps
+//   EventSceneRestore.cpp  loading a save: the walk to the saved place and the stage rebuilt
 //   EventSceneStage.cpp    the stage: its pieces and the figure hooks of the loop
 //   EventScenePictures.cpp backgrounds, frames, stills, mini-stills and screen transitions
 //   EventSceneFigures.cpp  waist-up figures, the face, eyes and mouths
@@ -40,13 +41,16 @@
 #include "story/script/Event.hpp"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class EventNovelNode;
 class SoundEngine;
+class StoryWalk;
 
 class EventScene : public engine::GestureLayer,
                    public SoundEngineDelegate,
@@ -142,13 +146,8 @@ public:
     // The handlers the command table (EventCommands.def) names; runFunction calls them. A handler
     // whose row says WaitsWhenTrue or RestartsWhenTrue tells the run so by returning true.
 
-    // The handler the table names for an id ("functionNotYetBuilt" for a command not built yet);
-    // empty for an id without a command.
-    static std::string_view handlerNameOf(kEventFunctionID id);
     // Names that run nothing (the subevent itself, operand names, pieces the text takes in).
     void functionNothing() {}
-    // A command whose part of the game is not built yet: logged and passed over.
-    void functionNotYetBuilt(const EventElement& element);
     // A story line: true (wait) when it has text; it is shown once the run ends.
     bool functionStoryLine(const EventElement& element);
     void functionOutputDaihon(const EventElement& element);
@@ -402,7 +401,16 @@ private:
     void createStage();
     void reloadSettings();
     void onReenter();
-    void notYetBuilt(const char* what) const;
+    // EventSceneBackup.cpp
+    // The walk of a subevent on the stack, made once while it stays there.
+    const StoryWalk& walkOf(Event& event) const;
+    // EventSceneRestore.cpp
+    // Pushes and walks the saved levels; `elsewhere` tells that a fallback found the place.
+    bool restoreLevels(const engine::Value& snapshot, bool& elsewhere);
+    void restoreHistory(const engine::Value& snapshot, SceneMode savedMode, bool elsewhere);
+    void rebuildStage();
+    // A load that finds no place to stand: back to the title, nothing run and nothing written.
+    void abandonLoad(const char* why);
 
     // Interpreter state.
     int m_frameCount = 0;
@@ -443,4 +451,7 @@ private:
     engine::RefPtr<EventWestUpNode> m_westUpNode;
     engine::RefPtr<EventFaceNode> m_faceNode;
     bool m_replayBackgroundShown = false;   // a replay's first real background comes without effect
+
+    mutable std::vector<std::pair<engine::RefPtr<Event>, std::shared_ptr<const StoryWalk>>> m_walks;
+    bool m_loadAbandoned = false;
 };

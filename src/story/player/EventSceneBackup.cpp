@@ -9,11 +9,38 @@
 //   "リードマーク"      at a text line, fudo text or question: its read-mark number; else "なし"
 //   "履歴"             the backlog records, oldest first
 // A text line without a read-mark number cannot be found again on load, so it gives no snapshot.
+// Keys that find the place again after the scripts changed (readers that predate them ignore
+// them; a restore without them takes the first match, as those readers do):
+//   per lower level    "呼び出し順" how many calls of the same value and arguments come before
+//                      it in the subevent; "記録番号" how many text records come before it
+//   top                "リードマーク本文" the text record's key; "リードマーク順" how many text
+//                      records of the same key (so of the same number) come before it in the
+//                      subevent; "記録番号" its index among
+//                      the subevent's text records (at a transformation choice: how many come
+//                      before it); "前の記録" / "次の記録" the neighbouring records' keys, when
+//                      there are any; "変化選択順" at a transformation choice, how many come
+//                      before it
 #include "story/player/EventScene.hpp"
 
 #include "data/GameDataUtil.hpp"
 #include "engine/base/Log.hpp"
 #include "story/player/GameEventContext.hpp"
+#include "story/player/StoryWalk.hpp"
+
+#include <algorithm>
+
+const StoryWalk& EventScene::walkOf(Event& event) const
+{
+    // Walks of subevents no longer on the stack go; a subevent keeps its walk while it stays.
+    std::erase_if(m_walks, [this](const auto& kept) {
+        return std::none_of(m_eventStack.begin(), m_eventStack.end(),
+                            [&](const auto& level) { return level.get() == kept.first.get(); });
+    });
+    for (const auto& [kept, walk] : m_walks)
+        if (kept.get() == &event) return *walk;
+    m_walks.emplace_back(engine::RefPtr<Event>(&event), std::make_shared<StoryWalk>(event));
+    return *m_walks.back().second;
+}
 
 std::optional<engine::Value> EventScene::getBackupData() const
 {
@@ -33,6 +60,11 @@ std::optional<engine::Value> EventScene::getBackupData() const
         }
         if (!level.getParameters().empty())
             entry.set("イベント引数", parametersToValue(level.getParameters()));
+        const StoryWalk& walk = walkOf(*m_eventStack[i]);
+        if (auto at = walk.stepAt(level)) {
+            entry.set("呼び出し順", engine::Value::fromInt(walk.steps()[*at].occurrence));
+            entry.set("記録番号", engine::Value::fromInt(walk.steps()[*at].textsBefore));
+        }
         lower.push(std::move(entry));
     }
 
@@ -54,5 +86,20 @@ std::optional<engine::Value> EventScene::getBackupData() const
     snapshot.set("イベント引数", parametersToValue(top->getParameters()));
     snapshot.set("リードマーク", engine::Value(readMark));
     snapshot.set("履歴", std::move(history));
+
+    const StoryWalk& walk = walkOf(*m_eventStack.back());
+    if (auto at = walk.stepAt(*top)) {
+        const StoryStep& step = walk.steps()[*at];
+        if (step.id == kEventFunctionID::SelectTransformation) {
+            snapshot.set("変化選択順", engine::Value::fromInt(step.occurrence));
+            snapshot.set("記録番号", engine::Value::fromInt(step.textsBefore));
+        } else if (isTextFunction() && step.textIndex >= 0) {
+            snapshot.set("リードマーク本文", engine::Value(step.key));
+            snapshot.set("リードマーク順", engine::Value::fromInt(step.occurrence));
+            snapshot.set("記録番号", engine::Value::fromInt(step.textIndex));
+            if (auto key = walk.previousKey(*at)) snapshot.set("前の記録", engine::Value(*key));
+            if (auto key = walk.nextKey(*at)) snapshot.set("次の記録", engine::Value(*key));
+        }
+    }
     return snapshot;
 }

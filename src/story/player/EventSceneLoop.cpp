@@ -352,16 +352,6 @@ void EventScene::runFunction(EventElement& element)
     }
 }
 
-std::string_view EventScene::handlerNameOf(kEventFunctionID id)
-{
-    switch (id) {
-#define EVENT_COMMAND(number, Id, name, kind, operand, asset, assetAttribute, run, handler) \
-    case kEventFunctionID::Id: return #handler;
-#include "story/script/EventCommands.def"
-    default: return {};
-    }
-}
-
 bool EventScene::functionStoryLine(const EventElement& element)
 {
     return !element.getValue().empty();

@@ -12,11 +12,6 @@
 #include "story/script/EventFunctionID.hpp"
 #include "story/script/StringUtil.hpp"
 
-void EventScene::functionNotYetBuilt(const EventElement& element)
-{
-    engine::log("[Function] -- %s : not yet built, skipped", element.getName().c_str());
-}
-
 void EventScene::createStagePieces()
 {
     const engine::Size size = engine::Director::shared().getVisibleSize();

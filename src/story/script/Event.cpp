@@ -422,6 +422,28 @@ bool Event::isPerentLastEvent() const
     return true;
 }
 
+Event::Cursor Event::getCursor() const
+{
+    return {m_currentNode, m_keepNode, m_subKeepNode, m_currentElement, m_textQueue, m_endEvent, m_voiceRecording};
+}
+
+void Event::setCursor(Cursor cursor)
+{
+    m_currentNode = cursor.node;
+    m_keepNode = cursor.keepNode;
+    m_subKeepNode = cursor.subKeepNode;
+    m_currentElement = std::move(cursor.element);
+    m_textQueue = std::move(cursor.textQueue);
+    m_endEvent = cursor.endEvent;
+    m_voiceRecording = std::move(cursor.voiceRecording);
+}
+
+void Event::rewind()
+{
+    if (!m_root) return;
+    setCursor({m_root, nullptr, nullptr, EventElement::createWithElement(*m_root), {}, false, nullptr});
+}
+
 EventElement* Event::getNowEventElement() const
 {
     if (!m_textQueue.empty()) return m_textQueue.front().get();

@@ -46,6 +46,21 @@ public:
     // True when no element follows the cursor inside its parent.
     bool isPerentLastEvent() const;
 
+    // The cursor's whole state, so a look over the subevent can come back to where the story is.
+    struct Cursor {
+        const tinyxml2::XMLNode* node = nullptr;
+        const tinyxml2::XMLNode* keepNode = nullptr;
+        const tinyxml2::XMLNode* subKeepNode = nullptr;
+        engine::RefPtr<EventElement> element;
+        std::deque<engine::RefPtr<EventElement>> textQueue;
+        bool endEvent = true;
+        engine::RefPtr<EventElement> voiceRecording;
+    };
+    Cursor getCursor() const;
+    void setCursor(Cursor cursor);
+    // Back to the subevent element, as the walk stood after parse().
+    void rewind();
+
     EventElement* getNowEventElement() const;
     bool isEnableNovel() const { return !m_textQueue.empty(); }
     bool isEndEvent() const { return m_endEvent; }

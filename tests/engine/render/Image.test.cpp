@@ -138,3 +138,32 @@ TEST(Image, ADeclaredSizeTooLargeIsRefusedBeforeDecoding)
         EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes taken by the refusal";
     }
 }
+
+TEST(Image, ScalingAveragesTheAreaEachPixelCovers)
+{
+    // 3 × 2 → 2 × 1: each new pixel covers one and a half columns of both rows.
+    Image source(3, 2, {90, 0, 0, 255, 30, 0, 0, 255, 0, 0, 60, 255,
+                        90, 0, 0, 255, 30, 0, 0, 255, 0, 0, 60, 255});
+    Image half = source.scaled(2, 1);
+    ASSERT_EQ(half.width(), 2);
+    ASSERT_EQ(half.height(), 1);
+    const std::vector<std::uint8_t> expected = {70, 0, 0, 255,   // (90 + 90 + 30) / 3
+                                                10, 0, 40, 255};  // (30 + 0 + 0) / 3, (0 + 60 + 60) / 3
+    EXPECT_EQ(half.pixels(), expected);
+    // Growing repeats pixels; no size, or nothing to scale, gives an empty image.
+    EXPECT_EQ(source.scaled(6, 2).pixels()[4 * 1], 90);
+    EXPECT_EQ(source.scaled(0, 5).width(), 0);
+    EXPECT_EQ(Image().scaled(4, 4).width(), 0);
+}
+
+TEST(Image, AFastOpaquePngKeepsTheColoursAndDropsTheAlpha)
+{
+    auto png = checkerboard().encodePng(Image::PngEncoding::FastOpaque);
+    ASSERT_TRUE(png);
+    auto back = Image::decode(*png, "fast");
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->width(), 3);
+    const std::vector<std::uint8_t>& p = back->pixels();
+    EXPECT_EQ(std::vector<std::uint8_t>(p.begin(), p.begin() + 8), (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255}));
+    EXPECT_EQ(p[3 * 4 + 3], 255) << "the transparent pixel comes back opaque";
+}

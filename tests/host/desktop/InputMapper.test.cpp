@@ -3,6 +3,7 @@
 // already understand; an open text box takes the keyboard instead.
 #include "engine/input/GestureLayer.hpp"
 #include "engine/input/KeyDispatcher.hpp"
+#include "engine/input/RightClickDispatcher.hpp"
 #include "engine/input/WheelDispatcher.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
@@ -65,7 +66,7 @@ struct LeftHalfList : engine::WheelHandler {
     }
 };
 
-SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0)
+SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT)
 {
     SDL_Event e{};
     e.type = type;
@@ -76,7 +77,7 @@ SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0)
     } else {
         e.button.x = x;
         e.button.y = y;
-        e.button.button = SDL_BUTTON_LEFT;
+        e.button.button = button;
         e.button.which = which;
     }
     return e;
@@ -241,3 +242,34 @@ TEST_F(InputMapperTest, OpenTextBoxTakesTheKeyboard)
 }
 
 } // namespace
+
+// A list covering the left half of the screen that takes right-clicks as long presses.
+struct LeftHalfPresses : engine::RightClickHandler {
+    std::vector<std::string> seen;
+    bool rightClicked(const engine::Vec2& point) override
+    {
+        if (point.x >= 240) return false;
+        seen.push_back("press " + std::to_string(std::lround(point.x)) + "," + std::to_string(std::lround(point.y)));
+        return true;
+    }
+};
+
+TEST_F(InputMapperTest, TheRightButtonIsALongPressOnAListAndEscElsewhere)
+{
+    LeftHalfPresses list;
+    engine::RightClickDispatcher::shared().addHandler(&list);
+    desktop->input().handle(mouse(SDL_MOUSEBUTTONDOWN, 160, 360, 0, SDL_BUTTON_RIGHT));
+    desktop->input().handle(mouse(SDL_MOUSEBUTTONUP, 160, 360, 0, SDL_BUTTON_RIGHT));
+    run(2);
+    EXPECT_EQ(list.seen, (std::vector<std::string>{"press 60,135"}));
+    EXPECT_TRUE(keys.seen.empty());
+    desktop->input().handle(mouse(SDL_MOUSEBUTTONDOWN, 1000, 360, 0, SDL_BUTTON_RIGHT));
+    run(2);
+    EXPECT_EQ(keys.seen, (std::vector<std::string>{"back"}));   // Esc, which no back button took
+    EXPECT_TRUE(gestures().empty()) << "the right button never touches";
+    // A touch screen's echo is no click.
+    desktop->input().handle(mouse(SDL_MOUSEBUTTONDOWN, 160, 360, SDL_TOUCH_MOUSEID, SDL_BUTTON_RIGHT));
+    run(2);
+    EXPECT_EQ(list.seen.size(), 1u);
+    engine::RightClickDispatcher::shared().removeHandler(&list);
+}

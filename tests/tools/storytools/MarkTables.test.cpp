@@ -6,9 +6,17 @@
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
 
 namespace {
 
+namespace fs = std::filesystem;
 using Entries = std::vector<std::pair<std::string, int>>;
 
 Entries entriesOf(const std::vector<MarkTables::EventTable>& tables, const std::string& eventName)
@@ -107,6 +115,97 @@ TEST(MarkTables, ProblemsInScriptsAreReportedNotWritten)
     for (const auto& finding : marks.findings())
         parseError = parseError || (finding.file == "story/broken.tg" && finding.line == 3 && finding.isError);
     EXPECT_TRUE(parseError);
+}
+
+TEST(MarkLedger, EditedScriptsKeepTheirNumbersAndRetiredOnesAreNeverGivenAgain)
+{
+    // The example pack, then the same pack with its first line taken out and a new one before
+    // the question: every other key keeps its read mark and voice, the new key takes a number
+    // above every one the ledger held, and the lost key stays in the ledger as retired.
+    engine::logging::setQuiet(true);
+    const fs::path pack = fs::temp_directory_path() / ("mark-ledger-" + std::to_string(::getpid()));
+    fs::remove_all(pack);
+    fs::copy(std::string(MIRAV_TEST_FIXTURES) + "/tools/example", pack, fs::copy_options::recursive);
+    auto build = [&](MarkLedger& ledger) {
+        PackTables tables;
+        EXPECT_TRUE(tables.load(pack.string()));
+        auto marks = std::make_unique<MarkTables>(tables);
+        marks->useLedger(ledger);
+        marks->build();
+        EXPECT_FALSE(marks->hasErrors());
+        return std::make_pair(entriesOf(marks->readMarks(), "イベント・序章"), entriesOf(marks->voiceTable(1), "イベント・序章"));
+    };
+    MarkLedger ledger;
+    const auto [marksBefore, voicesBefore] = build(ledger);
+    EXPECT_EQ(ledger.settle().size(), marksBefore.size() + voicesBefore.size()) << "every key is new to an empty ledger";
+    ASSERT_EQ(marksBefore.front(), (std::pair<std::string, int>("春の朝。", 1))) << "a new ledger follows the walk";
+    const std::string written = ledger.text();
+
+    const fs::path script = pack / "story/demo.tg";
+    std::ifstream in(script);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    text.replace(text.find("春の朝。▼\n"), std::string("春の朝。▼\n").size(), "");
+    text.replace(text.find("<選択肢実行>"), std::string("<選択肢実行>").size(),
+                 "<話者>1</話者>\n新しい台詞だ■\n<選択肢実行>");
+    std::ofstream(script) << text;
+
+    MarkLedger reread;
+    std::string error;
+    ASSERT_TRUE(reread.parse(written, &error)) << error;
+    const auto [marksAfter, voicesAfter] = build(reread);
+    std::map<std::string, int> before(marksBefore.begin(), marksBefore.end());
+    int highest = 0;
+    for (const auto& [key, number] : marksBefore) highest = std::max(highest, number);
+    for (const auto& [key, number] : marksAfter) {
+        if (key == "新しい台詞だ") {
+            EXPECT_EQ(number, highest + 1);
+        } else {
+            EXPECT_EQ(number, before.at(key)) << key;
+        }
+    }
+    std::map<std::string, int> voiceBefore(voicesBefore.begin(), voicesBefore.end());
+    for (const auto& [key, number] : voicesAfter) {
+        if (key != "新しい台詞だ") {
+            EXPECT_EQ(number, voiceBefore.at(key)) << key;
+        }
+    }
+    const std::vector<std::string> changes = reread.settle();
+    EXPECT_NE(std::find(changes.begin(), changes.end(), "retired mark イベント・序章 春の朝。"), changes.end());
+    EXPECT_NE(std::find(changes.begin(), changes.end(), "new mark イベント・序章 新しい台詞だ"), changes.end());
+    EXPECT_NE(reread.text().find("\t1\tイベント・序章\t春の朝。\tretired\n"), std::string::npos);
+    MarkLedger updated;
+    ASSERT_TRUE(updated.parse(reread.text(), &error)) << error;
+    build(updated);
+    EXPECT_TRUE(updated.settle().empty()) << "the updated ledger is current";
+    fs::remove_all(pack);
+    engine::logging::setQuiet(false);
+}
+
+TEST(MarkLedger, AMalformedLedgerIsRefusedWithItsLine)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"mark\t1\tイベント・序章\tある\nmark\tx\tイベント・序章\tない\n", "line 2: no number"},
+        {"mark\t1\tイベント・序章\tある\nmark\t2\tイベント・序章\tある\n", "line 2: a key listed twice"},
+        {"voice\t1\tイベント・序章\tある\n", "line 1: wrong number of fields"},
+        {"mark\t1\tイベント・序章\t壊れた\\q\n", "line 1: a key with a broken escape"},
+        {"mark\t1\tイベント・序章\tある\tgone\n", "line 1: the last field is \"retired\""},
+        {"note\t1\n", "line 1: an entry is \"mark\" or \"voice\""},
+    };
+    for (const Case& c : cases) {
+        MarkLedger ledger;
+        std::string error;
+        EXPECT_FALSE(ledger.parse(c.text, &error)) << c.text;
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(ledger.highest(0), 0) << "nothing of a refused ledger is kept";
+    }
+    MarkLedger ledger;
+    ASSERT_TRUE(ledger.parse("# a note\nmark\t4\tイベント・序章\t二行\\nの\\t鍵\tretired\nvoice\t6\t9\tイベント・序章\t声\n", nullptr));
+    EXPECT_EQ(ledger.take({0, "イベント・序章", "二行\nの\t鍵"}), 4);
+    EXPECT_EQ(ledger.highest(6), 9);
 }
 
 } // namespace
