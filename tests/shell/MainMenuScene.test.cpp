@@ -220,6 +220,7 @@ TEST_F(MainMenuSceneTest, AnOverlayShownWithoutFadeLooksUnchangedAndBlocksEveryT
     KeyDispatcher::shared().dispatch(Key::Escape);
     frames(40);
     EXPECT_EQ(runningLayer(), &menu);
+    EXPECT_FALSE(Director::shared().isQuitRequested());
     EXPECT_TRUE(desktop().requests.empty()) << desktop().requests.front();
     EXPECT_EQ(logCount("OmakeMenuScene"), 0);
     EXPECT_EQ(logCount("SettingScene"), 0);
