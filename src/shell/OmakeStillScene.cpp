@@ -149,16 +149,14 @@ engine::RefPtr<VNCollectionViewCell> OmakeStillScene::cellForRowAndColumnAtIndex
     if (!cell) return nullptr;
     const std::optional<int> number = stillNumberOf(still);
     const engine::Value& variations = still.get("差分リスト");
-    int seen = 0;
+    const bool stillShown = number && isSeen(still);
+    int seen = stillShown ? 1 : 0;
     std::optional<int> thumbnail;
-    if (number && isSeen(still)) {
-        ++seen;
-        thumbnail = number;
-    }
+    if (stillShown) thumbnail = number;
     for (const engine::Value& variation : variations.arrayItems()) {
         if (!isSeen(variation)) continue;
         ++seen;
-        if (number && isSeen(still)) continue;
+        if (stillShown) continue;
         const std::optional<int> own = stillNumberOf(variation);
         // A variation without a thumbnail leaves an earlier one's (or the locked cell).
         if (own && hasThumbnail(*own)) thumbnail = own;
@@ -175,9 +173,7 @@ engine::RefPtr<VNCollectionViewCell> OmakeStillScene::cellForRowAndColumnAtIndex
     }
     cell->setSelectImageWithPath(kSelectedCell);
     const int all = static_cast<int>(variations.size()) + 1;
-    if (variations.size() > 0) {
-        cell->setSubTextLabel(std::to_string(seen) + "/" + std::to_string(all));
-    }
+    if (variations.size() > 0) cell->setSubTextLabel(std::to_string(seen) + "/" + std::to_string(all));
     if (seen == all) ++m_completeCount;
     return cell;
 }
