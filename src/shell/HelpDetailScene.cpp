@@ -117,13 +117,13 @@ void HelpDetailScene::onCallEvent()
             functionJumpSubEvent(*element);
             continue;   // from the new subevent's start; an empty stack ends the page
         case kEventFunctionID::CaseExe:
-            functionCaseExe(*element);
+            event->keepCaseValueOf(*element);
             break;
         case kEventFunctionID::Case:
-            functionCase(*element);
+            event->enterCase(*element);
             break;
         case kEventFunctionID::CaseDefault:
-            functionCaseDefault();
+            event->enterCaseDefault();
             break;
         default:
             break;   // passed over; the walk still enters its children
@@ -163,44 +163,6 @@ bool HelpDetailScene::functionJumpSubEvent(const EventElement& element)
     const auto arg2 = storeValue(element.getAttribute("引数2"));
     m_eventStack.clear();
     return addEvent(element.getValue(), arg1, arg2);
-}
-
-void HelpDetailScene::functionCaseExe(const EventElement& element)
-{
-    Event* event = getNowEvent();
-    auto expression = element.getAttribute("値");
-    if (!event || !expression) return;
-    auto value = getEventValue(*expression);
-    if (!value) return;
-    event->setKeepCaseValue(*value);
-    event->setCaseMatched(false);
-    engine::log("[Function] -- CaseExe Keep %s", value->c_str());
-}
-
-void HelpDetailScene::functionCase(const EventElement& element)
-{
-    Event* event = getNowEvent();
-    if (!event) return;
-    // Once a case matched, the cases after it are passed over.
-    if (event->isCaseMatched()) {
-        event->skipEvent();
-        return;
-    }
-    auto expression = element.getAttribute("値");
-    if (!expression || event->getKeepCaseValue().empty()) return;
-    const std::string value = getEventValue(*expression).value_or("");
-    engine::log("[Function] -- CaseExe %s == %s", event->getKeepCaseValue().c_str(), value.c_str());
-    if (value == event->getKeepCaseValue()) {
-        event->setCaseMatched(true);
-    } else {
-        event->skipEvent();
-    }
-}
-
-void HelpDetailScene::functionCaseDefault()
-{
-    Event* event = getNowEvent();
-    if (event && event->isCaseMatched()) event->skipEvent();
 }
 
 void HelpDetailScene::setHelpTextAndTitleAndImageIdAndMode(const std::string& text, const std::string& title,

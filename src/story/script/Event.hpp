@@ -80,6 +80,13 @@ public:
     void resetVoiceRecording() { m_voiceRecording.reset(); }
     bool isCaseMatched() const { return m_caseMatched; }
     void setCaseMatched(bool matched) { m_caseMatched = matched; }
+    // The case commands: a case block keeps the value of its 値; a case after it runs when its 値
+    // gives that value and no case before it ran, and is passed over otherwise (one without a 値
+    // is left as it is: the caller decides what that means); the default case is passed over once
+    // a case ran.
+    void keepCaseValueOf(const EventElement& caseBlock);
+    void enterCase(const EventElement& caseElement);
+    void enterCaseDefault();
     bool isConditionMet() const { return m_conditionMet; }
     void setConditionMet(bool met) { m_conditionMet = met; }
 
