@@ -16,11 +16,7 @@ constexpr const char* kEndTimer = "help end";
 
 engine::RefPtr<engine::Scene> HelpDetailScene::sceneWithHelpNumber(int helpNumber)
 {
-    auto scene = engine::Scene::create();
-    auto layer = createWithHelpNumber(helpNumber);
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return engine::Scene::createWith(createWithHelpNumber(helpNumber).get());
 }
 
 engine::RefPtr<HelpDetailScene> HelpDetailScene::createWithHelpNumber(int helpNumber)

@@ -73,11 +73,7 @@ engine::RefPtr<engine::Scene> storyReplayStandIn(int character)
 
 engine::RefPtr<engine::Scene> OmakeCharaSelectScene::scene(int selectType)
 {
-    auto scene = engine::Scene::create();
-    auto layer = create(selectType);
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return engine::Scene::createWith(create(selectType).get());
 }
 
 engine::RefPtr<OmakeCharaSelectScene> OmakeCharaSelectScene::create(int selectType)

@@ -57,11 +57,7 @@ const std::array<OmakeMenuScene::BonusRule, OmakeMenuScene::kBonusRuleCount>& Om
 
 engine::RefPtr<engine::Scene> OmakeMenuScene::scene()
 {
-    auto scene = engine::Scene::create();
-    auto layer = create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return engine::Scene::createWith(create().get());
 }
 
 engine::RefPtr<OmakeMenuScene> OmakeMenuScene::create()

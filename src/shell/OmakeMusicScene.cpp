@@ -51,11 +51,7 @@ engine::MenuItem* addState(std::vector<engine::RefPtr<VNMenuItemImage>>& keep, c
 
 engine::RefPtr<engine::Scene> OmakeMusicScene::scene()
 {
-    auto scene = engine::Scene::create();
-    auto layer = create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return engine::Scene::createWith(create().get());
 }
 
 engine::RefPtr<OmakeMusicScene> OmakeMusicScene::create()

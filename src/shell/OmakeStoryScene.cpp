@@ -50,11 +50,7 @@ engine::RefPtr<VNMenuItemImage> button(const char* normal, const char* pressed, 
 
 engine::RefPtr<engine::Scene> OmakeStoryScene::scene(int character)
 {
-    auto scene = engine::Scene::create();
-    auto layer = create(character);
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return engine::Scene::createWith(create(character).get());
 }
 
 engine::RefPtr<OmakeStoryScene> OmakeStoryScene::create(int character)
