@@ -105,6 +105,7 @@ bool OmakeCharaSelectScene::initWithType(int selectType)
     addChild(menu.get(), kZButtons, kTagCharaMenu);
     const std::array<Counts, kCharacterCount> counts = countAll();
     int collectedSum = 0, totalSum = 0;
+    bool anyStillViewed = false;
     for (std::size_t i = 0; i < kButtonCharacters.size(); ++i) {
         const int character = kButtonCharacters[i];
         const bool locked = !OmakeCharaNavigationScene::isUnlocked(character);
@@ -120,7 +121,7 @@ bool OmakeCharaSelectScene::initWithType(int selectType)
         if (!locked) {
             collectedSum += count.collected;
             totalSum += count.total;
-            m_anyStillViewed = m_anyStillViewed || count.anySeen;
+            anyStillViewed = anyStillViewed || count.anySeen;
         }
         addCountSprite(locked ? -1 : count.collected, locked ? -1 : count.total,
                        {at.x + kButtonWidth / 2, visible.height - kCountsFromTop}, static_cast<int>(i));
@@ -129,7 +130,7 @@ bool OmakeCharaSelectScene::initWithType(int selectType)
     std::snprintf(header, sizeof header, "収集数 %d/%d", collectedSum, totalSum);
     setHeaderLabelWithText(header);
 
-    if (m_selectType == kOmakeCharaSelectTypeStill && m_anyStillViewed) {
+    if (m_selectType == kOmakeCharaSelectTypeStill && anyStillViewed) {
         auto slideMenu = engine::Menu::create();
         slideMenu->setPosition(0, 0);
         if (auto slide = VNMenuItemImage::create("in/omake/omake_slideshow_off.pg", "in/omake/omake_slideshow_on.pg",
@@ -152,12 +153,10 @@ int OmakeCharaSelectScene::getCountTotal(int character) const
     return character >= 0 && character < kCharacterCount ? countAll()[static_cast<std::size_t>(character)].total : 0;
 }
 
-int OmakeCharaSelectScene::getCountFlgs(int character)
+int OmakeCharaSelectScene::getCountFlgs(int character) const
 {
-    if (character < 0 || character >= kCharacterCount) return 0;
-    const Counts count = countAll()[static_cast<std::size_t>(character)];
-    m_anyStillViewed = m_anyStillViewed || count.anySeen;
-    return count.collected;
+    return character >= 0 && character < kCharacterCount ? countAll()[static_cast<std::size_t>(character)].collected
+                                                         : 0;
 }
 
 std::array<OmakeCharaSelectScene::Counts, OmakeCharaSelectScene::kCharacterCount> OmakeCharaSelectScene::countAll() const
