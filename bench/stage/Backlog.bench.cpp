@@ -8,75 +8,36 @@
 //     (target: 5 ms).
 // Times are the main thread's CPU time; llvmpipe's raster threads are waited for outside it.
 #include "../support/HeadlessStage.hpp"
-#include "app/bridge/HostEntryPoints.hpp"
 #include "data/GameDataUtil.hpp"
-#include "data/GameManager.hpp"
-#include "engine/base/Log.hpp"
-#include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
-#include "host/desktop/DesktopHost.hpp"
 #include "stage/EventHistoryNode.hpp"
 #include "ui/VNCollectionView.hpp"
 
-#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <ctime>
-#include <filesystem>
-#include <memory>
-
-namespace fs = std::filesystem;
+#include <string>
 
 namespace {
 
-double threadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using benchsupport::threadCpuSeconds;
 
-// The headless stage with the desktop host serving the built content; ends it on destruction.
-struct Stage {
-    fs::path pack = fs::temp_directory_path() / ("mirav-bench-backlog-" + std::to_string(::getpid()));
-    std::string content = std::string(MIRAV_CONTENT_DIR) + "/";
-    engine::HeadlessContext* context = nullptr;   // the process's, borrowed
-    std::unique_ptr<host::DesktopHost> desktop;
+// The headless stage with the desktop host serving the built content and an empty scene running.
+struct Stage : benchsupport::DesktopStage {
     engine::RefPtr<engine::Scene> scene;
 
-    bool start()
+    Stage() : DesktopStage("backlog") {}
+    bool start(benchmark::State& state)
     {
-        engine::logging::setQuiet(true);
-        fs::create_directories(pack / "data");
-        context = benchsupport::startHeadlessStage(pack, content);
-        if (!context) return false;
-        host::DesktopHostConfig config;
-        config.resourceDirectory = content;
-        config.writableDirectory = (pack / "data").string() + "/";
-        config.headless = true;
-        desktop = std::make_unique<host::DesktopHost>(config);
-        desktop->start();
-        HostEntryPoints::attach(desktop.get());
+        std::string whyNot;
+        if (!openHost(whyNot)) {
+            state.SkipWithError(whyNot.c_str());
+            return false;
+        }
         GameDataUtil::loadGameData();
         scene = engine::Scene::create();
         engine::Director::shared().runWithScene(scene.get());
         frames(2);
         return true;
-    }
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            desktop->beginFrame();
-            engine::Director::shared().mainLoop();
-        }
-    }
-    ~Stage()
-    {
-        engine::Director::shared().reset();
-        HostEntryPoints::attach(nullptr);
-        engine::GLView::shared().setContext(nullptr);
-        fs::remove_all(pack);
     }
 };
 
@@ -95,10 +56,7 @@ std::vector<engine::RefPtr<EventHistory>> fullBacklog()
 void BM_OpenBacklog(benchmark::State& state)
 {
     Stage stage;
-    if (!stage.start()) {
-        state.SkipWithError("no EGL device for a headless context");
-        return;
-    }
+    if (!stage.start(state)) return;
     const auto records = fullBacklog();
     double cpu = 0;
     long runs = 0;
@@ -123,10 +81,7 @@ BENCHMARK(BM_OpenBacklog)->Unit(benchmark::kMillisecond)->Iterations(60);
 void BM_BacklogFrame(benchmark::State& state)
 {
     Stage stage;
-    if (!stage.start()) {
-        state.SkipWithError("no EGL device for a headless context");
-        return;
-    }
+    if (!stage.start(state)) return;
     auto backlog = EventHistoryNode::createWithArray(fullBacklog());
     stage.scene->addChild(backlog.get(), 160, 23);
     backlog->show();
@@ -134,25 +89,7 @@ void BM_BacklogFrame(benchmark::State& state)
     // The open backlog's own frame, drawn whole: a still one is otherwise not drawn at all.
     engine::Director::shared().setRedrawEveryFrame(true);
 
-    engine::Renderer& renderer = engine::Renderer::shared();
-    double cpu = 0;
-    long frames = 0;
-    int drawCalls = 0, mostDrawCalls = 0;
-    for (auto _ : state) {
-        stage.desktop->beginFrame();
-        const double start = threadCpuSeconds();
-        engine::Director::shared().mainLoop();
-        cpu += threadCpuSeconds() - start;
-        ++frames;
-        drawCalls = renderer.drawCallsLastFrame();
-        mostDrawCalls = std::max(mostDrawCalls, drawCalls);
-        state.PauseTiming();
-        glFinish();
-        state.ResumeTiming();
-    }
-    state.counters["cpu_ms_per_frame"] = frames ? cpu / double(frames) * 1000 : 0;
-    state.counters["draw_calls"] = drawCalls;
-    state.counters["draw_calls_most"] = mostDrawCalls;
+    benchsupport::measureFrames(state, stage);
     state.SetLabel("target: < 0.3 ms CPU per frame with the backlog open");
 }
 BENCHMARK(BM_BacklogFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
@@ -176,10 +113,7 @@ public:
 void BM_ReloadSlotGrid(benchmark::State& state)
 {
     Stage stage;
-    if (!stage.start()) {
-        state.SkipWithError("no EGL device for a headless context");
-        return;
-    }
+    if (!stage.start(state)) return;
     SlotGrid slots;
     auto grid = VNCollectionView::create();
     grid->setContentSize({420, 220});

@@ -1,26 +1,16 @@
 // StoryStage: the story player run for real in a benchmark: a scratch pack (a script and the
 // tables it needs) in front of the built content, or the built content alone, the 1280 × 720
-// headless context, the desktop host headless and the game's data, stepped one frame at a time
-// through Director::mainLoop as the program steps it.
+// headless context, the desktop host headless drawing through its own context and the game's
+// data, stepped one frame at a time through Director::mainLoop as the program steps it.
 #pragma once
 
 #include "HeadlessStage.hpp"
-#include "app/bridge/HostEntryPoints.hpp"
 #include "data/GameDataUtil.hpp"
-#include "engine/base/Log.hpp"
-#include "engine/scene/Director.hpp"
-#include "host/desktop/DesktopHost.hpp"
 #include "stage/CustomShaders.hpp"
 #include "story/player/EventScene.hpp"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <memory>
 #include <string>
 
 namespace benchsupport {
@@ -37,22 +27,6 @@ inline std::string readFile(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline double threadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-// Every thread of the process: llvmpipe's raster threads do most of a frame's work.
-inline double processCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // The script as the one story of a pack: "イベント・序章" with an empty "イベント・データ初期化".
 inline void writeStoryPack(const std::filesystem::path& pack, const std::string& prologueBody)
 {
@@ -66,82 +40,43 @@ inline void writeStoryPack(const std::filesystem::path& pack, const std::string&
               "<root><イベント・序章><data><text>x</text><num>1</num></data></イベント・序章></root>");
 }
 
-class StoryStage {
+class StoryStage : public DesktopStage {
 public:
     // An empty pack directory of this process, in front of the built content.
-    explicit StoryStage(const std::string& name)
-        : m_content(std::string(MIRAV_CONTENT_DIR) + "/"),
-          m_pack(std::filesystem::temp_directory_path() / ("mirav-bench-" + name + "-" + std::to_string(::getpid())))
-    {
-        engine::logging::setQuiet(true);
-        std::filesystem::remove_all(m_pack);
-        std::filesystem::create_directories(m_pack / "data");
-    }
-    ~StoryStage()
-    {
-        engine::Director::shared().reset();
-        HostEntryPoints::attach(nullptr);
-        engine::GLView::shared().setContext(nullptr);
-        m_desktop.reset();
-        std::filesystem::remove_all(m_pack);
-    }
+    explicit StoryStage(const std::string& name) : DesktopStage(name) {}
 
-    const std::filesystem::path& pack() const { return m_pack; }
-    const std::string& content() const { return m_content; }
-    host::DesktopHost& desktop() { return *m_desktop; }
     EventScene* story() const { return m_story; }
 
     // Context, host and game data; false (with the reason) where there is no EGL device.
     bool open(std::string& whyNot)
     {
-        m_context = startHeadlessStage(m_pack, m_content);
-        if (!m_context) {
-            whyNot = "no EGL device for a headless context";
-            return false;
-        }
+        if (!openHost(whyNot, true)) return false;
         addCustomShaders();
-        host::DesktopHostConfig config;
-        config.resourceDirectory = m_pack.string() + "/";
-        config.sdResourceDirectory = m_content;
-        config.writableDirectory = (m_pack / "data").string() + "/";
-        config.headless = true;
-        m_desktop = std::make_unique<host::DesktopHost>(config);
-        m_desktop->start();
-        engine::GLView::shared().setContext(m_desktop->wrapContext(m_context));
-        HostEntryPoints::attach(m_desktop.get());
+        engine::GLView::shared().setContext(desktop().wrapContext(context()));
         GameDataUtil::loadGameData();
         GameDataUtil::loadEventData(-1);
         return true;
     }
 
-    // A new game; a movie on the way is tapped away. False when no line came up in time.
-    bool startUntilLine(int frameLimit = 900)
+    // A new game; a movie on the way is tapped away. False when the story did not come to
+    // `waitsAt` (a line, by default) in time.
+    bool startUntilLine(int frameLimit = 900, kEventFunctionID waitsAt = kEventFunctionID::OutputDaihon)
     {
         auto scene = EventScene::sceneWithLoadNumber(-1);
         m_story = static_cast<EventScene*>(scene->getChildByTag(EventScene::kLayerTag));
         engine::Director::shared().runWithScene(scene.get());
         for (int i = 0; i < frameLimit; ++i) {
-            if (m_story->getFunctionId() == kEventFunctionID::OutputDaihon && !m_desktop->isMoviePlaying()) return true;
-            if (m_desktop->isMoviePlaying() && i % 30 == 29) {
-                m_desktop->touchBegan(240, 200);
-                m_desktop->touchEnded(240, 200);
+            if (m_story->getFunctionId() == waitsAt && !desktop().isMoviePlaying()) return true;
+            if (desktop().isMoviePlaying() && i % 30 == 29) {
+                desktop().touchBegan(240, 200);
+                desktop().touchEnded(240, 200);
             }
             frame();
         }
         return false;
     }
 
-    void frame()
-    {
-        m_desktop->beginFrame();
-        engine::Director::shared().mainLoop();
-    }
-
 private:
-    std::string m_content;
-    std::filesystem::path m_pack;
-    engine::HeadlessContext* m_context = nullptr;   // the process's, borrowed
-    std::unique_ptr<host::DesktopHost> m_desktop;
     EventScene* m_story = nullptr;   // borrowed from the running scene
 };
 

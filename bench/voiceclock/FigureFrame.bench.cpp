@@ -5,43 +5,27 @@
 // Time is one frame's update (the µs column; 0.05 ms = 50 µs). Counter cache_misses: reads of a picture from the host after the warm-up (one whole blink and
 // every mouth shape seen); every change after that must be a texture-cache hit, so it is 0.
 #include "../support/HeadlessStage.hpp"
-#include "app/bridge/HostEntryPoints.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/resources/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
-#include "host/desktop/DesktopHost.hpp"
 #include "voiceclock/RoraziCharacterNode.hpp"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <filesystem>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 void BM_FigureSpeakingAndBlinking(benchmark::State& state)
 {
-    engine::logging::setQuiet(true);
-    const std::string content = std::string(MIRAV_CONTENT_DIR) + "/";
-    const fs::path pack = fs::temp_directory_path() / ("mirav-bench-figure-" + std::to_string(::getpid()));
-    fs::create_directories(pack / "data");
-    auto context = benchsupport::startHeadlessStage(pack, content);
-    if (!context) {
-        state.SkipWithError("no EGL device for a headless context");
+    benchsupport::DesktopStage stage("figure");
+    std::string whyNot;
+    if (!stage.openHost(whyNot)) {
+        state.SkipWithError(whyNot.c_str());
         return;
     }
-    host::DesktopHostConfig config;
-    config.resourceDirectory = content;
-    config.writableDirectory = (pack / "data").string() + "/";
-    config.headless = true;
-    host::DesktopHost desktop(config);
-    desktop.start();
-    HostEntryPoints::attach(&desktop);
 
     auto scene = engine::Scene::create();
     engine::Director::shared().runWithScene(scene.get());
@@ -68,9 +52,6 @@ void BM_FigureSpeakingAndBlinking(benchmark::State& state)
     state.counters["cache_misses"] = reads.load() - readsBefore;
     engine::logging::removeListener(listener);
     figure->dismiss(0);
-    engine::Director::shared().reset();
-    HostEntryPoints::attach(nullptr);
-    fs::remove_all(pack);
 }
 BENCHMARK(BM_FigureSpeakingAndBlinking)->Unit(benchmark::kMicrosecond);
 

@@ -4,67 +4,30 @@
 // bytes in the same run. Target: the change's frame at most 1.3 × the bare decode (the ratio is
 // printed by BM_GalleryChangeFrame as change_over_decode once both have run).
 #include "../support/HeadlessStage.hpp"
-#include "app/bridge/HostEntryPoints.hpp"
 #include "app/bridge/NativeLauncher.hpp"
-#include "engine/base/Log.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/resources/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
-#include "host/desktop/DesktopHost.hpp"
 #include "voiceclock/RoraziGallerySlideScreen.hpp"
 #include "voiceclock/RoraziUtils.hpp"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kCharacter = 0;   // the demo's seven pictures
 double g_decodeSeconds = 0;      // per decode, from BM_BarePngDecode
 
-struct Stage {
-    fs::path pack = fs::temp_directory_path() / ("mirav-bench-gallery-" + std::to_string(::getpid()));
-    engine::HeadlessContext* context = nullptr;   // the process's, borrowed
-    std::unique_ptr<host::DesktopHost> desktop;
-
-    bool start()
-    {
-        engine::logging::setQuiet(true);
-        const std::string content = std::string(MIRAV_CONTENT_DIR) + "/";
-        fs::create_directories(pack / "data");
-        context = benchsupport::startHeadlessStage(pack, content);
-        if (!context) return false;
-        host::DesktopHostConfig config;
-        config.resourceDirectory = content;
-        config.writableDirectory = (pack / "data").string() + "/";
-        config.headless = true;
-        desktop = std::make_unique<host::DesktopHost>(config);
-        desktop->start();
-        HostEntryPoints::attach(desktop.get());
-        return true;
-    }
-    ~Stage()
-    {
-        engine::Director::shared().reset();
-        engine::TextureCache::shared().removeAllTextures();
-        HostEntryPoints::attach(nullptr);
-        desktop.reset();
-        fs::remove_all(pack);
-    }
-};
-
 void BM_BarePngDecode(benchmark::State& state)
 {
-    Stage stage;
-    if (!stage.start()) {
-        state.SkipWithError("no EGL device for a headless context");
+    benchsupport::DesktopStage stage("gallery");
+    std::string whyNot;
+    if (!stage.openHost(whyNot)) {
+        state.SkipWithError(whyNot.c_str());
         return;
     }
     const std::vector<std::string> pictures = RoraziUtils::getGallaryImg(kCharacter, true);
@@ -82,9 +45,10 @@ BENCHMARK(BM_BarePngDecode)->Unit(benchmark::kMillisecond);
 
 void BM_GalleryChangeFrame(benchmark::State& state)
 {
-    Stage stage;
-    if (!stage.start()) {
-        state.SkipWithError("no EGL device for a headless context");
+    benchsupport::DesktopStage stage("gallery");
+    std::string whyNot;
+    if (!stage.openHost(whyNot)) {
+        state.SkipWithError(whyNot.c_str());
         return;
     }
     engine::RefPtr<engine::Scene> scene = RoraziGallerySlideScreen::scene(kCharacter, 0);

@@ -1,6 +1,6 @@
 // PictureSheet: trimming and shelf packing. Pictures are laid out tallest first in rows of a
-// sheet at least as wide as the widest picture, with two transparent pixels between them so
-// that filtering at one picture's edge never reaches into its neighbour.
+// sheet at least as wide as the widest picture, with two pixels between them so that filtering
+// at one picture's edge never reaches into its neighbour.
 #include "stage/PictureSheet.hpp"
 
 #include "engine/base/Log.hpp"
@@ -51,6 +51,42 @@ void trim(Piece& piece)
     piece.height = maxY - minY + 1;
 }
 
+bool isOpaque(const Piece& piece)
+{
+    const auto& px = piece.image.pixels();
+    for (int y = piece.top; y < piece.top + piece.height; ++y)
+        for (int x = piece.left; x < piece.left + piece.width; ++x)
+            if (px[(static_cast<std::size_t>(y) * piece.image.width() + x) * 4 + 3] != 255) return false;
+    return true;
+}
+
+// A piece's texels with the one-texel ring copied around them, in sheet texels [x0, x1) × [y0, y1).
+struct Ring {
+    int x0, y0, x1, y1;
+};
+
+// Where a piece reaches its picture's own edge, that edge is copied one texel out into the gap:
+// filtering there then reads what a lone texture clamped to its edge would, not the gap's
+// transparency (a background's last column and row would otherwise come out see-through).
+Ring copyEdgesOut(std::vector<std::uint8_t>& pixels, int sheetWidth, int sheetHeight, const Piece& p)
+{
+    const bool left = p.left == 0 && p.x > 0;
+    const bool right = p.left + p.width == p.image.width() && p.x + p.width < sheetWidth;
+    const bool top = p.top == 0 && p.y > 0;
+    const bool bottom = p.top + p.height == p.image.height() && p.y + p.height < sheetHeight;
+    auto at = [&](int x, int y) { return &pixels[(static_cast<std::size_t>(y) * sheetWidth + x) * 4]; };
+    for (int y = p.y; y < p.y + p.height; ++y) {
+        if (left) std::memcpy(at(p.x - 1, y), at(p.x, y), 4);
+        if (right) std::memcpy(at(p.x + p.width, y), at(p.x + p.width - 1, y), 4);
+    }
+    const Ring ring{p.x - (left ? 1 : 0), p.y - (top ? 1 : 0), p.x + p.width + (right ? 1 : 0),
+                    p.y + p.height + (bottom ? 1 : 0)};
+    const std::size_t rowBytes = static_cast<std::size_t>(ring.x1 - ring.x0) * 4;
+    if (top) std::memcpy(at(ring.x0, p.y - 1), at(ring.x0, p.y), rowBytes);
+    if (bottom) std::memcpy(at(ring.x0, p.y + p.height), at(ring.x0, p.y + p.height - 1), rowBytes);
+    return ring;
+}
+
 } // namespace
 
 RefPtr<PictureSheet> PictureSheet::create(const std::string& key, const std::vector<std::string>& paths)
@@ -96,6 +132,7 @@ bool PictureSheet::init(const std::string& key, const std::vector<std::string>& 
     const int sheetHeight = y + shelf;
 
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(sheetWidth) * sheetHeight * 4, 0);
+    std::vector<Ring> rings;
     for (const Piece& p : pieces) {
         const auto& src = p.image.pixels();
         for (int row = 0; row < p.height; ++row) {
@@ -103,6 +140,7 @@ bool PictureSheet::init(const std::string& key, const std::vector<std::string>& 
             std::uint8_t* to = &pixels[(static_cast<std::size_t>(p.y + row) * sheetWidth + p.x) * 4];
             std::memcpy(to, from, static_cast<std::size_t>(p.width) * 4);
         }
+        rings.push_back(copyEdgesOut(pixels, sheetWidth, sheetHeight, p));
     }
     // An earlier sheet of the same pictures may still be cached (its figure is leaving): the
     // layout is the same, so its texture serves.
@@ -111,8 +149,12 @@ bool PictureSheet::init(const std::string& key, const std::vector<std::string>& 
         TextureCache::shared().removeTextureForKey(key);
         texture = nullptr;
     }
-    if (!texture) texture = TextureCache::shared().addImage(Image(sheetWidth, sheetHeight, std::move(pixels)), key);
-    if (!texture) return false;
+    if (!texture) {
+        texture = TextureCache::shared().addImage(Image(sheetWidth, sheetHeight, std::move(pixels)), key);
+        if (!texture) return false;
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            if (isOpaque(pieces[i])) texture->addOpaqueRect(rings[i].x0, rings[i].y0, rings[i].x1, rings[i].y1);
+    }
     m_texture = texture;
 
     for (const Piece& p : pieces) {

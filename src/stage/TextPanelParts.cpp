@@ -5,15 +5,33 @@
 #include "engine/base/Log.hpp"
 #include "ui/VNSprite.hpp"
 
+#include <cmath>
+
 namespace textpanel {
 
 namespace {
 constexpr float kMarkerPulseSeconds = 0.5f;
+constexpr int kMarkerStepsPerFade = 3;
+
+// A fade in a few even steps rather than one every frame. A marker waiting on a still line is
+// what keeps that screen drawing; each step is a whole frame presented, and at six steps a
+// second the pulse still reads as one while a window idles at a tenth of the cost.
+class SteppedFadeTo : public engine::FadeTo {
+public:
+    static engine::RefPtr<SteppedFadeTo> create(float durationSeconds, std::uint8_t opacity)
+    {
+        auto action = engine::RefPtr<SteppedFadeTo>::adopt(new SteppedFadeTo());
+        action->initWithDuration(durationSeconds);
+        action->m_to = opacity;
+        return action;
+    }
+    void update(float t) override { FadeTo::update(std::floor(t * kMarkerStepsPerFade) / kMarkerStepsPerFade); }
+};
 
 void startPulse(engine::Sprite& marker)
 {
-    auto pulse = engine::Sequence::create(engine::FadeTo::create(kMarkerPulseSeconds, 128),
-                                          engine::FadeTo::create(kMarkerPulseSeconds, 255));
+    auto pulse = engine::Sequence::create(SteppedFadeTo::create(kMarkerPulseSeconds, 128),
+                                          SteppedFadeTo::create(kMarkerPulseSeconds, 255));
     marker.runAction(engine::RepeatForever::create(pulse));
 }
 } // namespace

@@ -11,6 +11,9 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Director.hpp"
 #include "stage/EventCharacterNode.hpp"
+#include "stage/EventNovelNode.hpp"
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -76,4 +79,28 @@ TEST_F(PartialRedraw, EveryFrameOnScreenIsWhatAFullRedrawDraws)
     EXPECT_GT(director.getPresentedFrames() - presentedBefore, 0u);
     RecordProperty("partial", partialFrames);
     RecordProperty("skipped", skippedFrames);
+}
+
+// A line waiting for its tap is a still screen but for the end marker's pulse: over two seconds
+// the marker still dims to half and comes back, yet only a few frames a second are drawn.
+TEST_F(PartialRedraw, AWaitingLineDrawsOnlyThePulsesSteps)
+{
+    writePack(R"(<サブイベント 名前="イベント・序章"><背景>2</背景><話者>-1</話者>都の朝は、静かに明ける。■</サブイベント>)");
+    EventScene& story = start();
+    ASSERT_TRUE(runUntil([&] { return story.getNovelNode() && story.getNovelNode()->getEndMarker()->isVisible(); }));
+    frames(30);
+    Director& director = Director::shared();
+    const engine::Sprite* marker = story.getNovelNode()->getEndMarker();
+    const std::uint64_t presentedBefore = director.getPresentedFrames();
+    int dimmest = 255, brightest = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        frames(1);
+        dimmest = std::min<int>(dimmest, marker->getOpacity());
+        brightest = std::max<int>(brightest, marker->getOpacity());
+    }
+    EXPECT_EQ(dimmest, 128);
+    EXPECT_EQ(brightest, 255);
+    const std::uint64_t presented = director.getPresentedFrames() - presentedBefore;
+    EXPECT_GE(presented, 10u);
+    EXPECT_LE(presented, 13u) << "a waiting line is drawn in the pulse's steps, not every frame";
 }

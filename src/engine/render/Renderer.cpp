@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -35,6 +37,10 @@ constexpr int kMostPasses = 64;
 // Every pass submits again each batch it touches; a partial frame is drawn only when its pixels
 // and calls cost less than one full pass.
 constexpr long kDrawCallPixels = 16 * 16;
+// The bottom draws are composed into one copy once at least this many of them have stayed the
+// same over this many frames drawn.
+constexpr std::size_t kLeastUnderlaid = 2;
+constexpr int kFramesBeforeUnderlay = 3;
 
 struct Target {
     std::uint32_t framebuffer = 0;
@@ -156,6 +162,63 @@ bool drawsNothing(const BlendFunc& b, const Quad& q)
 
 // Where the screen's framebuffer is and what it shows: a frame is compared with the one before
 // only when both went to the same pixels the same way.
+// A texture of the screen's pixel size and a framebuffer drawing into it, copied to the screen
+// pixel for pixel.
+struct ScreenBuffer {
+    RefPtr<Texture2D> texture;
+    GLuint framebuffer = 0;
+    std::uint32_t attached = 0;
+    std::uint64_t generation = 0;   // the context `framebuffer` belongs to
+    bool failed = false;
+
+    bool isReady(std::uint64_t current) const
+    {
+        return framebuffer != 0 && generation == current && texture && texture->name() == attached;
+    }
+
+    // Ready at that size; `made` when it was made anew (its pixels are undefined). False, logged
+    // once with `otherwise`, when it cannot be made.
+    bool ensure(int width, int height, std::uint64_t current, const char* what, const char* otherwise, bool& made)
+    {
+        made = false;
+        if (failed) return false;
+        if (isReady(current) && texture->pixelsWide() == width && texture->pixelsHigh() == height) return true;
+        release(current);
+        texture = Texture2D::createEmpty(width, height);
+        if (!texture) {
+            failed = true;
+            return false;
+        }
+        Renderer::shared().bindTexture(texture->name());
+        glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
+        glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
+        glCheck(glGenFramebuffers(1, &framebuffer));
+        glCheck(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer));
+        glCheck(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->name(), 0));
+        GLenum status = GL_FRAMEBUFFER_COMPLETE;
+        glCheck(status = glCheckFramebufferStatus(GL_FRAMEBUFFER));
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            log("[Error] -- %s framebuffer incomplete: %dx%d (status 0x%x), %s", what, width, height, status, otherwise);
+            release(current);
+            failed = true;
+            return false;
+        }
+        attached = texture->name();
+        generation = current;
+        made = true;
+        return true;
+    }
+
+    // Lets the texture go; the framebuffer is deleted when it belongs to the current context.
+    void release(std::uint64_t current)
+    {
+        if (framebuffer != 0 && generation == current) glCheck(glDeleteFramebuffers(1, &framebuffer));
+        framebuffer = 0;
+        attached = 0;
+        texture.reset();
+    }
+};
+
 struct ScreenIdentity {
     std::uint32_t framebuffer = 0;
     int width = 0, height = 0;
@@ -212,12 +275,18 @@ struct Renderer::Impl {
     FrameReport report;
 
     // The offscreen copy frames go into where the context does not keep its framebuffer.
-    RefPtr<Texture2D> sceneTexture;
-    GLuint sceneFramebuffer = 0;
-    std::uint32_t sceneAttached = 0;
-    std::uint64_t sceneGeneration = 0;
-    bool sceneBufferFailed = false;
+    ScreenBuffer scene;
     bool lastFrameInSceneBuffer = false;
+
+    // The frame's bottom draws, unchanged over a few frames drawn and starting with one that
+    // paints the whole viewport (a background's picture and the layers right above it), composed
+    // into one texture of the screen's size and drawn from it as one opaque quad until one of
+    // them changes.
+    ScreenBuffer underlay;
+    std::vector<DrawKey> underlayKeys;   // the draws it holds; empty when it holds none
+    ScreenIdentity underlayId;
+    std::size_t underlayCandidate = 0;   // the unchanged run's length, and for how many frames
+    int underlayStableFrames = 0;
 
     std::uint64_t generation = 1;
     int drawCalls = 0;
@@ -466,7 +535,7 @@ struct Renderer::Impl {
 
     // Draws the commands in order, consecutive ones that share their state in one call; under
     // `pass`, only those that touch it, scissored to it.
-    void execute(const std::vector<DrawCommand>& commands, const Target& target, const PixelRect* pass)
+    void execute(std::span<const DrawCommand> commands, const Target& target, const PixelRect* pass)
     {
         vertices.clear();
         for (const DrawCommand& c : commands) {
@@ -526,40 +595,86 @@ struct Renderer::Impl {
     // (once logged) when it cannot be made, and frames are then drawn whole into the window.
     bool ensureSceneBuffer(int width, int height)
     {
-        if (sceneBufferFailed) return false;
-        if (sceneFramebuffer != 0 && sceneGeneration == generation && sceneTexture &&
-            sceneTexture->pixelsWide() == width && sceneTexture->pixelsHigh() == height &&
-            sceneTexture->name() == sceneAttached)
-            return true;
-        if (sceneFramebuffer != 0 && sceneGeneration == generation) glCheck(glDeleteFramebuffers(1, &sceneFramebuffer));
-        sceneFramebuffer = 0;
-        sceneTexture = Texture2D::createEmpty(width, height);
-        if (!sceneTexture) {
-            sceneBufferFailed = true;
-            return false;
-        }
-        // Copied to the window pixel for pixel.
-        Renderer::shared().bindTexture(sceneTexture->name());
-        glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
-        glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
-        glCheck(glGenFramebuffers(1, &sceneFramebuffer));
-        glCheck(glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer));
-        glCheck(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture->name(), 0));
-        GLenum status = GL_FRAMEBUFFER_COMPLETE;
-        glCheck(status = glCheckFramebufferStatus(GL_FRAMEBUFFER));
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
-            log("[Error] -- screen copy framebuffer incomplete: %dx%d (status 0x%x), every frame drawn whole", width,
-                height, status);
-            glCheck(glDeleteFramebuffers(1, &sceneFramebuffer));
-            sceneFramebuffer = 0;
-            sceneTexture.reset();
-            sceneBufferFailed = true;
-            return false;
-        }
-        sceneAttached = sceneTexture->name();
-        sceneGeneration = generation;
-        previousValid = false;
+        bool made = false;
+        if (!scene.ensure(width, height, generation, "screen copy", "every frame drawn whole", made)) return false;
+        if (made) previousValid = false;
         return true;
+    }
+
+    // Draws the composed bottom draws, scissored to `pass` when there is one.
+    void drawUnderlay(const Target& target, const PixelRect* pass)
+    {
+        const PixelRect vp = viewportPixels(target);
+        const float w = target.pixelSize.width, h = target.pixelSize.height;
+        // The copy holds its rows bottom first, as GL wrote them: v runs up with y.
+        const float u0 = float(vp.x0) / w, u1 = float(vp.x1) / w, v0 = float(vp.y0) / h, v1 = float(vp.y1) / h;
+        const Size points = target.pointSize;
+        const Color4B white{255, 255, 255, 255};
+        vertices = {Vertex{0, 0, white, u0, v0}, Vertex{points.width, 0, white, u1, v0},
+                    Vertex{0, points.height, white, u0, v1}, Vertex{points.width, points.height, white, u1, v1}};
+        batch = Batch{};
+        batch.textureName = underlay.texture->name();
+        batch.program = GLProgramCache::shared().defaultProgram();
+        batch.blend = BlendFunc::kDisable;
+        drawBatch(target, pass);
+    }
+
+    // How many of the frame's first draws come from the composed copy (0: none), composing them
+    // anew once a run of them has stayed the same for a few frames drawn.
+    std::size_t prepareUnderlay(const Target& screen, ScreenIdentity id)
+    {
+        const std::vector<DrawCommand>& commands = frame.commands();
+        id.framebuffer = 0;   // the window or the screen copy: the same pixels either way
+        const bool paintsViewport = !commands.empty() && commands.front().replaces &&
+                                    commands.front().covers.contains(viewportPixels(screen));
+        if (!paintsViewport) {
+            dropUnderlay();
+            return 0;
+        }
+        auto sameKey = [](const DrawKey& a, const DrawKey& b) { return std::memcmp(&a, &b, sizeof(DrawKey)) == 0; };
+        std::size_t held = 0;
+        while (held < underlayKeys.size() && held < commands.size() && sameKey(commands[held].key, underlayKeys[held]))
+            ++held;
+        if (held > 0 && held == underlayKeys.size() && underlayId == id && underlay.isReady(generation)) return held;
+        underlayKeys.clear();
+        // The run of first draws unchanged since the last frame drawn.
+        const std::vector<DrawCommand>& old = previous.commands();
+        std::size_t run = 0;
+        while (run < commands.size() && run < old.size() && sameKey(commands[run].key, old[run].key)) ++run;
+        if (run < kLeastUnderlaid) {
+            dropUnderlay();
+            return 0;
+        }
+        if (run != underlayCandidate) {
+            underlayCandidate = run;
+            underlayStableFrames = 0;
+        }
+        if (++underlayStableFrames < kFramesBeforeUnderlay) return 0;
+        bool made = false;
+        const int width = static_cast<int>(screen.pixelSize.width), height = static_cast<int>(screen.pixelSize.height);
+        if (!underlay.ensure(width, height, generation, "background copy", "its draws drawn one by one", made))
+            return 0;
+        Target into = screen;
+        into.isScreen = false;
+        into.framebuffer = underlay.framebuffer;
+        glCheck(glBindFramebuffer(GL_FRAMEBUFFER, into.framebuffer));
+        applyGLClip(GLClip{});
+        glCheck(glClearColor(0, 0, 0, 1));
+        glCheck(glClear(GL_COLOR_BUFFER_BIT));
+        applyTarget(into);
+        execute(std::span(commands).first(run), into, nullptr);
+        applyTarget(screen);
+        for (std::size_t i = 0; i < run; ++i) underlayKeys.push_back(commands[i].key);
+        underlayId = id;
+        return run;
+    }
+
+    void dropUnderlay()
+    {
+        underlayKeys.clear();
+        underlayCandidate = 0;
+        underlayStableFrames = 0;
+        underlay.release(generation);
     }
 };
 
@@ -724,7 +839,7 @@ void Renderer::beginFrame(FrameMode mode)
     if (mode == FrameMode::ChangesOnly && !context->keepsFramebuffer()) {
         const Size size = context->framebufferSize();
         if (d.ensureSceneBuffer(static_cast<int>(size.width), static_cast<int>(size.height))) {
-            d.frameFramebuffer = d.sceneFramebuffer;
+            d.frameFramebuffer = d.scene.framebuffer;
             d.lastFrameInSceneBuffer = true;
         }
     }
@@ -756,6 +871,12 @@ bool Renderer::endFrame()
             d.report.full = true;
         } else {
             d.frame.dropHidden();
+            const std::size_t underlaid = d.prepareUnderlay(screen, id);
+            auto drawFrame = [&](const PixelRect* pass) {
+                if (underlaid > 0) d.drawUnderlay(screen, pass);
+                d.execute(std::span(d.frame.commands()).subspan(underlaid), screen, pass);
+            };
+            d.report.underlaid = underlaid;
             bool full = d.frameMode == FrameMode::Full || !d.previousValid ||
                         !(d.previousIdentity == id) || RedrawTracker::isScreenLost();
             std::vector<PixelRect> passes;
@@ -773,7 +894,7 @@ bool Renderer::endFrame()
             }
             if (full) {
                 d.clearWholeScreen(screen);
-                d.execute(d.frame.commands(), screen, nullptr);
+                drawFrame(nullptr);
                 drew = true;
                 d.report.full = true;
             } else if (!passes.empty()) {
@@ -782,7 +903,7 @@ bool Renderer::endFrame()
                     // The full frame's clear, then every draw that reaches the pass.
                     d.applyGLClip(GLClip{true, pass.x0, pass.y0, pass.x1, pass.y1});
                     glCheck(glClear(GL_COLOR_BUFFER_BIT));
-                    d.execute(d.frame.commands(), screen, &pass);
+                    drawFrame(&pass);
                 }
                 drew = true;
                 d.report.passes = std::move(passes);
@@ -809,7 +930,7 @@ bool Renderer::endFrame()
 void Renderer::resolveScreen()
 {
     Impl& d = *m_impl;
-    if (!d.lastFrameInSceneBuffer || !d.sceneTexture || !d.hasContext()) return;
+    if (!d.lastFrameInSceneBuffer || !d.scene.texture || !d.hasContext()) return;
     GLContext* context = GLView::shared().getContext();
     const Size size = context->framebufferSize();
     Target window;
@@ -823,7 +944,7 @@ void Renderer::resolveScreen()
     d.vertices = {Vertex{0, 0, white, 0, 0}, Vertex{size.width, 0, white, 1, 0}, Vertex{0, size.height, white, 0, 1},
                   Vertex{size.width, size.height, white, 1, 1}};
     d.batch = Batch{};
-    d.batch.textureName = d.sceneTexture->name();
+    d.batch.textureName = d.scene.texture->name();
     d.batch.program = GLProgramCache::shared().defaultProgram();
     d.batch.blend = BlendFunc::kDisable;
     d.drawBatch(window, nullptr);
@@ -950,7 +1071,11 @@ void Renderer::contextLost()
     d.previousValid = false;
     d.vertices.clear();
     d.vertexBuffer = d.indexBuffer = d.whiteTexture = 0;
-    d.sceneFramebuffer = 0;   // its texture comes back blank with every other texture
+    // Their textures come back blank with every other texture; the copy of the bottom draws is
+    // composed again.
+    d.scene.framebuffer = 0;
+    d.underlay.framebuffer = 0;
+    d.underlayKeys.clear();
     d.defaultsSet = false;
     d.targets.clear();
     ++d.generation;

@@ -87,6 +87,7 @@ public:
         bool drew = false;
         bool full = false;
         std::vector<PixelRect> passes;   // empty for a full frame
+        std::size_t underlaid = 0;       // bottom draws drawn from their composed copy
     };
     const FrameReport& lastFrameReport() const;
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -18,6 +19,24 @@ std::unordered_set<Texture2D*>& liveTextures()
 {
     static auto* textures = new std::unordered_set<Texture2D*>();
     return *textures;
+}
+
+// The picture as luminance and alpha when it has no colour at all (r = g = b everywhere, as the
+// font's atlas of white glyphs has once premultiplied); empty otherwise. Sampled, such a texture
+// gives the very same four values at half the memory.
+std::vector<std::uint8_t> luminanceAlphaOf(const std::uint8_t* pixels, int width, int height)
+{
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = pixels + i * 4;
+        if (p[0] != p[1] || p[1] != p[2]) return {};
+    }
+    std::vector<std::uint8_t> greys(count * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        greys[i * 2] = pixels[i * 4];
+        greys[i * 2 + 1] = pixels[i * 4 + 3];
+    }
+    return greys;
 }
 
 // Takes the image by value: a decoded picture is moved in and premultiplied in place, so a large
@@ -136,7 +155,12 @@ bool Texture2D::upload(const std::uint8_t* pixels)
     // Clamping is also what GLES 2 requires of textures whose sides are not powers of two.
     glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
     glCheck(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
-    glCheck(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels));
+    const std::vector<std::uint8_t> greys = pixels ? luminanceAlphaOf(pixels, m_width, m_height) : std::vector<std::uint8_t>();
+    if (!greys.empty())
+        glCheck(glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, m_width, m_height, 0, GL_LUMINANCE_ALPHA,
+                             GL_UNSIGNED_BYTE, greys.data()));
+    else
+        glCheck(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels));
     mapOpacity(pixels);
     noteContentsChanged();
     return true;
@@ -159,17 +183,30 @@ void Texture2D::mapOpacity(const std::uint8_t* pixels)
 
 bool Texture2D::isOpaqueIn(float u0, float v0, float u1, float v1) const
 {
-    if (m_opaqueBlocks.empty() || m_width <= 0 || m_height <= 0) return false;
+    if (m_width <= 0 || m_height <= 0) return false;
+    // The texels a draw can sample: those the rectangle covers and one more past each edge,
+    // clamped to the texture's own edges as sampling is. Coordinates on a texel edge carry float
+    // error, a small fraction of a texel either way.
+    constexpr float kSlack = 1.0f / 64;
+    auto first = [](float t, int size) {
+        return std::clamp(static_cast<int>(std::floor(t * size + kSlack)) - 1, 0, size - 1);
+    };
+    auto last = [](float t, int size) { return std::clamp(static_cast<int>(std::ceil(t * size - kSlack)), 0, size - 1); };
+    const int x0 = first(std::min(u0, u1), m_width), x1 = last(std::max(u0, u1), m_width);
+    const int y0 = first(std::min(v0, v1), m_height), y1 = last(std::max(v0, v1), m_height);
+    for (const TexelRect& r : m_opaqueRects)
+        if (x0 >= r.x0 && x1 < r.x1 && y0 >= r.y0 && y1 < r.y1) return true;
+    if (m_opaqueBlocks.empty()) return false;
     const int blocksWide = (m_width + kOpacityBlock - 1) / kOpacityBlock;
-    auto texel = [](float t, int size) { return std::clamp(static_cast<int>(std::floor(t * size)), 0, size - 1); };
-    const int x0 = texel(std::min(u0, u1), m_width) - 1, x1 = texel(std::max(u0, u1), m_width) + 1;
-    const int y0 = texel(std::min(v0, v1), m_height) - 1, y1 = texel(std::max(v0, v1), m_height) + 1;
-    const int bx0 = std::max(0, x0) / kOpacityBlock, bx1 = std::min(m_width - 1, x1) / kOpacityBlock;
-    const int by0 = std::max(0, y0) / kOpacityBlock, by1 = std::min(m_height - 1, y1) / kOpacityBlock;
-    for (int by = by0; by <= by1; ++by)
-        for (int bx = bx0; bx <= bx1; ++bx)
+    for (int by = y0 / kOpacityBlock; by <= y1 / kOpacityBlock; ++by)
+        for (int bx = x0 / kOpacityBlock; bx <= x1 / kOpacityBlock; ++bx)
             if (!m_opaqueBlocks[static_cast<std::size_t>(by) * blocksWide + bx]) return false;
     return true;
+}
+
+void Texture2D::addOpaqueRect(int x0, int y0, int x1, int y1)
+{
+    if (x1 > x0 && y1 > y0) m_opaqueRects.push_back({x0, y0, x1, y1});
 }
 
 bool Texture2D::reload()

@@ -48,6 +48,10 @@ public:
     // opaque (filtering reaches one texel past the edges). Drawn at full opacity, such a quad
     // hides what is below it. Render storage is never known to be opaque.
     bool isOpaqueIn(float u0, float v0, float u1, float v1) const;
+    // Texels [x0, x1) × [y0, y1) are known to be opaque, and so is whatever filtering reaches
+    // just past them (a packed picture whose edges were copied around it). The owner knows this
+    // finer than the blocks the upload maps: a sheet's blocks straddle its pictures' gaps.
+    void addOpaqueRect(int x0, int y0, int x1, int y1);
 
     // Forgets the GL name without deleting it (its context is gone).
     void invalidate() { m_name = 0; }
@@ -76,6 +80,10 @@ private:
     std::vector<std::uint8_t> m_kept;  // reload source otherwise (empty for render storage)
     bool m_keptIsEncoded = false;      // m_kept holds the picture's encoded bytes, not pixels
     std::vector<bool> m_opaqueBlocks;  // per block of kOpacityBlock² texels, rows top first
+    struct TexelRect {
+        int x0, y0, x1, y1;
+    };
+    std::vector<TexelRect> m_opaqueRects;   // told by the owner, kept over a reload
     static constexpr int kOpacityBlock = 16;
 };
 

@@ -46,9 +46,11 @@ FileUtils& FileUtils::shared()
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
 {
+    // Absolute, as the writable path: a found file's path is itself looked up again by the
+    // readers, and a relative one would be joined to the search paths a second time.
     m_searchPaths.clear();
     for (const std::string& p : paths)
-        if (!p.empty()) m_searchPaths.push_back(withSlash(p));
+        if (!p.empty()) m_searchPaths.push_back(withSlash(absoluteDirectory(p)));
 }
 
 void FileUtils::setWritablePath(const std::string& path)

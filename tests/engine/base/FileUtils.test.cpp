@@ -26,6 +26,14 @@ TEST(FileUtils, SearchPathsResolveInOrderAndRefuseClimbingNames)
     EXPECT_FALSE(files.readText("../secret.txt"));
     EXPECT_FALSE(files.readText("story/../../secret.txt"));
     EXPECT_TRUE(files.isFileExist((root / "secret.txt").string()));  // absolute names are the caller's
+
+    // A relative resource directory: the path a lookup returns reads as it is.
+    const fs::path before = fs::current_path();
+    fs::current_path(root);
+    files.setSearchPaths({"b"});
+    const std::string found = files.fullPathForFilename("story/y.tg");
+    fs::current_path(before);
+    EXPECT_EQ(files.readText(found).value_or(""), "only b") << found;
 }
 
 TEST(FileUtils, FailedAtomicWriteKeepsTheOldFile)

@@ -2,8 +2,10 @@
 // would draw, and then only the rectangles the change touched. Counted through the renderer.
 #include "support/GLTestSupport.hpp"
 
+#include "engine/actions/CompositeActions.hpp"
 #include "engine/actions/IntervalActions.hpp"
 #include "engine/render/RedrawTracker.hpp"
+#include "engine/render/RenderTexture.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Director.hpp"
@@ -152,4 +154,62 @@ TEST_F(RedrawTrackerTest, OnDemandTheDirectorDrawsOnlyWhenAsked)
     EXPECT_TRUE(director.drawFrame());
     EXPECT_TRUE(colorNear(pixelAtDesign(grab(), {120, 80}), {255, 0, 0, 255}));
     EXPECT_FALSE(director.drawFrame()) << "nothing changed since";
+}
+
+// The bottom draws that stay the same (the opaque backdrop and the two sprites over it) are
+// composed into one copy after a few frames and drawn from it, while a moving sprite on top draws
+// every frame; a change among them draws them one by one again until they are composed anew. On
+// every frame, whole or partial, the screen is what a full redraw of the scene gives.
+TEST_F(RedrawTrackerTest, StillBottomDrawsAreDrawnFromOneComposedCopyUntilOneOfThemChanges)
+{
+    m_sprite->setPosition(50, 70);   // off the middle row: a copy shown upside down would show
+    auto mover = Sprite::createWithTexture(solidTexture(4, 4, {250, 250, 40, 200}).get());
+    mover->setPosition(20, 80);
+    mover->setScale(3);
+    mover->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.5f, {150, -40}), MoveBy::create(0.5f, {-150, 40}))));
+    m_scene->addChild(mover.get());
+    auto reference = RenderTexture::create(200, 100);
+    ASSERT_TRUE(reference);
+    auto expectWhatAFullRedrawDraws = [&](int frame) {
+        const bool changesNoted = RedrawTracker::hasChanges();
+        reference->beginWithClear(0, 0, 0, 1);
+        reference->visitNode(m_scene.get());
+        reference->end();
+        auto whole = reference->newImage();
+        if (!changesNoted) RedrawTracker::clearChanges();
+        ASSERT_TRUE(whole);
+        const Grab shown = grab();
+        int wrong = 0;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x) {
+                const std::uint8_t* want = &whole->pixels()[(std::size_t(y) * whole->width() + x) * 4];
+                const Color4B got = shown.at(x, y);
+                if (got.r != want[0] || got.g != want[1] || got.b != want[2]) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "frame " << frame;
+    };
+    auto underlaid = [] { return Renderer::shared().lastFrameReport().underlaid; };
+
+    for (bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "frames drawn whole" : "frames drawn in part");
+        Director::shared().setRedrawEveryFrame(whole);
+        int composed = 0;
+        for (int frame = 0; frame < 12; ++frame) {
+            frames(1);
+            if (underlaid() == 3) ++composed;
+            expectWhatAFullRedrawDraws(frame);
+        }
+        EXPECT_GE(composed, 8);
+
+        m_other->setColor({0, 0, 255});
+        frames(1);
+        EXPECT_EQ(underlaid(), 0u) << "the changed sprite is drawn as it is now";
+        expectWhatAFullRedrawDraws(100);
+        for (int frame = 0; frame < 6; ++frame) {
+            frames(1);
+            expectWhatAFullRedrawDraws(101 + frame);
+        }
+        EXPECT_EQ(underlaid(), 3u) << "composed again once it stayed";
+        m_other->setColor({255, 255, 255});
+    }
 }

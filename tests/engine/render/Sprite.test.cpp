@@ -64,6 +64,9 @@ TEST_F(SpriteTest, ColourTintAndOpacityReachThePixels)
         {"half opacity", kWhite, Color3B::white(), 128, 255, {128, 128, 128, 255}},
         {"red tint at half opacity", kWhite, {255, 0, 0}, 128, 255, {128, 0, 0, 255}},
         {"half-transparent texel", {0, 255, 0, 128}, Color3B::white(), 255, 255, {0, 128, 0, 255}},
+        // Colourless pictures are kept as luminance and alpha: they must draw as they would in colour.
+        {"half-transparent white texel", {255, 255, 255, 128}, Color3B::white(), 255, 255, {128, 128, 128, 255}},
+        {"grey texel, red tint", {90, 90, 90, 255}, {255, 0, 0}, 255, 255, {90, 0, 0, 255}},
         {"cascading parent at half", kWhite, Color3B::white(), 255, 128, {128, 128, 128, 255}},
         {"transparent", kWhite, Color3B::white(), 0, 255, kBlack},
     };
