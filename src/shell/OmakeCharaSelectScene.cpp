@@ -105,7 +105,6 @@ bool OmakeCharaSelectScene::initWithType(int selectType)
     addChild(menu.get(), kZButtons, kTagCharaMenu);
     const std::array<Counts, kCharacterCount> counts = countAll();
     int collectedSum = 0, totalSum = 0;
-    bool anyStillViewed = false;
     for (std::size_t i = 0; i < kButtonCharacters.size(); ++i) {
         const int character = kButtonCharacters[i];
         const bool locked = !OmakeCharaNavigationScene::isUnlocked(character);
@@ -121,7 +120,7 @@ bool OmakeCharaSelectScene::initWithType(int selectType)
         if (!locked) {
             collectedSum += count.collected;
             totalSum += count.total;
-            anyStillViewed = anyStillViewed || count.anySeen;
+            m_anyStillViewed = m_anyStillViewed || count.anySeen;
         }
         addCountSprite(locked ? -1 : count.collected, locked ? -1 : count.total,
                        {at.x + kButtonWidth / 2, visible.height - kCountsFromTop}, static_cast<int>(i));
@@ -130,7 +129,7 @@ bool OmakeCharaSelectScene::initWithType(int selectType)
     std::snprintf(header, sizeof header, "収集数 %d/%d", collectedSum, totalSum);
     setHeaderLabelWithText(header);
 
-    if (m_selectType == kOmakeCharaSelectTypeStill && anyStillViewed) {
+    if (m_selectType == kOmakeCharaSelectTypeStill && m_anyStillViewed) {
         auto slideMenu = engine::Menu::create();
         slideMenu->setPosition(0, 0);
         if (auto slide = VNMenuItemImage::create("in/omake/omake_slideshow_off.pg", "in/omake/omake_slideshow_on.pg",
@@ -153,10 +152,12 @@ int OmakeCharaSelectScene::getCountTotal(int character) const
     return character >= 0 && character < kCharacterCount ? countAll()[static_cast<std::size_t>(character)].total : 0;
 }
 
-int OmakeCharaSelectScene::getCountFlgs(int character) const
+int OmakeCharaSelectScene::getCountFlgs(int character)
 {
-    return character >= 0 && character < kCharacterCount ? countAll()[static_cast<std::size_t>(character)].collected
-                                                         : 0;
+    if (character < 0 || character >= kCharacterCount) return 0;
+    const Counts count = countAll()[static_cast<std::size_t>(character)];
+    m_anyStillViewed = m_anyStillViewed || count.anySeen;
+    return count.collected;
 }
 
 std::array<OmakeCharaSelectScene::Counts, OmakeCharaSelectScene::kCharacterCount> OmakeCharaSelectScene::countAll() const

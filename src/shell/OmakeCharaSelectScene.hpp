@@ -29,15 +29,27 @@ public:
     static engine::RefPtr<OmakeCharaSelectScene> create(int selectType);
     bool initWithType(int selectType);
 
+    void onChara1() { onChara(0); }
+    void onChara2() { onChara(1); }
+    void onChara3() { onChara(2); }
+    void onChara4() { onChara(3); }
+    void onChara5() { onChara(4); }
+    void onChara6() { onChara(5); }
+    void onChara7() { onChara(6); }
+    void onChara8() { onChara(7); }
     void onSlideShow();
 
     // What the character's event list (type 1) or still list (type 0) holds.
     int getCountTotal(int character) const;
-    // Seen events (type 1) or complete stills (type 0: the still and all its variations seen).
-    int getCountFlgs(int character) const;
+    // Seen events (type 1) or complete stills (type 0: the still and all its variations seen);
+    // counting stills sets anyStillViewed when any still or variation has been seen.
+    int getCountFlgs(int character);
     engine::RefPtr<VNMenuItemImage> getCharaItem(const std::string& normal, const std::string& pressed,
                                                  std::function<void()> action, const engine::Vec2& position);
     void addCountSprite(int collected, int total, const engine::Vec2& position, int index);
+
+    int getSelectType() const { return m_selectType; }
+    bool isAnyStillViewed() const { return m_anyStillViewed; }
 
     void onEnter() override;
 
@@ -60,4 +72,5 @@ private:
     std::array<Counts, kCharacterCount> countAll() const;
 
     int m_selectType = kOmakeCharaSelectTypeStill;
+    bool m_anyStillViewed = false;
 };

@@ -155,6 +155,8 @@ void OmakeMenuScene::showBox(const char* message)
     box->runAction(engine::FadeTo::create(kBoxFadeSeconds, 255).get());
 }
 
+bool OmakeMenuScene::isShowingBox() const { return getChildByTag(kTagBox) != nullptr; }
+
 void OmakeMenuScene::xtTouchesEnded(const engine::Vec2& point)
 {
     (void)point;

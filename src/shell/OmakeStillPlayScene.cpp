@@ -43,7 +43,8 @@ bool OmakeStillPlayScene::initWithAlbumList(const engine::Value& list, int start
         return false;
     }
     if (!NavigationScene::init()) return false;
-    m_slideInterval = interval > 0 ? interval : 0;
+    m_slideshowMode = interval > 0;
+    m_slideInterval = m_slideshowMode ? interval : 0;
     m_albumIndex = startIndex >= 0 && static_cast<std::size_t>(startIndex) < list.size() ? startIndex : 0;
     m_albumList = list;
 
@@ -62,7 +63,7 @@ bool OmakeStillPlayScene::initWithAlbumList(const engine::Value& list, int start
 
     changeStillNumber();
     m_navigationHidden = true;
-    if (isSlideshowMode()) scroll->enableToScroll(false);
+    if (m_slideshowMode) scroll->enableToScroll(false);
     else if (m_albumList.size() > 1) setArrow([this] { prevAlbum(); }, [this] { nextAlbum(); });
     changeNavigation(false);
     scheduleUpdate();
@@ -111,7 +112,7 @@ void OmakeStillPlayScene::changeStillNumber()
         addChild(caption.get(), kZCaption, kTagCaption);
     }
 
-    if (!isSlideshowMode()) {
+    if (!m_slideshowMode) {
         scroll->scrollToTop();
         if (number >= 0) playVoice(number);
         return;

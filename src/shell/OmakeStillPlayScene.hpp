@@ -38,7 +38,8 @@ public:
 
     const engine::Value& getAlbumList() const { return m_albumList; }
     int getAlbumIndex() const { return m_albumIndex; }
-    bool isSlideshowMode() const { return m_slideInterval > 0; }
+    bool isSlideshowMode() const { return m_slideshowMode; }
+    float getSlideInterval() const { return m_slideInterval; }
     bool isNavigationHidden() const { return m_navigationHidden; }
     SelectiveScroll* getScroll() const;
     // The still's voice number, or −1 for none (random picks among a group's voices).
@@ -52,7 +53,8 @@ private:
 
     engine::Value m_albumList = engine::Value::makeArray();
     int m_albumIndex = 0;
-    float m_slideInterval = 0;   // seconds a still stays in a slideshow; 0 when the player turns the pages
+    bool m_slideshowMode = false;
+    float m_slideInterval = 0;
     bool m_navigationHidden = true;
     bool m_scrollingNow = false;
     int m_scrollFrames = 0;
