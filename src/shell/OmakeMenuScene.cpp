@@ -155,8 +155,6 @@ void OmakeMenuScene::showBox(const char* message)
     box->runAction(engine::FadeTo::create(kBoxFadeSeconds, 255).get());
 }
 
-bool OmakeMenuScene::isShowingBox() const { return getChildByTag(kTagBox) != nullptr; }
-
 void OmakeMenuScene::xtTouchesEnded(const engine::Vec2& point)
 {
     (void)point;
