@@ -113,13 +113,13 @@ void HelpDetailScene::onCallEvent()
             functionJumpSubEvent(*element);
             continue;   // from the new subevent's start; an empty stack ends the page
         case kEventFunctionID::CaseExe:
-            event->keepCaseValueOf(*element);
+            functionCaseExe(*element);
             break;
         case kEventFunctionID::Case:
-            event->enterCase(*element);
+            functionCase(*element);
             break;
         case kEventFunctionID::CaseDefault:
-            event->enterCaseDefault();
+            functionCaseDefault();
             break;
         default:
             break;   // passed over; the walk still enters its children
@@ -159,6 +159,21 @@ bool HelpDetailScene::functionJumpSubEvent(const EventElement& element)
     const auto arg2 = storeValue(element.getAttribute("引数2"));
     m_eventStack.clear();
     return addEvent(element.getValue(), arg1, arg2);
+}
+
+void HelpDetailScene::functionCaseExe(const EventElement& element)
+{
+    if (Event* event = getNowEvent()) event->keepCaseValueOf(element);
+}
+
+void HelpDetailScene::functionCase(const EventElement& element)
+{
+    if (Event* event = getNowEvent()) event->enterCase(element);
+}
+
+void HelpDetailScene::functionCaseDefault()
+{
+    if (Event* event = getNowEvent()) event->enterCaseDefault();
 }
 
 void HelpDetailScene::setHelpTextAndTitleAndImageIdAndMode(const std::string& text, const std::string& title,

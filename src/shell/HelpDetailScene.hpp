@@ -47,6 +47,9 @@ public:
     void onCallEvent();
     void functionHelp(const EventElement& element);
     bool functionJumpSubEvent(const EventElement& element);
+    void functionCaseExe(const EventElement& element);
+    void functionCase(const EventElement& element);
+    void functionCaseDefault();
     void endEvent();
     void setHelpTextAndTitleAndImageIdAndMode(const std::string& text, const std::string& title, int imageId,
                                               kHelpShowMode mode);
