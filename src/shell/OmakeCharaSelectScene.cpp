@@ -9,7 +9,7 @@
 #include "shell/OmakeCharaNavigationScene.hpp"
 #include "shell/OmakeSlideshowScene.hpp"
 #include "shell/OmakeStillScene.hpp"
-#include "shell/PlaceholderDestinationScreen.hpp"
+#include "shell/OmakeStoryScene.hpp"
 #include "ui/VNMenuItemImage.hpp"
 #include "ui/VNSprite.hpp"
 
@@ -62,13 +62,6 @@ int variationRow(const engine::Value& entry, std::size_t rows)
     return row >= 0 && static_cast<std::size_t>(row) < rows ? static_cast<int>(row) : -1;
 }
 
-// Until the story replay is built its list is a stand-in screen.
-engine::RefPtr<engine::Scene> storyReplayStandIn(int character)
-{
-    engine::log("OmakeCharaSelectScene - the story replay of character %d is not built yet: a stand-in screen opens",
-                character);
-    return PlaceholderDestinationScreen::scene(PlaceholderDestinationScreen::Kind::Pushed, 1);
-}
 } // namespace
 
 engine::RefPtr<engine::Scene> OmakeCharaSelectScene::scene(int selectType)
@@ -230,7 +223,7 @@ void OmakeCharaSelectScene::onChara(int button)
     const int character = kButtonCharacters[static_cast<std::size_t>(button)];
     if (!OmakeCharaNavigationScene::isUnlocked(character)) return;
     if (m_selectType == kOmakeCharaSelectTypeStill) pushNextScene(OmakeStillScene::scene(character).get());
-    else pushNextScene(storyReplayStandIn(character).get());
+    else pushNextScene(OmakeStoryScene::scene(character).get());
 }
 
 void OmakeCharaSelectScene::onEnter()

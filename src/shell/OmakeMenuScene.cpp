@@ -9,7 +9,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "shell/OmakeCharaSelectScene.hpp"
-#include "shell/PlaceholderDestinationScreen.hpp"
+#include "shell/OmakeMusicScene.hpp"
 #include "stage/EventBoxNode.hpp"
 #include "story/script/StringUtil.hpp"
 #include "ui/VNMenuItemImage.hpp"
@@ -21,13 +21,6 @@ constexpr int kZMenu = 10;
 
 // A flag read through its definition: a name that resolves to nothing never counts as set.
 bool flagIsSet(const char* expression) { return GameDataUtil::getGameDataObject(expression).asInt() != 0; }
-
-// Until the music room is built its button leads to a stand-in screen.
-engine::RefPtr<engine::Scene> musicRoomStandIn()
-{
-    engine::log("OmakeMenuScene - the music room is not built yet: a stand-in screen opens");
-    return PlaceholderDestinationScreen::scene(PlaceholderDestinationScreen::Kind::Pushed, 1);
-}
 } // namespace
 
 const std::array<OmakeMenuScene::BonusRule, OmakeMenuScene::kBonusRuleCount>& OmakeMenuScene::bonusRules()
@@ -185,4 +178,4 @@ void OmakeMenuScene::showMenu()
 
 void OmakeMenuScene::onStills() { pushNextScene(OmakeCharaSelectScene::scene(kOmakeCharaSelectTypeStill).get()); }
 void OmakeMenuScene::onStories() { pushNextScene(OmakeCharaSelectScene::scene(kOmakeCharaSelectTypeStory).get()); }
-void OmakeMenuScene::onSounds() { pushNextScene(musicRoomStandIn().get()); }
+void OmakeMenuScene::onSounds() { pushNextScene(OmakeMusicScene::scene().get()); }

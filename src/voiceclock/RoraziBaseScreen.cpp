@@ -24,7 +24,6 @@
 #include "voiceclock/RoraziAlarmSoundSetScreen.hpp"
 #include "voiceclock/RoraziCharacterListScreen.hpp"
 #include "voiceclock/RoraziGalleryScreen.hpp"
-#include "voiceclock/RoraziStandInScreen.hpp"
 #include "voiceclock/RoraziTalkMainScreen.hpp"
 #include "voiceclock/RoraziTalkSettingListScreen.hpp"
 #include "voiceclock/RoraziUtils.hpp"
@@ -59,8 +58,9 @@ RefPtr<Scene> RoraziBaseScreen::makeScene(int kind, int parameter)
     case kKindVoicePlay: return RoraziVoicePlayScreen::scene(parameter);
     case kKindGalleryList: return RoraziGalleryListScreen::scene();
     case kKindGallery: return RoraziGalleryScreen::scene(parameter);
-    default: return RoraziStandInScreen::scene(kind, parameter);
     }
+    log("[Error] -- voice clock screen kind %d is unknown: no screen opens", kind);
+    return nullptr;
 }
 
 void RoraziBaseScreen::moveTo(int kind, int parameter, Move move)

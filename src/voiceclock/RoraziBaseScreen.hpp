@@ -104,7 +104,7 @@ public:
     bool isMenuOpen() const { return m_menuOpen; }
 
     // The scene of a screen kind; `parameter` is the character index or alarm id it is given.
-    // Screens whose own issue has not landed yet are stand-ins of their kind.
+    // None for an unknown kind (logged): the screen that asked stays.
     static engine::RefPtr<engine::Scene> makeScene(int kind, int parameter = 0);
     // Replaces the running scene with the screen of `kind` (or pops, for Move::Pop).
     static void moveTo(int kind, int parameter, Move move);

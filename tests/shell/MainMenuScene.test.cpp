@@ -1,6 +1,6 @@
-// The main menu, stepped frame by frame over a stand-in title: its buttons and their pictures,
-// the banner that changes on every visit and asks before its page opens, where "start" leads,
-// the keyboard focus, and a back key that does nothing.
+// The main menu, stepped frame by frame over a plain scene where the title would be: its buttons
+// and their pictures, the banner that changes on every visit and asks before its page opens, where
+// "start" leads, the keyboard focus, a back key that does nothing, and the frame's overlay over it.
 #include "ShellTestSupport.hpp"
 
 #include "data/GameManager.hpp"
@@ -193,4 +193,35 @@ TEST_F(MainMenuSceneTest, ArrowsAndEnterPressTheButtonsAndTheBackKeyDoesNothing)
     EXPECT_TRUE(keys.dispatch(Key::Enter));
     ASSERT_TRUE(runUntilLogged("OmakeMenuScene - entered", 60));
     EXPECT_EQ(requestsLike("effect"), std::vector<std::string>{"effect 0"});
+}
+
+TEST_F(MainMenuSceneTest, AnOverlayShownWithoutFadeLooksUnchangedAndBlocksEveryTouch)
+{
+    MainMenuScene& menu = openMenu();
+    frames(30);
+    const enginetest::Grab before = grab();
+    menu.showOverlay(false);
+    frames(2);
+    EXPECT_TRUE(grab().rgba == before.rgba);
+
+    // Two buttons, an empty spot, a swipe across the screen, the back button, Escape: none may
+    // reach the menu (no sound, no screen opens, none is left).
+    desktop().requests.clear();
+    tap({150, 165});
+    tap({330, 165});
+    tap({10, 10});
+    desktop().touchBegan(400, 135);
+    for (float x = 360; x > 60; x -= 40) {
+        frames(1);
+        desktop().touchMoved(x, 135);
+    }
+    desktop().touchEnded(60, 135);
+    tap({460, 260});
+    KeyDispatcher::shared().dispatch(Key::Escape);
+    frames(40);
+    EXPECT_EQ(runningLayer(), &menu);
+    EXPECT_FALSE(Director::shared().isQuitRequested());
+    EXPECT_TRUE(desktop().requests.empty()) << desktop().requests.front();
+    EXPECT_EQ(logCount("OmakeMenuScene"), 0);
+    EXPECT_EQ(logCount("SettingScene"), 0);
 }

@@ -1,11 +1,13 @@
-// The navigation frame and the root scene's routing, played in the real program from the first
-// screens to the main menu's destinations, which are stand-ins for now (button layout in
-// PlaceholderDestinationScreen.hpp).
+// The navigation frame and the root scene's routing, played in the real program through the
+// game's own screens: the first screens, the voice clock, the extras, the scenario select and a
+// part of the story.
 #include "support/ProgramHarness.hpp"
 
 #include "engine/render/Image.hpp"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace fs = std::filesystem;
 using namespace apptest;
@@ -28,6 +30,16 @@ std::vector<std::string> linesFrom(const ProgramRun& run, std::size_t from, cons
     return out;
 }
 
+// The data of a player who has finished the prologue: "start" opens the scenario select.
+void writePrologueCleared(const fs::path& dataDir)
+{
+    fs::create_directories(dataDir);
+    std::ofstream(dataDir / "userdefaults.plist") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                     "<plist version=\"1.0\"><dict>"
+                                                     "<key>ClearPrologue</key><string>true</string>"
+                                                     "</dict></plist>\n";
+}
+
 constexpr long kFrame60 = 60;
 } // namespace
 
@@ -45,6 +57,7 @@ TEST(NavigationFrame, RootSceneRoutesEveryRequestAndTurnsToPortraitForTheVoiceCl
         "RoraziBaseScreen::replaceTitleScene() - leaving the voice clock",
         "RootScene::nextSene() - request -4, load false",
         "TitleScene::init() - END",
+        "TitleScene - idle for 80 s: back to the logos",
         "RootScene::nextSene() - request -1, load false",
         "LogoScene::init() - END",
         "NameEditScene - entered, name さやね",
@@ -69,20 +82,27 @@ TEST(NavigationFrame, RootSceneRoutesEveryRequestAndTurnsToPortraitForTheVoiceCl
 TEST(NavigationFrame, ReplaceFromThreeDeepUnwindsOnce)
 {
     fs::path dir = scratch("deep-replace");
+    writePrologueCleared(dir / "data");
     ProgramRun run = runMirav(dir, {"--drive", fixture("deep-replace.drive")});
     ASSERT_EQ(run.exitStatus, 0) << describe(run);
-    auto at = run.inOrder({"[Placeholder] pushed 3 screen entered", "[Placeholder] title (-2)",
+    // The title, the main menu, the scenario select and the profile are on the stack; the profile's
+    // first part asks for load 101 (the tap), the story's title button for the title.
+    auto at = run.inOrder({"ScenarioSelectScene - entered", "CharaInfoScene - character 2", "tap 115 27",
+                           "RootScene::nextSene() - request 101, load true", "EventScene::initEvent() - START (load 101)",
                            "RootScene::nextSene() - request -2, load false", "TitleScene - entered"});
     ASSERT_TRUE(at) << describe(run);
     // Between the request and the root's routing nothing else enters: the stack went down in one go,
     // after the overlay's 0.3 s fade and the root's 0.4 s wait.
     std::vector<std::string> entered;
-    for (std::size_t i = (*at)[1] + 1; i < (*at)[2]; ++i)
+    for (std::size_t i = (*at)[2] + 1; i < (*at)[3]; ++i)
         if (run.log[i].text.find("entered") != std::string::npos) entered.push_back(run.log[i].text);
     EXPECT_TRUE(entered.empty()) << entered.front();
-    EXPECT_GE(run.log[(*at)[2]].frame - run.log[(*at)[1]].frame, kFrame60 * 7 / 10);
-    // Popped down to the root: the main menu and the title below it went with the stand-ins.
+    EXPECT_GE(run.log[(*at)[3]].frame - run.log[(*at)[2]].frame, kFrame60 * 7 / 10);
+    // The story stood on the root alone: its title request builds a new title, and nothing of the
+    // old stack enters again on the way.
     EXPECT_EQ(run.all("TitleScene::init() - END").size(), 2u);
+    EXPECT_FALSE(run.find("MainMenuScene - banner", (*at)[3]));
+    EXPECT_FALSE(run.find("ScenarioSelectScene - entered", (*at)[3]));
 }
 
 TEST(NavigationFrame, TheBackKeyDoesNothingOnANavigationScreen)
@@ -90,15 +110,17 @@ TEST(NavigationFrame, TheBackKeyDoesNothingOnANavigationScreen)
     fs::path dir = scratch("back-key");
     ProgramRun run = runMirav(dir, {"--drive", fixture("back-key.drive")});
     ASSERT_EQ(run.exitStatus, 0) << describe(run);
-    auto menu = run.find("MainMenuScene - banner 1 shown");
-    ASSERT_TRUE(menu) << describe(run);
-    // No pop (the title never enters again, nothing ends the game); each screen still answers.
-    EXPECT_EQ(linesFrom(run, *menu + 1, "[Placeholder]"),
-              (std::vector<std::string>{"[Placeholder] pushed 1 screen, design 480x270, frame 1280x720",
-                                        "[Placeholder] pushed 1 screen entered", "[Placeholder] push a screen",
-                                        "[Placeholder] pushed 2 screen, design 480x270, frame 1280x720",
-                                        "[Placeholder] pushed 2 screen entered"}));
-    EXPECT_TRUE(linesFrom(run, *menu + 1, "TitleScene").empty());
+    // A back key on the main menu, on the extras menu and on the character select: no pop (none
+    // of them enters again, the title never does, nothing ends the game), and each screen still
+    // answers its buttons.
+    auto at = run.inOrder({"MainMenuScene - banner 1 shown", "key back", "OmakeMenuScene - entered", "key back",
+                           "OmakeCharaSelectScene - entered", "key back", "OmakeStillScene - character 0:"});
+    ASSERT_TRUE(at) << describe(run);
+    EXPECT_EQ(run.all("MainMenuScene - banner").size(), 1u);
+    EXPECT_EQ(run.all("OmakeMenuScene - entered").size(), 1u);
+    EXPECT_EQ(run.all("OmakeCharaSelectScene - entered").size(), 1u);
+    EXPECT_TRUE(linesFrom(run, (*at)[0] + 1, "TitleScene").empty());
+    EXPECT_FALSE(run.find("the game ends"));
 }
 
 TEST(NavigationFrame, ADesksEscapePressesTheBackButtonAScreenShowsAndIsTheBackKeyWhereNoneIs)
@@ -106,26 +128,10 @@ TEST(NavigationFrame, ADesksEscapePressesTheBackButtonAScreenShowsAndIsTheBackKe
     fs::path dir = scratch("escape-key");
     ProgramRun run = runMirav(dir, {"--drive", fixture("escape-key.drive")});
     ASSERT_EQ(run.exitStatus, 0) << describe(run);
-    auto at = run.inOrder({"[Placeholder] pushed 1 screen entered", "OmakeMenuScene - entered", "MainMenuScene - banner 11 shown",
+    auto at = run.inOrder({"OmakeStillScene - character 0:", "OmakeCharaSelectScene - entered", "OmakeMenuScene - entered",
+                           "MainMenuScene - banner 11 shown",
                            "SettingScene::init() - END", "MainMenuScene - banner 2 shown", "TitleScene - entered",
                            "TitleScene - back key: the game ends"});
     ASSERT_TRUE(at) << describe(run);
-    EXPECT_LE(run.log.back().frame - run.log[(*at)[6]].frame, 1);   // the drive file's long wait never ran
-}
-
-TEST(NavigationFrame, AnOverlayShownWithoutFadeLooksUnchangedAndBlocksEveryTouch)
-{
-    fs::path dir = scratch("overlay");
-    ProgramRun run = runMirav(dir, {"--drive", fixture("overlay-blocks.drive")});
-    ASSERT_EQ(run.exitStatus, 0) << describe(run);
-    auto covered = run.find("[Placeholder] cover without fade");
-    ASSERT_TRUE(covered) << describe(run);
-    std::vector<std::string> after = linesFrom(run, *covered + 1, "[Placeholder]");
-    EXPECT_TRUE(after.empty()) << after.front();
-    EXPECT_FALSE(run.find("RootScene::nextSene", *covered));
-
-    auto before = engine::Image::fromFile((dir / "before-cover.png").string());
-    auto now = engine::Image::fromFile((dir / "covered.png").string());
-    ASSERT_TRUE(before && now);
-    EXPECT_TRUE(before->pixels() == now->pixels());
+    EXPECT_LE(run.log.back().frame - run.log[(*at)[7]].frame, 1);   // the drive file's long wait never ran
 }

@@ -1,7 +1,7 @@
 // The story and its menu: the menu comes with the first line that can be saved, gestures reach
 // its read skip and side panel, a tap on the stage closes it, the backlog opens over a silenced
-// line, the title asks first, and the panel's screens open as named stand-ins the story comes
-// back from.
+// line, the title asks first, and the panel's screens open by their makers and the story comes
+// back from them; without a maker the story stays.
 #include "support/StoryTestSupport.hpp"
 
 #include "support/InputTestSupport.hpp"
@@ -10,10 +10,11 @@
 #include "data/GameManager.hpp"
 #include "engine/input/WheelDispatcher.hpp"
 #include "engine/scene/Director.hpp"
+#include "engine/scene/Layer.hpp"
+#include "engine/scene/Scene.hpp"
 #include "stage/EventHistoryNode.hpp"
 #include "stage/EventMenuNode.hpp"
 #include "stage/EventNovelNode.hpp"
-#include "story/player/StoryStandInScreen.hpp"
 #include "ui/VNAlertView.hpp"
 #include "ui/VNTableView.hpp"
 
@@ -28,6 +29,30 @@ const char* const kLines = R"(<サブイベント 名前="イベント・序章"
 const std::vector<storytest::Mark> kMarks = {{"イベント・序章", "ひとこと", 1}, {"イベント・序章", "ふたこと", 2}};
 const std::vector<storytest::Voice> kVoices = {{1, "イベント・序章", "ひとこと", 1}};
 
+const char* const kPanelScreens[] = {"settings", "glossary", "help", "manual", "save", "load"};
+
+// What a screen maker of the shell would give: a screen that knows which name it was made for.
+class NamedScreen : public engine::Layer {
+public:
+    static engine::RefPtr<engine::Scene> scene(const std::string& name)
+    {
+        auto scene = engine::Scene::create();
+        auto layer = engine::adoptIfInit(new NamedScreen(), &NamedScreen::initWithName, name);
+        if (!scene || !layer) return nullptr;
+        scene->addChild(layer.get());
+        return scene;
+    }
+    bool initWithName(const std::string& name)
+    {
+        m_name = name;
+        return Layer::init();
+    }
+    const std::string& name() const { return m_name; }
+
+private:
+    std::string m_name;
+};
+
 class EventSceneMenu : public storytest::StoryTest {
 protected:
     EventScene& startLines()
@@ -38,7 +63,27 @@ protected:
         frames(1);
         return s;
     }
+    void TearDown() override
+    {
+        for (const char* name : kPanelScreens) EventScene::setScreenMaker(name, nullptr);
+        StoryTest::TearDown();
+    }
+    // Every panel screen gets a maker of a NamedScreen; `made` counts the screens made.
+    void installMakers()
+    {
+        for (const char* name : kPanelScreens)
+            EventScene::setScreenMaker(name, [this, name] {
+                ++made;
+                return NamedScreen::scene(name);
+            });
+    }
+    NamedScreen* runningNamedScreen()
+    {
+        engine::Scene* running = engine::Director::shared().getRunningScene();
+        return running ? childOfType<NamedScreen>(*running) : nullptr;
+    }
     EventMenuNode& menu() { return *story().getMenuNode(); }
+    int made = 0;
     template <typename T>
     T* childOfType(engine::Node& parent)
     {
@@ -230,45 +275,64 @@ TEST_F(EventSceneMenu, TheTitleAsksFirstAndYesLeavesForTheTitle)
     EXPECT_FALSE(s.isMenuEnabled());
 }
 
-TEST_F(EventSceneMenu, ThePanelsScreensAreNamedStandInsAndComingBackRunsTheReEntry)
+namespace {
+struct PanelRequest {
+    void (EventScene::*request)(EventMenuNode*);
+    const char* name;
+};
+const PanelRequest kPanelRequests[] = {{&EventScene::eventMenuDidSelectSetting, "settings"},
+                                       {&EventScene::eventMenuDidSelectWord, "glossary"},
+                                       {&EventScene::eventMenuDidSelectHelp, "help"},
+                                       {&EventScene::eventMenuDidSelectManual, "manual"},
+                                       {&EventScene::eventMenuDidSelectSave, "save"},
+                                       {&EventScene::eventMenuDidSelectLoad, "load"}};
+} // namespace
+
+TEST_F(EventSceneMenu, ThePanelsScreensOpenByTheirMakersAndComingBackRunsTheReEntry)
 {
+    installMakers();
     EventScene& s = startLines();
-    struct Case {
-        void (EventScene::*request)(EventMenuNode*);
-        const char* name;
-    };
-    const Case cases[] = {{&EventScene::eventMenuDidSelectSetting, "settings"},
-                          {&EventScene::eventMenuDidSelectWord, "glossary"},
-                          {&EventScene::eventMenuDidSelectHelp, "help"},
-                          {&EventScene::eventMenuDidSelectManual, "manual"},
-                          {&EventScene::eventMenuDidSelectSave, "save"},
-                          {&EventScene::eventMenuDidSelectLoad, "load"}};
-    for (const Case& c : cases) {
+    for (const PanelRequest& c : kPanelRequests) {
         SCOPED_TRACE(c.name);
         (s.*c.request)(s.getMenuNode());
         EXPECT_FALSE(s.isMenuEnabled());
         frames(25);
-        EXPECT_TRUE(logged(std::string("[Placeholder] ") + c.name + " screen entered"));
-        engine::Scene* running = engine::Director::shared().getRunningScene();
-        auto* standIn = running ? childOfType<StoryStandInScreen>(*running) : nullptr;
-        ASSERT_TRUE(standIn);
-        EXPECT_EQ(standIn->getName(), c.name);
-        standIn->onBack();
+        NamedScreen* screen = runningNamedScreen();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->name(), c.name);
+        engine::Director::shared().popScene();
         frames(25);
         EXPECT_FALSE(s.isSceneChanging());
         EXPECT_TRUE(s.isMenuEnabled()) << "the story's re-entry enabled the menu again";
         EXPECT_EQ(shownText(), "ひとこと");
     }
+    EXPECT_EQ(made, 6);
+}
+
+TEST_F(EventSceneMenu, WithoutAMakerTheStoryStaysAndItsMenuStillWorks)
+{
+    EventScene& s = startLines();
+    for (const PanelRequest& c : kPanelRequests) {
+        SCOPED_TRACE(c.name);
+        (s.*c.request)(s.getMenuNode());
+        frames(25);
+        EXPECT_TRUE(logged(std::string("[Error] -- the story's ") + c.name + " screen could not be made"));
+        EXPECT_EQ(engine::Director::shared().getRunningScene(), s.getParent());
+        EXPECT_FALSE(s.isSceneChanging());
+        EXPECT_TRUE(s.isMenuEnabled());
+    }
 }
 
 TEST_F(EventSceneMenu, SaveNeedsALineThatCanBeSaved)
 {
+    installMakers();
     writePack(R"(<サブイベント 名前="イベント・序章"><話者>-1</話者>印なし■</サブイベント>)");
     EventScene& s = start();
     s.eventMenuDidSelectSave(s.getMenuNode());
     frames(25);
     EXPECT_FALSE(s.isSceneChanging());
-    EXPECT_FALSE(logged("[Placeholder] save screen entered"));
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(runningNamedScreen());
 }
 
 TEST_F(EventSceneMenu, ARecollectionOffersNeitherSaveNorLoad)

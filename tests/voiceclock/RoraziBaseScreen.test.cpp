@@ -11,7 +11,6 @@
 #include "engine/scene/TransitionSlideIn.hpp"
 #include "engine/scene/TransitionZoomFlipX.hpp"
 #include "voiceclock/RoraziBaseScreen.hpp"
-#include "voiceclock/RoraziStandInScreen.hpp"
 #include "voiceclock/RoraziTalkMainScreen.hpp"
 #include "voiceclock/RoraziUtils.hpp"
 
@@ -76,7 +75,7 @@ TEST_F(FrameTest, FooterShowsEachScreensOwnTabInactive)
         {Base::kKindTalkSettingList, 1, {"home", "talk", "alarm", "gallary", "voice"}, {1, 1, 1, 1, 1}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(RoraziStandInScreen::kindName(c.kind) + " with TalkMainCharacter " + std::to_string(c.talkCharacter));
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " with TalkMainCharacter " + std::to_string(c.talkCharacter));
         UserDefaults::shared().setInteger("TalkMainCharacter", c.talkCharacter);
         Base* frame = open(c.kind);
         ASSERT_NE(frame, nullptr);
@@ -136,7 +135,7 @@ TEST_F(FrameTest, EveryFooterButtonGoesWhereItShouldTheWayItShould)
         {Base::kKindTalkMain, Base::kFooterTalk, Base::kKindTalkSettingList, Fade, Edge::Left},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(RoraziStandInScreen::kindName(c.from) + " button " + std::to_string(c.button));
+        SCOPED_TRACE("kind " + std::to_string(c.from) + " button " + std::to_string(c.button));
         timeline.clear();
         RoraziUtils::setTalkMainCharacter(0);
         UserDefaults::shared().setString("VoicLastLoginKey00", "2026/05/10");
@@ -190,7 +189,7 @@ TEST_F(FrameTest, BackButtonsGoBackByTheirKind)
                  {Base::kKindAlarmSoundSet, Base::kKindSelectCharacter, false},
                  {Base::kKindAlarmDelete, Base::kKindAlarmList, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(RoraziStandInScreen::kindName(c.from));
+        SCOPED_TRACE("kind " + std::to_string(c.from));
         timeline.clear();
         Base* frame = open(c.from);
         auto* back = backButton(frame);
@@ -242,6 +241,19 @@ TEST_F(FrameTest, TheCharacterPickersBackPopsBackToTheEditor)
     EXPECT_EQ(Director::shared().getSceneCount(), 1u);
     EXPECT_EQ(Director::shared().getRunningScene(), editor.get());
     EXPECT_EQ(soundsOf(3), 1);
+}
+
+TEST_F(FrameTest, AnUnknownKindOpensNothingAndTheScreenStays)
+{
+    Base* frame = open(Base::kKindAlarmList);
+    EXPECT_FALSE(Base::makeScene(99));
+    timeline.clear();
+    Base::moveTo(99, 0, Base::Move::SlideFromRight);
+    frames(30);
+    EXPECT_EQ(screen<Base>(), frame);
+    EXPECT_EQ(Director::shared().getSceneCount(), 1u);
+    EXPECT_TRUE(timeline.empty());
+    EXPECT_EQ(log.count("[Error] -- voice clock screen kind 99 is unknown"), 2);
 }
 
 TEST_F(FrameTest, TheBackKeyDoesNothing)

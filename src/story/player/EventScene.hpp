@@ -292,8 +292,7 @@ public:
     // The screens the story opens belong to the shell, which sits above the story: the program
     // hands their makers down at start ("settings", "save", "load", "glossary", "help",
     // "manual"; and the screens a story's end leads to, "scenario select" and "character page",
-    // the latter for the route being played). A menu screen without a maker opens a named
-    // stand-in.
+    // the latter for the route being played).
     using ScreenMaker = std::function<engine::RefPtr<engine::Scene>()>;
     static void setScreenMaker(const std::string& name, ScreenMaker maker);
     void pushScene(engine::Scene* scene);
@@ -391,7 +390,7 @@ private:
     bool isMenuOpen() const;
     // While the menu is out, the choice panel on screen (tag 15 or 16) takes no answers.
     void setChoicePanelsEnabled(bool enabled);
-    // Opens the named screen over the story (a stand-in while the shell has none).
+    // Opens the named screen over the story; without one (no maker, or it made none) the story stays.
     void pushScreen(const std::string& name);
     // The named screen's maker's scene; none without a maker.
     static engine::RefPtr<engine::Scene> makeScreen(const std::string& name);

@@ -8,7 +8,6 @@
 #include "engine/base/Log.hpp"
 #include "stage/EventHistoryNode.hpp"
 #include "stage/EventNovelNode.hpp"
-#include "story/player/StoryStandInScreen.hpp"
 #include "story/script/EventFunctionID.hpp"
 #include "ui/VNAlertView.hpp"
 
@@ -312,8 +311,11 @@ engine::RefPtr<engine::Scene> EventScene::makeScreen(const std::string& name)
 void EventScene::pushScreen(const std::string& name)
 {
     auto screen = makeScreen(name);
-    if (!screen) screen = StoryStandInScreen::scene(name);
-    if (screen) pushScene(screen.get());
+    if (!screen) {
+        engine::log("[Error] -- the story's %s screen could not be made: the story stays", name.c_str());
+        return;
+    }
+    pushScene(screen.get());
 }
 
 void EventScene::eventMenuDidSelectSave(EventMenuNode* menu)

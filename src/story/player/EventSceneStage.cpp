@@ -1,8 +1,7 @@
 // EventScene, the stage: the figure and face layers and the hooks the loop calls around a run of
 // commands and a line; the picture, figure and effect commands are in EventScenePictures.cpp,
-// EventSceneFigures.cpp and EventSceneEffects.cpp. Commands of panels not built yet (the text
-// window's fudo, box and help panels) are logged as such and never wait, so every script runs to
-// its end.
+// EventSceneFigures.cpp and EventSceneEffects.cpp, the panels that take the text window's place in
+// EventSceneTextPanels.cpp.
 #include "story/player/EventScene.hpp"
 
 #include "data/GameDataUtil.hpp"
