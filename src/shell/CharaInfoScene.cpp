@@ -48,20 +48,12 @@ void stopProfileVoice()
 
 engine::RefPtr<engine::Scene> CharaInfoScene::scene(int characterType)
 {
-    auto scene = engine::Scene::create();
-    auto layer = create(characterType, false);
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return engine::Scene::createWith(create(characterType, false).get());
 }
 
 engine::RefPtr<engine::Scene> CharaInfoScene::sceneWithNextStory(int characterType)
 {
-    auto scene = engine::Scene::create();
-    auto layer = create(characterType, true);
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return engine::Scene::createWith(create(characterType, true).get());
 }
 
 engine::RefPtr<CharaInfoScene> CharaInfoScene::create(int characterType, bool nextStory)

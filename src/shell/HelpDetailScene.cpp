@@ -16,11 +16,7 @@ constexpr const char* kEndTimer = "help end";
 
 engine::RefPtr<engine::Scene> HelpDetailScene::sceneWithHelpNumber(int helpNumber)
 {
-    auto scene = engine::Scene::create();
-    auto layer = createWithHelpNumber(helpNumber);
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return engine::Scene::createWith(createWithHelpNumber(helpNumber).get());
 }
 
 engine::RefPtr<HelpDetailScene> HelpDetailScene::createWithHelpNumber(int helpNumber)
@@ -167,40 +163,17 @@ bool HelpDetailScene::functionJumpSubEvent(const EventElement& element)
 
 void HelpDetailScene::functionCaseExe(const EventElement& element)
 {
-    Event* event = getNowEvent();
-    auto expression = element.getAttribute("値");
-    if (!event || !expression) return;
-    auto value = getEventValue(*expression);
-    if (!value) return;
-    event->setKeepCaseValue(*value);
-    event->setCaseMatched(false);
-    engine::log("[Function] -- CaseExe Keep %s", value->c_str());
+    if (Event* event = getNowEvent()) event->keepCaseValueOf(element);
 }
 
 void HelpDetailScene::functionCase(const EventElement& element)
 {
-    Event* event = getNowEvent();
-    if (!event) return;
-    // Once a case matched, the cases after it are passed over.
-    if (event->isCaseMatched()) {
-        event->skipEvent();
-        return;
-    }
-    auto expression = element.getAttribute("値");
-    if (!expression || event->getKeepCaseValue().empty()) return;
-    const std::string value = getEventValue(*expression).value_or("");
-    engine::log("[Function] -- CaseExe %s == %s", event->getKeepCaseValue().c_str(), value.c_str());
-    if (value == event->getKeepCaseValue()) {
-        event->setCaseMatched(true);
-    } else {
-        event->skipEvent();
-    }
+    if (Event* event = getNowEvent()) event->enterCase(element);
 }
 
 void HelpDetailScene::functionCaseDefault()
 {
-    Event* event = getNowEvent();
-    if (event && event->isCaseMatched()) event->skipEvent();
+    if (Event* event = getNowEvent()) event->enterCaseDefault();
 }
 
 void HelpDetailScene::setHelpTextAndTitleAndImageIdAndMode(const std::string& text, const std::string& title,

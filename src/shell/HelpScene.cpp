@@ -49,11 +49,7 @@ const std::string& field(const engine::Value& row, const char* key) { return row
 
 engine::RefPtr<engine::Scene> HelpScene::scene()
 {
-    auto scene = engine::Scene::create();
-    auto layer = create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return engine::Scene::createWith(create().get());
 }
 
 engine::RefPtr<HelpScene> HelpScene::create() { return engine::adoptIfInit(new HelpScene(), &HelpScene::init); }

@@ -36,11 +36,7 @@ engine::RefPtr<engine::Scene> NameEditScene::scene() { return sceneOmakeStory(fa
 
 engine::RefPtr<engine::Scene> NameEditScene::sceneOmakeStory(bool omake)
 {
-    auto scene = engine::Scene::create();
-    auto layer = create(omake);
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return engine::Scene::createWith(create(omake).get());
 }
 
 engine::RefPtr<NameEditScene> NameEditScene::create(bool omake)

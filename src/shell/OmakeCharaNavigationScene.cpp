@@ -9,6 +9,7 @@
 #include "ui/VNMenuItemImage.hpp"
 #include "ui/VNSprite.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -138,17 +139,32 @@ void OmakeCharaNavigationScene::setHeaderSprite(const std::string& image, const 
         imageWidth = header->getContentSize().width * kPictureScale;
         addChild(header.get(), kZHeader, kTagHeaderImage);
     }
-    auto text = RubyLabel::createWithFontScale(kHeaderFontScale);
-    if (!text) return;
-    text->setContentSize({kHeaderTextWidth, kHeaderTextHeight});
-    text->setAnchorPoint({1, 1});
-    text->setPosition(visible.width / 2 + imageWidth / 2 - kHeaderTextInset, visible.height - kHeaderTextFromTop);
-    text->setTextColor(engine::Color3B(0, 0, 0));
-    text->getBaseLabel()->setAnchorPoint({1, 0});
-    text->getBaseLabel()->setPosition(kHeaderTextWidth, 0);
     char line[128];
     std::snprintf(line, sizeof line, "%s %02d/%02d", name.c_str(), collected, total);
-    text->setText(line);
-    if (!reading.empty()) text->addRubyText(reading.c_str(), 0);
+    auto makeText = [&](float fontScale) {
+        auto label = RubyLabel::createWithFontScale(fontScale);
+        if (!label) return label;
+        label->setContentSize({kHeaderTextWidth, kHeaderTextHeight});
+        label->setAnchorPoint({1, 1});
+        label->setPosition(visible.width / 2 + imageWidth / 2 - kHeaderTextInset, visible.height - kHeaderTextFromTop);
+        label->setTextColor(engine::Color3B(0, 0, 0));
+        label->getBaseLabel()->setAnchorPoint({1, 0});
+        label->getBaseLabel()->setPosition(kHeaderTextWidth, 0);
+        label->setText(line);
+        if (!reading.empty()) label->addRubyText(reading.c_str(), 0);
+        return label;
+    };
+    auto text = makeText(kHeaderFontScale);
+    if (!text) return;
+    // Our font's line is taller and wider than the box was laid out for: a name with its reading
+    // would run past the plate and the reading off the top of the screen, so such a text is drawn
+    // smaller until it fits the box and the gap above it.
+    const engine::Size drawn = text->getLabelBounds().size;
+    float fit = 1;
+    if (drawn.width > kHeaderTextWidth) fit = std::min(fit, kHeaderTextWidth / drawn.width);
+    if (drawn.height > kHeaderTextHeight + kHeaderTextFromTop)
+        fit = std::min(fit, (kHeaderTextHeight + kHeaderTextFromTop) / drawn.height);
+    if (fit < 1) text = makeText(kHeaderFontScale * fit);
+    if (!text) return;
     addChild(text.get(), kZHeader + 1, kTagHeaderText);
 }

@@ -66,11 +66,7 @@ int variationRow(const engine::Value& entry, std::size_t rows)
 
 engine::RefPtr<engine::Scene> OmakeCharaSelectScene::scene(int selectType)
 {
-    auto scene = engine::Scene::create();
-    auto layer = create(selectType);
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return engine::Scene::createWith(create(selectType).get());
 }
 
 engine::RefPtr<OmakeCharaSelectScene> OmakeCharaSelectScene::create(int selectType)

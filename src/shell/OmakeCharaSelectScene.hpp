@@ -48,9 +48,6 @@ public:
                                                  std::function<void()> action, const engine::Vec2& position);
     void addCountSprite(int collected, int total, const engine::Vec2& position, int index);
 
-    int getSelectType() const { return m_selectType; }
-    bool isAnyStillViewed() const { return m_anyStillViewed; }
-
     void onEnter() override;
 
     // "%d/%d", or "??/??" for a locked character.

@@ -1,6 +1,8 @@
 #include "shell/OmakeListRow.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/text/LabelBMFont.hpp"
+#include "ui/VNTableViewCell.hpp"
 
 #include <charconv>
 #include <cstdio>
@@ -13,6 +15,24 @@ std::string rowText(int index, const std::string& name, bool seen)
     char number[16];
     std::snprintf(number, sizeof number, "%2d. ", index + 1);
     return number + name;
+}
+
+engine::RefPtr<VNTableViewCell> makeRow(const RowLook& look, int index, const std::string& name, bool seen,
+                                        bool playable)
+{
+    auto cell = VNTableViewCell::create();
+    if (!cell) return nullptr;
+    cell->setSeparatorColor({0, 0, 0, 1});
+    cell->setSeparatorLeftInset(look.separatorLeft);
+    cell->setSeparatorRightInset(look.separatorRight);
+    cell->setTextEdgePoint(look.textEdge);
+    cell->setIconEdgePoint({5, 0});
+    if (playable) cell->setSelectImageWithPath(kSelectImage);
+    if (engine::LabelBMFont* label = cell->getTextLabel()) {
+        label->setString(rowText(index, name, seen));
+        label->setColor({0, 0, 0});
+    }
+    return cell;
 }
 
 std::optional<int> playableNumber(const engine::Value& row, const char* key, const char* screen, int index)

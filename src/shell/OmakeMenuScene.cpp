@@ -50,11 +50,7 @@ const std::array<OmakeMenuScene::BonusRule, OmakeMenuScene::kBonusRuleCount>& Om
 
 engine::RefPtr<engine::Scene> OmakeMenuScene::scene()
 {
-    auto scene = engine::Scene::create();
-    auto layer = create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return engine::Scene::createWith(create().get());
 }
 
 engine::RefPtr<OmakeMenuScene> OmakeMenuScene::create()
@@ -151,8 +147,6 @@ void OmakeMenuScene::showBox(const char* message)
     addChild(box.get(), kBoxZ, kTagBox);
     box->runAction(engine::FadeTo::create(kBoxFadeSeconds, 255).get());
 }
-
-bool OmakeMenuScene::isShowingBox() const { return getChildByTag(kTagBox) != nullptr; }
 
 void OmakeMenuScene::xtTouchesEnded(const engine::Vec2& point)
 {

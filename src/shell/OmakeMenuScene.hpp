@@ -35,7 +35,6 @@ public:
     // Grants the first due bonus: sets its album flag, saves the memory data and shows its box.
     // With none due the menu is shown. True when a box was shown.
     bool checkStillOpen();
-    bool isShowingBox() const;
 
     void xtTouchesEnded(const engine::Vec2& point) override;
     void onEnter() override;

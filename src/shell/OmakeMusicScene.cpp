@@ -27,6 +27,7 @@ constexpr int kZTable = 2;
 constexpr int kZPlayer = 3;
 enum ToggleState { kShowsPlay = 0, kShowsStop = 1 };
 const engine::Color3B kBlack{0, 0, 0};
+const omake_list::RowLook kRowLook{{20, -2}, 20, 10};
 
 engine::Size visible() { return engine::Director::shared().getVisibleSize(); }
 
@@ -51,11 +52,7 @@ engine::MenuItem* addState(std::vector<engine::RefPtr<VNMenuItemImage>>& keep, c
 
 engine::RefPtr<engine::Scene> OmakeMusicScene::scene()
 {
-    auto scene = engine::Scene::create();
-    auto layer = create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return engine::Scene::createWith(create().get());
 }
 
 engine::RefPtr<OmakeMusicScene> OmakeMusicScene::create()
@@ -170,21 +167,10 @@ float OmakeMusicScene::cellHeightForRowAtIndex(VNTableView*, int) { return kRowH
 engine::RefPtr<VNTableViewCell> OmakeMusicScene::cellForRowAtIndex(VNTableView*, int row)
 {
     const engine::Value* track = m_tracks.atOrNull(row);
-    auto cell = track ? VNTableViewCell::create() : nullptr;
-    if (!cell) return nullptr;
-    const bool heard = omake_list::isSet(*track, "曲鑑賞済フラグ");
-    cell->setSeparatorColor({0, 0, 0, 1});
-    cell->setSeparatorLeftInset(20);
-    cell->setSeparatorRightInset(10);
-    cell->setTextEdgePoint({20, -2});
-    cell->setSelectEdgePoint({0, 0});
-    cell->setIconEdgePoint({5, 0});
-    if (musicNumberOf(row)) cell->setSelectImageWithPath(omake_list::kSelectImage);
-    if (row == m_playingIndex) cell->setIconImageWithPath(kPlayingIcon);
-    if (engine::LabelBMFont* label = cell->getTextLabel()) {
-        label->setString(omake_list::rowText(row, track->get("名前").asString(), heard));
-        label->setColor(kBlack);
-    }
+    if (!track) return nullptr;
+    auto cell = omake_list::makeRow(kRowLook, row, track->get("名前").asString(),
+                                    omake_list::isSet(*track, "曲鑑賞済フラグ"), musicNumberOf(row).has_value());
+    if (cell && row == m_playingIndex) cell->setIconImageWithPath(kPlayingIcon);
     return cell;
 }
 

@@ -21,11 +21,7 @@ constexpr int kZBox = 5, kZMenu = 6;
 
 engine::RefPtr<engine::Scene> OmakeSlideshowScene::scene()
 {
-    auto scene = engine::Scene::create();
-    auto layer = create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return engine::Scene::createWith(create().get());
 }
 
 engine::RefPtr<OmakeSlideshowScene> OmakeSlideshowScene::create()

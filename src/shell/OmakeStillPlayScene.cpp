@@ -24,11 +24,7 @@ constexpr int kStillTransition = kAnimationSpriteTypeFade;
 engine::RefPtr<engine::Scene> OmakeStillPlayScene::sceneWithAlbumList(const engine::Value& list, int startIndex,
                                                                       float interval)
 {
-    auto layer = create(list, startIndex, interval);
-    auto scene = layer ? engine::Scene::create() : nullptr;
-    if (!scene) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return engine::Scene::createWith(create(list, startIndex, interval).get());
 }
 
 engine::RefPtr<OmakeStillPlayScene> OmakeStillPlayScene::create(const engine::Value& list, int startIndex,

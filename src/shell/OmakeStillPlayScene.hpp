@@ -39,7 +39,6 @@ public:
     const engine::Value& getAlbumList() const { return m_albumList; }
     int getAlbumIndex() const { return m_albumIndex; }
     bool isSlideshowMode() const { return m_slideshowMode; }
-    float getSlideInterval() const { return m_slideInterval; }
     bool isNavigationHidden() const { return m_navigationHidden; }
     SelectiveScroll* getScroll() const;
     // The still's voice number, or −1 for none (random picks among a group's voices).

@@ -30,6 +30,7 @@ constexpr int kChooseSound = 4;
 constexpr int kZTable = 2;
 constexpr int kZRight = 3;
 const engine::Color3B kBlack{0, 0, 0};
+const omake_list::RowLook kRowLook{{22, 0}, 15, 13};
 
 engine::Size visible() { return engine::Director::shared().getVisibleSize(); }
 
@@ -50,11 +51,7 @@ engine::RefPtr<VNMenuItemImage> button(const char* normal, const char* pressed, 
 
 engine::RefPtr<engine::Scene> OmakeStoryScene::scene(int character)
 {
-    auto scene = engine::Scene::create();
-    auto layer = create(character);
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return engine::Scene::createWith(create(character).get());
 }
 
 engine::RefPtr<OmakeStoryScene> OmakeStoryScene::create(int character)
@@ -169,20 +166,10 @@ float OmakeStoryScene::cellHeightForRowAtIndex(VNTableView*, int) { return kRowH
 engine::RefPtr<VNTableViewCell> OmakeStoryScene::cellForRowAtIndex(VNTableView*, int row)
 {
     const engine::Value* event = m_events.atOrNull(row);
-    auto cell = event ? VNTableViewCell::create() : nullptr;
-    if (!cell) return nullptr;
-    const bool seen = omake_list::isSet(*event, "イベント鑑賞済フラグ");
-    cell->setTextEdgePoint({22, 0});
-    cell->setIconEdgePoint({5, 0});
-    cell->setSeparatorColor({0, 0, 0, 1});
-    cell->setSeparatorLeftInset(15);
-    cell->setSeparatorRightInset(13);
-    if (replayLoadOf(row)) cell->setSelectImageWithPath(omake_list::kSelectImage);
-    if (hasShare(*event)) cell->setIconImageWithPath(kShareIcon);
-    if (engine::LabelBMFont* label = cell->getTextLabel()) {
-        label->setString(omake_list::rowText(row, event->get("名前").asString(), seen));
-        label->setColor(kBlack);
-    }
+    if (!event) return nullptr;
+    auto cell = omake_list::makeRow(kRowLook, row, event->get("名前").asString(),
+                                    omake_list::isSet(*event, "イベント鑑賞済フラグ"), replayLoadOf(row).has_value());
+    if (cell && hasShare(*event)) cell->setIconImageWithPath(kShareIcon);
     return cell;
 }
 

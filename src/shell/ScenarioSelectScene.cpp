@@ -35,20 +35,12 @@ engine::RefPtr<VNMenuItemImage> button(const char* normal, const char* pressed, 
 
 engine::RefPtr<engine::Scene> ScenarioSelectScene::scene()
 {
-    auto scene = engine::Scene::create();
-    auto layer = create(false);
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return engine::Scene::createWith(create(false).get());
 }
 
 engine::RefPtr<engine::Scene> ScenarioSelectScene::sceneWithNextStory()
 {
-    auto scene = engine::Scene::create();
-    auto layer = create(true);
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer.get());
-    return scene;
+    return engine::Scene::createWith(create(true).get());
 }
 
 engine::RefPtr<ScenarioSelectScene> ScenarioSelectScene::create(bool nextStory)

@@ -5,9 +5,7 @@
 #pragma once
 
 #include "engine/base/Geometry.hpp"
-
-#include <memory>
-#include <vector>
+#include "engine/input/HandlerRegistry.hpp"
 
 namespace engine {
 
@@ -33,14 +31,7 @@ public:
     bool handleHoverAtDesign(const Vec2& designPoint);
 
 private:
-    struct Entry {
-        HoverHandler* handler;
-        bool dead = false;
-    };
-    void sweep();
-
-    std::vector<std::shared_ptr<Entry>> m_entries;
-    int m_dispatchDepth = 0;
+    HandlerRegistry<HoverHandler> m_handlers;
 };
 
 } // namespace engine

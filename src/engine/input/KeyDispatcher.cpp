@@ -2,8 +2,6 @@
 
 #include "engine/scene/Director.hpp"
 
-#include <algorithm>
-
 namespace engine {
 
 KeyHandler::~KeyHandler() { KeyDispatcher::shared().removeHandler(this); }
@@ -14,56 +12,25 @@ KeyDispatcher& KeyDispatcher::shared()
     return *instance;
 }
 
-void KeyDispatcher::addHandler(KeyHandler* handler)
-{
-    if (!handler || isRegistered(handler)) return;
-    // Appending is safe during a dispatch: it walks a copy.
-    m_entries.push_back(std::make_shared<Entry>(Entry{handler}));
-}
+void KeyDispatcher::addHandler(KeyHandler* handler) { m_handlers.add(handler); }
 
-void KeyDispatcher::removeHandler(KeyHandler* handler)
-{
-    for (auto& entry : m_entries)
-        if (entry->handler == handler) entry->dead = true;
-    if (m_dispatchDepth == 0) sweep();
-}
+void KeyDispatcher::removeHandler(KeyHandler* handler) { m_handlers.remove(handler); }
 
-void KeyDispatcher::removeAllHandlers()
-{
-    for (auto& entry : m_entries) entry->dead = true;
-    if (m_dispatchDepth == 0) m_entries.clear();
-}
+void KeyDispatcher::removeAllHandlers() { m_handlers.removeAll(); }
 
-bool KeyDispatcher::isRegistered(const KeyHandler* handler) const
-{
-    return std::any_of(m_entries.begin(), m_entries.end(), [&](auto& e) { return !e->dead && e->handler == handler; });
-}
+bool KeyDispatcher::isRegistered(const KeyHandler* handler) const { return m_handlers.contains(handler); }
 
 bool KeyDispatcher::dispatch(Key key)
 {
     if (Director::shared().isTransitionRunning()) return false;
-    ++m_dispatchDepth;
-    auto entries = m_entries;
-    bool heard = false;
-    if (key == Key::Back || key == Key::Menu) {
-        for (auto& entry : entries) {
-            if (entry->dead) continue;
-            heard = true;
-            if (key == Key::Back) entry->handler->keyBackClicked();
-            else entry->handler->keyMenuClicked();
-        }
-    } else {
-        for (auto it = entries.rbegin(); it != entries.rend() && !heard; ++it)
-            if (!(*it)->dead) heard = (*it)->handler->keyNavigationClicked(key);
+    switch (key) {
+    case Key::Back:
+        return m_handlers.toEach([](KeyHandler& handler) { handler.keyBackClicked(); });
+    case Key::Menu:
+        return m_handlers.toEach([](KeyHandler& handler) { handler.keyMenuClicked(); });
+    default:
+        return m_handlers.untilTaken([&](KeyHandler& handler) { return handler.keyNavigationClicked(key); });
     }
-    if (--m_dispatchDepth == 0) sweep();
-    return heard;
-}
-
-void KeyDispatcher::sweep()
-{
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](auto& e) { return e->dead; }),
-                    m_entries.end());
 }
 
 } // namespace engine

@@ -8,9 +8,7 @@
 // transition are dropped.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <vector>
+#include "engine/input/HandlerRegistry.hpp"
 
 namespace engine {
 
@@ -42,14 +40,7 @@ public:
     bool dispatch(Key key);
 
 private:
-    struct Entry {
-        KeyHandler* handler;
-        bool dead = false;
-    };
-    void sweep();
-
-    std::vector<std::shared_ptr<Entry>> m_entries;
-    int m_dispatchDepth = 0;
+    HandlerRegistry<KeyHandler> m_handlers;
 };
 
 } // namespace engine

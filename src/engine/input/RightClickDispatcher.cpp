@@ -3,8 +3,6 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
 
-#include <algorithm>
-
 namespace engine {
 
 RightClickHandler::~RightClickHandler() { RightClickDispatcher::shared().removeHandler(this); }
@@ -15,29 +13,13 @@ RightClickDispatcher& RightClickDispatcher::shared()
     return *instance;
 }
 
-void RightClickDispatcher::addHandler(RightClickHandler* handler)
-{
-    if (!handler || isRegistered(handler)) return;
-    m_entries.push_back(std::make_shared<Entry>(Entry{handler}));
-}
+void RightClickDispatcher::addHandler(RightClickHandler* handler) { m_handlers.add(handler); }
 
-void RightClickDispatcher::removeHandler(RightClickHandler* handler)
-{
-    for (auto& entry : m_entries)
-        if (entry->handler == handler) entry->dead = true;
-    if (m_dispatchDepth == 0) sweep();
-}
+void RightClickDispatcher::removeHandler(RightClickHandler* handler) { m_handlers.remove(handler); }
 
-void RightClickDispatcher::removeAllHandlers()
-{
-    for (auto& entry : m_entries) entry->dead = true;
-    if (m_dispatchDepth == 0) m_entries.clear();
-}
+void RightClickDispatcher::removeAllHandlers() { m_handlers.removeAll(); }
 
-bool RightClickDispatcher::isRegistered(const RightClickHandler* handler) const
-{
-    return std::any_of(m_entries.begin(), m_entries.end(), [&](auto& e) { return !e->dead && e->handler == handler; });
-}
+bool RightClickDispatcher::isRegistered(const RightClickHandler* handler) const { return m_handlers.contains(handler); }
 
 bool RightClickDispatcher::handleRightClick(const Vec2& screenPixels)
 {
@@ -47,19 +29,7 @@ bool RightClickDispatcher::handleRightClick(const Vec2& screenPixels)
 bool RightClickDispatcher::handleRightClickAtDesign(const Vec2& designPoint)
 {
     if (Director::shared().isTransitionRunning()) return false;
-    ++m_dispatchDepth;
-    auto entries = m_entries;   // a handler may open a dialog (a new registration) while it hears the press
-    bool taken = false;
-    for (auto it = entries.rbegin(); it != entries.rend() && !taken; ++it)
-        if (!(*it)->dead) taken = (*it)->handler->rightClicked(designPoint);
-    if (--m_dispatchDepth == 0) sweep();
-    return taken;
-}
-
-void RightClickDispatcher::sweep()
-{
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](auto& e) { return e->dead; }),
-                    m_entries.end());
+    return m_handlers.untilTaken([&](RightClickHandler& handler) { return handler.rightClicked(designPoint); });
 }
 
 } // namespace engine

@@ -6,9 +6,7 @@
 #pragma once
 
 #include "engine/base/Geometry.hpp"
-
-#include <memory>
-#include <vector>
+#include "engine/input/HandlerRegistry.hpp"
 
 namespace engine {
 
@@ -33,14 +31,7 @@ public:
     bool handleRightClickAtDesign(const Vec2& designPoint);
 
 private:
-    struct Entry {
-        RightClickHandler* handler;
-        bool dead = false;
-    };
-    void sweep();
-
-    std::vector<std::shared_ptr<Entry>> m_entries;
-    int m_dispatchDepth = 0;
+    HandlerRegistry<RightClickHandler> m_handlers;
 };
 
 } // namespace engine

@@ -9,6 +9,14 @@ RefPtr<Scene> Scene::create()
     return adoptIfInit(new Scene(), &Scene::init);
 }
 
+RefPtr<Scene> Scene::createWith(Node* layer)
+{
+    if (!layer) return nullptr;
+    auto scene = create();
+    if (scene) scene->addChild(layer);
+    return scene;
+}
+
 bool Scene::init()
 {
     ignoreAnchorPointForPosition(true);

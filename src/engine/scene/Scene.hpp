@@ -10,6 +10,8 @@ namespace engine {
 class Scene : public Node {
 public:
     static RefPtr<Scene> create();
+    // A scene holding a screen's layer; null when the layer (or the scene) could not be made.
+    static RefPtr<Scene> createWith(Node* layer);
     bool init();
 
 protected:

@@ -132,46 +132,24 @@ void EventScene::functionTerm(bool useKeep)
 
 void EventScene::functionCaseExe(const EventElement& element)
 {
-    Event* event = getNowEvent();
-    auto expression = element.getAttribute("値");
-    if (!event || !expression) return;
-    auto value = getEventValue(*expression);
-    if (!value) return;
-    event->setKeepCaseValue(*value);
-    event->setCaseMatched(false);
-    engine::log("[Function] -- CaseExe Keep %s", value->c_str());
+    if (Event* event = getNowEvent()) event->keepCaseValueOf(element);
 }
 
 void EventScene::functionCase(const EventElement& element)
 {
     Event* event = getNowEvent();
     if (!event) return;
-    // Once a case matched, the cases after it are passed over.
-    if (event->isCaseMatched()) {
-        event->skipEvent();
-        return;
-    }
-    auto expression = element.getAttribute("値");
-    if (!expression) {
+    if (!event->isCaseMatched() && !element.getAttribute("値")) {
         // A choice branch: the choices command finds it again through the sub-kept block.
         event->subKeepEvent();
         return;
     }
-    if (event->getKeepCaseValue().empty()) return;
-    const std::string value = getEventValue(*expression).value_or("");
-    engine::log("[Function] -- CaseExe %s == %s", event->getKeepCaseValue().c_str(), value.c_str());
-    if (value == event->getKeepCaseValue()) {
-        event->setCaseMatched(true);
-    } else {
-        event->setCaseMatched(false);
-        event->skipEvent();
-    }
+    event->enterCase(element);
 }
 
 void EventScene::functionCaseDefault()
 {
-    Event* event = getNowEvent();
-    if (event && event->isCaseMatched()) event->skipEvent();
+    if (Event* event = getNowEvent()) event->enterCaseDefault();
 }
 
 // ---- variables ---------------------------------------------------------------------------------

@@ -463,6 +463,36 @@ std::optional<std::string> Event::getEventValue(const std::string& expression) c
     return m_context->getGameDataObject(expression, m_parameters);
 }
 
+void Event::keepCaseValueOf(const EventElement& caseBlock)
+{
+    auto expression = caseBlock.getAttribute("値");
+    if (!expression) return;
+    auto value = getEventValue(*expression);
+    if (!value) return;
+    m_keepCaseValue = *value;
+    m_caseMatched = false;
+    engine::log("[Function] -- CaseExe Keep %s", value->c_str());
+}
+
+void Event::enterCase(const EventElement& caseElement)
+{
+    if (m_caseMatched) {
+        skipEvent();
+        return;
+    }
+    auto expression = caseElement.getAttribute("値");
+    if (!expression || m_keepCaseValue.empty()) return;
+    const std::string value = getEventValue(*expression).value_or("");
+    engine::log("[Function] -- CaseExe %s == %s", m_keepCaseValue.c_str(), value.c_str());
+    if (value == m_keepCaseValue) m_caseMatched = true;
+    else skipEvent();
+}
+
+void Event::enterCaseDefault()
+{
+    if (m_caseMatched) skipEvent();
+}
+
 void Event::setNodeToEventElement()
 {
     // A text node is looked up by its text too, which names no command in practice.

@@ -80,6 +80,13 @@ public:
     void resetVoiceRecording() { m_voiceRecording.reset(); }
     bool isCaseMatched() const { return m_caseMatched; }
     void setCaseMatched(bool matched) { m_caseMatched = matched; }
+    // The case commands: a case block keeps the value of its 値; a case after it is passed over
+    // once a case before it ran or when its 値 gives another value, and runs when it gives the
+    // kept one (a case without a 値, or with no value kept, is left to run: what a case without a
+    // 値 means is the caller's); the default case is passed over once a case ran.
+    void keepCaseValueOf(const EventElement& caseBlock);
+    void enterCase(const EventElement& caseElement);
+    void enterCaseDefault();
     bool isConditionMet() const { return m_conditionMet; }
     void setConditionMet(bool met) { m_conditionMet = met; }
 
