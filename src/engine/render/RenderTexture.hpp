@@ -1,5 +1,5 @@
-// RenderTexture: an offscreen target of w × h points (one pixel per point) whose texture sprites
-// can show. Between begin() and end() everything drawn lands in it, with the texture's own
+// RenderTexture: an offscreen target of w × h points (one pixel per point, unless it is made to
+// span more points than it has pixels) whose texture sprites can show. Between begin() and end() everything drawn lands in it, with the texture's own
 // projection; any node can be visited into it, including a scene that is not running.
 // The texture holds the rows as GL writes them, bottom row first, so a sprite showing it comes
 // out upside down: callers flip the sprite. saveToFile() writes the picture upright.
