@@ -171,7 +171,7 @@ void Image::premultiplyAlpha()
     if (m_premultiplied) return;
     for (std::size_t i = 0; i + 3 < m_pixels.size(); i += 4) {
         const unsigned a = m_pixels[i + 3];
-        for (int c = 0; c < 3; ++c) m_pixels[i + c] = static_cast<std::uint8_t>((m_pixels[i + c] * a + 127) / 255);
+        for (int c = 0; c < 3; ++c) m_pixels[i + c] = premultiplied(m_pixels[i + c], a);
     }
     m_premultiplied = true;
 }

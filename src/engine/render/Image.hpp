@@ -38,6 +38,12 @@ public:
     bool isPremultiplied() const { return m_premultiplied; }
     bool hasAlpha() const { return m_hasAlpha; }
 
+    // One colour component multiplied by its pixel's alpha, rounded to the nearest.
+    static std::uint8_t premultiplied(std::uint8_t value, unsigned alpha)
+    {
+        return static_cast<std::uint8_t>((value * alpha + 127) / 255);
+    }
+
     void premultiplyAlpha();
     void unpremultiplyAlpha();
     void flipVertically();

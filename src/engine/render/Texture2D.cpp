@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -39,13 +40,7 @@ std::vector<std::uint8_t> luminanceAlphaOf(const std::uint8_t* pixels, int width
     return greys;
 }
 
-// Takes the image by value: a decoded picture is moved in and premultiplied in place, so a large
-// one is not held twice while it is uploaded.
-Image prepared(Image image)
-{
-    if (image.hasAlpha()) image.premultiplyAlpha();
-    return image;
-}
+bool needsPremultiplying(const Image& image) { return image.hasAlpha() && !image.isPremultiplied(); }
 } // namespace
 
 RefPtr<Texture2D> Texture2D::createWithImage(const Image& image)
@@ -92,12 +87,12 @@ bool Texture2D::initWithImage(const Image& image)
         log("[Error] -- create texture failed: empty image, no texture");
         return false;
     }
-    Image ready = prepared(image);
-    m_width = ready.width();
-    m_height = ready.height();
+    m_width = image.width();
+    m_height = image.height();
     // Opaque images count as premultiplied: multiplying by an alpha of 255 changes nothing.
     m_premultiplied = true;
-    m_kept = std::move(ready.pixels());
+    m_kept = image.pixels();
+    prepare(m_kept.data(), needsPremultiplying(image));
     return upload(m_kept.data());
 }
 
@@ -110,25 +105,19 @@ bool Texture2D::initWithEncodedBytes(const std::vector<std::uint8_t>& bytes, con
 {
     auto image = Image::decode(bytes, what);
     if (!image) return false;
-    Image ready = prepared(std::move(*image));
-    m_width = ready.width();
-    m_height = ready.height();
     m_premultiplied = true;
     m_kept = bytes;
     m_keptIsEncoded = true;
-    return upload(ready.pixels().data());
+    return uploadDecoded(*image);
 }
 
 bool Texture2D::initWithFile(const std::string& filename)
 {
     auto image = Image::fromFile(filename);
     if (!image) return false;
-    Image ready = prepared(std::move(*image));
-    m_width = ready.width();
-    m_height = ready.height();
     m_premultiplied = true;
     m_sourcePath = filename;
-    return upload(ready.pixels().data());
+    return uploadDecoded(*image);
 }
 
 bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh)
@@ -161,23 +150,48 @@ bool Texture2D::upload(const std::uint8_t* pixels)
                              GL_UNSIGNED_BYTE, greys.data()));
     else
         glCheck(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels));
-    mapOpacity(pixels);
+    if (!pixels) m_opaqueBlocks.clear();
     noteContentsChanged();
     return true;
 }
 
-void Texture2D::mapOpacity(const std::uint8_t* pixels)
+bool Texture2D::uploadDecoded(Image& image)
 {
-    m_opaqueBlocks.clear();
-    if (!pixels) return;
+    m_width = image.width();
+    m_height = image.height();
+    prepare(image.pixels().data(), needsPremultiplying(image));
+    return upload(image.pixels().data());
+}
+
+void Texture2D::prepare(std::uint8_t* pixels, bool premultiply)
+{
     const int blocksWide = (m_width + kOpacityBlock - 1) / kOpacityBlock;
     const int blocksHigh = (m_height + kOpacityBlock - 1) / kOpacityBlock;
     m_opaqueBlocks.assign(static_cast<std::size_t>(blocksWide) * blocksHigh, true);
+    // The alpha byte of a pixel read as one word, whatever the byte order.
+    const std::uint8_t alphaBytes[4] = {0, 0, 0, 255};
+    std::uint32_t alphaMask = 0;
+    std::memcpy(&alphaMask, alphaBytes, 4);
     for (int y = 0; y < m_height; ++y) {
-        const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * m_width * 4;
+        std::uint8_t* row = pixels + static_cast<std::size_t>(y) * m_width * 4;
         const std::size_t blockRow = static_cast<std::size_t>(y / kOpacityBlock) * blocksWide;
-        for (int x = 0; x < m_width; ++x)
-            if (row[x * 4 + 3] != 255) m_opaqueBlocks[blockRow + x / kOpacityBlock] = false;
+        for (int x0 = 0; x0 < m_width; x0 += kOpacityBlock) {
+            const int x1 = std::min(x0 + kOpacityBlock, m_width);
+            // Most spans are wholly opaque: one test of their alpha together passes them.
+            std::uint32_t all = alphaMask;
+            for (int x = x0; x < x1; ++x) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, row + x * 4, 4);
+                all &= pixel;
+            }
+            if ((all & alphaMask) == alphaMask) continue;
+            m_opaqueBlocks[blockRow + static_cast<std::size_t>(x0 / kOpacityBlock)] = false;
+            if (!premultiply) continue;
+            for (int x = x0; x < x1; ++x) {
+                std::uint8_t* p = row + x * 4;
+                for (int c = 0; c < 3; ++c) p[c] = Image::premultiplied(p[c], p[3]);
+            }
+        }
     }
 }
 
@@ -223,14 +237,12 @@ bool Texture2D::reload()
             log("[Error] -- reload texture failed: %s, texture left blank", m_sourcePath.c_str());
             return upload(nullptr);
         }
-        m_width = image->width();
-        m_height = image->height();
-        return upload(prepared(std::move(*image)).pixels().data());
+        return uploadDecoded(*image);
     }
     if (m_keptIsEncoded) {
         auto image = Image::decode(m_kept, "a texture after a lost context");
         if (!image) return upload(nullptr);   // logged by the decoder; bytes that decoded once
-        return upload(prepared(std::move(*image)).pixels().data());
+        return uploadDecoded(*image);
     }
     return upload(m_kept.empty() ? nullptr : m_kept.data());
 }
