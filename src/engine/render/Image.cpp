@@ -27,7 +27,8 @@ bool isTooLarge(std::size_t width, std::size_t height, char* reason, std::size_t
     return true;
 }
 
-std::optional<Image> decodePng(const std::uint8_t* data, std::size_t size, const std::string& what)
+std::optional<Image> decodePng(const std::uint8_t* data, std::size_t size, const std::string& what,
+                               std::vector<std::uint8_t> pixels)
 {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -45,7 +46,7 @@ std::optional<Image> decodePng(const std::uint8_t* data, std::size_t size, const
     }
     bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0 || image.colormap_entries > 0;
     image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    pixels.assign(PNG_IMAGE_SIZE(image), 0);
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
         log("[Error] -- decode PNG failed: %s (%s), no image", what.c_str(), image.message);
         png_image_free(&image);
@@ -105,7 +106,8 @@ bool runJpeg(jpeg_decompress_struct& info, JpegError& error, std::vector<std::ui
     return true;
 }
 
-std::optional<Image> decodeJpeg(const std::uint8_t* data, std::size_t size, const std::string& what)
+std::optional<Image> decodeJpeg(const std::uint8_t* data, std::size_t size, const std::string& what,
+                                std::vector<std::uint8_t> pixels)
 {
     jpeg_decompress_struct info;
     JpegError error;
@@ -114,7 +116,7 @@ std::optional<Image> decodeJpeg(const std::uint8_t* data, std::size_t size, cons
     error.manager.emit_message = jpegWarning;
     error.message[0] = '\0';
     jpeg_create_decompress(&info);
-    std::vector<std::uint8_t> pixels;
+    pixels.clear();
     const bool ok = runJpeg(info, error, pixels, data, size);
     const int width = static_cast<int>(info.output_width), height = static_cast<int>(info.output_height);
     jpeg_destroy_decompress(&info);
@@ -140,30 +142,32 @@ Image::Format Image::detectFormat(const std::uint8_t* data, std::size_t size)
     return Format::Unknown;
 }
 
-std::optional<Image> Image::decode(const std::vector<std::uint8_t>& bytes, const std::string& what)
+std::optional<Image> Image::decode(const std::vector<std::uint8_t>& bytes, const std::string& what,
+                                   std::vector<std::uint8_t> storage)
 {
-    return decode(bytes.data(), bytes.size(), what);
+    return decode(bytes.data(), bytes.size(), what, std::move(storage));
 }
 
-std::optional<Image> Image::decode(const std::uint8_t* data, std::size_t size, const std::string& what)
+std::optional<Image> Image::decode(const std::uint8_t* data, std::size_t size, const std::string& what,
+                                   std::vector<std::uint8_t> storage)
 {
     switch (detectFormat(data, size)) {
-    case Format::Png: return decodePng(data, size, what);
-    case Format::Jpeg: return decodeJpeg(data, size, what);
+    case Format::Png: return decodePng(data, size, what, std::move(storage));
+    case Format::Jpeg: return decodeJpeg(data, size, what, std::move(storage));
     case Format::Unknown: break;
     }
     log("[Error] -- decode image failed: %s (neither PNG nor JPEG, %zu bytes), no image", what.c_str(), size);
     return std::nullopt;
 }
 
-std::optional<Image> Image::fromFile(const std::string& filename)
+std::optional<Image> Image::fromFile(const std::string& filename, std::vector<std::uint8_t> storage)
 {
     auto bytes = FileUtils::shared().readBytes(filename);
     if (!bytes) {
         log("[Error] -- read image failed: %s (no such file), no image", filename.c_str());
         return std::nullopt;
     }
-    return decode(*bytes, filename);
+    return decode(*bytes, filename, std::move(storage));
 }
 
 void Image::premultiplyAlpha()

@@ -22,11 +22,15 @@ public:
 
     static Format detectFormat(const std::uint8_t* data, std::size_t size);
 
-    // `what` names the input in the log line (a path or a cache key).
-    static std::optional<Image> decode(const std::vector<std::uint8_t>& bytes, const std::string& what);
-    static std::optional<Image> decode(const std::uint8_t* data, std::size_t size, const std::string& what);
+    // `what` names the input in the log line (a path or a cache key). The pixels go into
+    // `storage`'s memory when it is large enough (a buffer kept from an earlier picture: fresh
+    // memory costs a page fault every 4 KB written).
+    static std::optional<Image> decode(const std::vector<std::uint8_t>& bytes, const std::string& what,
+                                       std::vector<std::uint8_t> storage = {});
+    static std::optional<Image> decode(const std::uint8_t* data, std::size_t size, const std::string& what,
+                                       std::vector<std::uint8_t> storage = {});
     // Reads through the search paths.
-    static std::optional<Image> fromFile(const std::string& filename);
+    static std::optional<Image> fromFile(const std::string& filename, std::vector<std::uint8_t> storage = {});
 
     Image() = default;
     Image(int width, int height, std::vector<std::uint8_t> rgba, bool premultiplied = false, bool hasAlpha = true);

@@ -41,6 +41,26 @@ std::vector<std::uint8_t> luminanceAlphaOf(const std::uint8_t* pixels, int width
 }
 
 bool needsPremultiplying(const Image& image) { return image.hasAlpha() && !image.isPremultiplied(); }
+
+// The pixel buffer of the last picture decoded for a texture, which the next one decodes into:
+// pictures come one after another (a gallery, a scene's stills), and each decoded into fresh
+// memory would pay a page fault for every 4 KB of it, as much again as its copy into GL. Kept
+// up to a 2048 × 2048 picture.
+constexpr std::size_t kMaxSpareBytes = 2048u * 2048u * 4;
+
+std::vector<std::uint8_t>& spareBuffer()
+{
+    static auto* buffer = new std::vector<std::uint8_t>();
+    return *buffer;
+}
+
+std::vector<std::uint8_t> takeSpareBuffer() { return std::exchange(spareBuffer(), {}); }
+
+void keepSpareBuffer(std::vector<std::uint8_t> pixels)
+{
+    if (pixels.capacity() <= kMaxSpareBytes && pixels.capacity() > spareBuffer().capacity())
+        spareBuffer() = std::move(pixels);
+}
 } // namespace
 
 RefPtr<Texture2D> Texture2D::createWithImage(const Image& image)
@@ -103,21 +123,21 @@ RefPtr<Texture2D> Texture2D::createWithEncodedBytes(const std::vector<std::uint8
 
 bool Texture2D::initWithEncodedBytes(const std::vector<std::uint8_t>& bytes, const std::string& what)
 {
-    auto image = Image::decode(bytes, what);
+    auto image = Image::decode(bytes, what, takeSpareBuffer());
     if (!image) return false;
     m_premultiplied = true;
     m_kept = bytes;
     m_keptIsEncoded = true;
-    return uploadDecoded(*image);
+    return uploadDecoded(std::move(*image));
 }
 
 bool Texture2D::initWithFile(const std::string& filename)
 {
-    auto image = Image::fromFile(filename);
+    auto image = Image::fromFile(filename, takeSpareBuffer());
     if (!image) return false;
     m_premultiplied = true;
     m_sourcePath = filename;
-    return uploadDecoded(*image);
+    return uploadDecoded(std::move(*image));
 }
 
 bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh)
@@ -155,12 +175,14 @@ bool Texture2D::upload(const std::uint8_t* pixels)
     return true;
 }
 
-bool Texture2D::uploadDecoded(Image& image)
+bool Texture2D::uploadDecoded(Image image)
 {
     m_width = image.width();
     m_height = image.height();
     prepare(image.pixels().data(), needsPremultiplying(image));
-    return upload(image.pixels().data());
+    const bool uploaded = upload(image.pixels().data());
+    keepSpareBuffer(std::move(image.pixels()));   // GL has copied the pixels
+    return uploaded;
 }
 
 void Texture2D::prepare(std::uint8_t* pixels, bool premultiply)
@@ -232,17 +254,17 @@ bool Texture2D::reload()
         m_name = 0;
     }
     if (!m_sourcePath.empty()) {
-        auto image = Image::fromFile(m_sourcePath);
+        auto image = Image::fromFile(m_sourcePath, takeSpareBuffer());
         if (!image) {
             log("[Error] -- reload texture failed: %s, texture left blank", m_sourcePath.c_str());
             return upload(nullptr);
         }
-        return uploadDecoded(*image);
+        return uploadDecoded(std::move(*image));
     }
     if (m_keptIsEncoded) {
-        auto image = Image::decode(m_kept, "a texture after a lost context");
+        auto image = Image::decode(m_kept, "a texture after a lost context", takeSpareBuffer());
         if (!image) return upload(nullptr);   // logged by the decoder; bytes that decoded once
-        return uploadDecoded(*image);
+        return uploadDecoded(std::move(*image));
     }
     return upload(m_kept.empty() ? nullptr : m_kept.data());
 }

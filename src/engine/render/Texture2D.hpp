@@ -70,8 +70,9 @@ private:
     // Uploads the pixels (none: blank storage) at the texture's size; the opacity map must
     // already be theirs.
     bool upload(const std::uint8_t* pixels);
-    // Takes a decoded picture's size, prepares its pixels in place and uploads them.
-    bool uploadDecoded(Image& image);
+    // Takes a decoded picture's size, prepares its pixels in place and uploads them; their
+    // buffer is kept for the next picture decoded.
+    bool uploadDecoded(Image image);
     // Premultiplies the pixels in place (when asked) and maps their opaque blocks, in one pass:
     // a large picture is read once, and its opaque spans are only read.
     void prepare(std::uint8_t* pixels, bool premultiply);

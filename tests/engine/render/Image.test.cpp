@@ -74,6 +74,28 @@ TEST(Image, JpegDecodesToOpaqueRgba)
     EXPECT_TRUE(colorNear({p[0], p[1], p[2], p[3]}, {200, 40, 40, 255}, 6));
 }
 
+TEST(Image, APictureDecodedIntoAnEarlierOnesBufferTakesItsMemoryAndNothingOfItsPixels)
+{
+    const std::vector<std::uint8_t> jpeg = jpegOf(16, 8, 200, 40, 40);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::uint8_t> expected;
+    } cases[] = {
+        {"png", checkerboard().encodePng().value(), checkerboard().pixels()},
+        {"jpeg", jpeg, Image::decode(jpeg, "photo.jpg").value().pixels()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> earlier(4096, 0x5a);
+        const std::uint8_t* memory = earlier.data();
+        auto image = Image::decode(c.bytes, c.name, std::move(earlier));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixels(), c.expected);
+        EXPECT_EQ(image->pixels().data(), memory);
+    }
+}
+
 TEST(Image, CorruptOrTruncatedBytesGiveALogLineAndNoImage)
 {
     auto png = checkerboard().encodePng().value();
