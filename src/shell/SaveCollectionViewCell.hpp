@@ -38,8 +38,6 @@ public:
 
     void setContentSize(const engine::Size& size) override;
 
-    const std::string& getScreenshotPath() const { return m_screenshotPath; }
-
 protected:
     SaveCollectionViewCell() = default;
 
