@@ -5,6 +5,7 @@
 // header moves. The two pictures of a change take the tags 102 and 103 by turns.
 #pragma once
 
+#include "engine/render/Texture2D.hpp"
 #include "engine/scene/Layer.hpp"
 
 #include <string>
@@ -68,4 +69,6 @@ private:
     int m_pictureTag = kTagPictureA;
     bool m_headerOpen = false;
     engine::Vec2 m_touchStart;
+    // Each change decodes a full-screen picture.
+    engine::Texture2D::DecodeBufferHold m_decodeBuffer;
 };

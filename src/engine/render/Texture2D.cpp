@@ -42,11 +42,10 @@ std::vector<std::uint8_t> luminanceAlphaOf(const std::uint8_t* pixels, int width
 
 bool needsPremultiplying(const Image& image) { return image.hasAlpha() && !image.isPremultiplied(); }
 
-// The pixel buffer of the last picture decoded for a texture, which the next one decodes into:
-// pictures come one after another (a gallery, a scene's stills), and each decoded into fresh
-// memory would pay a page fault for every 4 KB of it, as much again as its copy into GL. Kept
-// up to a 2048 × 2048 picture.
+// While a DecodeBufferHold lives: the pixel buffer of the last picture decoded for a texture,
+// which the next one decodes into.
 constexpr std::size_t kMaxSpareBytes = 2048u * 2048u * 4;
+int g_decodeBufferHolds = 0;
 
 std::vector<std::uint8_t>& spareBuffer()
 {
@@ -58,10 +57,16 @@ std::vector<std::uint8_t> takeSpareBuffer() { return std::exchange(spareBuffer()
 
 void keepSpareBuffer(std::vector<std::uint8_t> pixels)
 {
-    if (pixels.capacity() <= kMaxSpareBytes && pixels.capacity() > spareBuffer().capacity())
-        spareBuffer() = std::move(pixels);
+    if (g_decodeBufferHolds > 0 && pixels.capacity() <= kMaxSpareBytes) spareBuffer() = std::move(pixels);
 }
 } // namespace
+
+Texture2D::DecodeBufferHold::DecodeBufferHold() { ++g_decodeBufferHolds; }
+
+Texture2D::DecodeBufferHold::~DecodeBufferHold()
+{
+    if (--g_decodeBufferHolds == 0) spareBuffer() = {};
+}
 
 RefPtr<Texture2D> Texture2D::createWithImage(const Image& image)
 {

@@ -24,6 +24,18 @@ public:
     // Decodes encoded picture bytes (PNG, JPEG); keeps those bytes, not the decoded pixels, for a
     // lost context: a picture's file is many times smaller than its pixels. `what` names it in logs.
     static RefPtr<Texture2D> createWithEncodedBytes(const std::vector<std::uint8_t>& bytes, const std::string& what);
+    // While one lives, the pixel buffer of a picture decoded for a texture is kept for the next
+    // one (up to a 2048 × 2048 picture): a screen that shows large pictures one after another
+    // saves decoding each into fresh memory, whose page faults cost as much as the upload. With
+    // the last one gone, the buffer goes back with its picture.
+    class DecodeBufferHold {
+    public:
+        DecodeBufferHold();
+        ~DecodeBufferHold();
+        DecodeBufferHold(const DecodeBufferHold&) = delete;
+        DecodeBufferHold& operator=(const DecodeBufferHold&) = delete;
+    };
+
     // Storage without pixels (render textures); premultiplied, since drawing blends that way.
     static RefPtr<Texture2D> createEmpty(int pixelsWide, int pixelsHigh);
 
@@ -71,7 +83,7 @@ private:
     // already be theirs.
     bool upload(const std::uint8_t* pixels);
     // Takes a decoded picture's size, prepares its pixels in place and uploads them; their
-    // buffer is kept for the next picture decoded.
+    // buffer is kept for the next picture decoded while a DecodeBufferHold lives.
     bool uploadDecoded(Image image);
     // Premultiplies the pixels in place (when asked) and maps their opaque blocks, in one pass:
     // a large picture is read once, and its opaque spans are only read.
