@@ -1,7 +1,7 @@
 // DriveScript: the drive file, what a player does written one command a line, parsed whole before
 // anything runs so that a typo stops the program at once with its line number, not minutes later.
 // Format (also in the README): wait N | tap X Y | hold X Y FRAMES | drag X1 Y1 X2 Y2 FRAMES |
-// hover X Y | rightclick X Y | swipe left|right|up|down | key back|menu|up|down|left|right|enter | type TEXT |
+// hover X Y | rightclick X Y | swipe left|right|up|down | key back|menu|escape|up|down|left|right|enter | type TEXT |
 // shot FILE | until TEXT [N] | background | foreground | alarm stop|snooze | quit; '#' starts a comment
 // line; blank lines are skipped. background/foreground stand for the player leaving the app (the
 // home button, the window minimised) and coming back.

@@ -194,7 +194,8 @@ std::string programUsage()
              "every line, and --log FILE keeps every line whatever the console shows.\n"
              "\nA drive file holds one command a line, played at 60 frames a second (README):\n"
              "  wait N | tap X Y | hold X Y FRAMES | drag X1 Y1 X2 Y2 FRAMES | hover X Y\n"
-             "  swipe left|right|up|down | key back|menu|up|down|left|right|enter | type TEXT\n"
+             "  rightclick X Y | swipe left|right|up|down | type TEXT\n"
+             "  key back|menu|escape|up|down|left|right|enter | alarm stop|snooze\n"
              "  shot FILE | until TEXT [N] | background | foreground | quit\n"
              "Points are design points (480 x 270), origin bottom left.\n";
     return usage;
