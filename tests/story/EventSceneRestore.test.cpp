@@ -479,7 +479,7 @@ TEST_F(EventSceneRestore, ASnapshotThatNamesNoPlaceGoesBackToTheTitleAndWritesNo
 
 TEST_F(EventSceneRestore, SnapshotKeysOfAnOlderOrOddSaveFallBackToTheFirstMatch)
 {
-    // Extra keys missing (an older save) or of the wrong type: the Part's own search still lands.
+    // Extra keys missing (an older save) or of the wrong type: the plain first-match search still lands.
     writeScript(R"(<サブイベント 名前="イベント・序章"><話者>-1</話者>一■<話者>-1</話者>二■<話者>-1</話者>三■</サブイベント>)");
     start();
     ASSERT_TRUE(reach("二"));
