@@ -5,13 +5,46 @@
 
 #include <SDL.h>
 
+#ifdef MIRAV_HAVE_ALSA
+#include <alsa/asoundlib.h>
+
+#include <cstdarg>
+#include <cstdio>
+#endif
+
 namespace host {
+namespace {
+
+#ifdef MIRAV_HAVE_ALSA
+// ALSA's complaints while SDL probes for a device (no card, no "default" PCM) are the log's, not
+// the console's: the one line that matters, "no audio device", is logged as an error below.
+void logAlsaMessage(const char* file, int line, const char* function, int error, const char* format, ...)
+{
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    engine::log("[Host] ALSA %s:%d (%s): %s%s%s", file ? file : "?", line, function ? function : "?", text,
+                error ? ": " : "", error ? snd_strerror(error) : "");
+}
+#endif
+
+void routeAudioLibraryMessagesToTheLog()
+{
+#ifdef MIRAV_HAVE_ALSA
+    snd_lib_error_set_handler(&logAlsaMessage);
+#endif
+}
+
+} // namespace
 
 AudioDevice::~AudioDevice() { close(); }
 
 bool AudioDevice::open()
 {
     if (m_device) return true;
+    routeAudioLibraryMessagesToTheLog();
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             engine::log("[Error] -- no audio: SDL audio did not start (%s), sound keeps time silently",
