@@ -1,13 +1,9 @@
-// VNCollectionView: a grid on a SelectiveScroll, which it is its own delegate for: rows of varying
-// height, each split into a fixed number of equal columns; cell index = row × columns + column.
-// Reloading works as VNTableView's does (every cell built at once, empty cells keep their slot,
-// each cell one point short of it on both axes). A long tap on a cell is reported as well.
+// VNCollectionView: a VNListView grid with a fixed number of columns, each cell one point short of
+// its slot on both axes. A long tap on a cell is reported as well.
 #pragma once
 
-#include "ui/SelectiveScroll.hpp"
 #include "ui/VNCollectionViewCell.hpp"
-
-#include <vector>
+#include "ui/VNListView.hpp"
 
 class VNCollectionView;
 
@@ -28,10 +24,9 @@ public:
     virtual void didLongSelectRowAtIndex(VNCollectionView* view, int index) = 0;
 };
 
-class VNCollectionView : public SelectiveScroll, public SelectiveScrollDelegate {
+class VNCollectionView : public VNListView<VNCollectionViewCell> {
 public:
     static engine::RefPtr<VNCollectionView> create();
-    bool init();
 
     // Borrowed; screens assign them before the first reload.
     VNCollectionViewDataSource* dataSource = nullptr;
@@ -39,21 +34,10 @@ public:
 
     // Negative counts and heights read as 0.
     void reloadData();
-    // Element i of the created cells, or null.
-    VNCollectionViewCell* cellForRow(int index) const;
-    const std::vector<engine::RefPtr<VNCollectionViewCell>>& getCells() const { return m_cells; }
-    void selectRow(int index);
-    void deselectRow(int index);
-    void deselectAll();
 
-    bool isLayerSelected(engine::Node* node, SelectiveScroll* sender) override;
-    void selectiveScrollHighlightLayer(bool highlight, engine::Node* node, SelectiveScroll* sender) override;
     void selectiveScrollDidSelectLayer(engine::Node* node, SelectiveScroll* sender) override;
     void selectiveScrollDidLongSelectLayer(engine::Node* node, SelectiveScroll* sender) override;
 
 protected:
     VNCollectionView() = default;
-
-private:
-    std::vector<engine::RefPtr<VNCollectionViewCell>> m_cells;
 };

@@ -1,15 +1,9 @@
-// VNTableView: one column of rows of varying height on a SelectiveScroll, which it is its own
-// delegate for. Rows run from the top of the content downwards, each one point shorter than its
-// slot. Every reload builds every row at once (no reuse, no lazy creation) and keeps the scroll
-// position; a row the data source leaves empty keeps its slot, and `cells` holds only the rows
-// that exist, so cellForRow(i) counts created cells, not rows.
-// Selection never deselects other rows: a screen that wants one selected row calls deselectAll().
+// VNTableView: a VNListView of one column, each row as wide as the view; cell i is the i-th row
+// that exists, not row i.
 #pragma once
 
-#include "ui/SelectiveScroll.hpp"
+#include "ui/VNListView.hpp"
 #include "ui/VNTableViewCell.hpp"
-
-#include <vector>
 
 class VNTableView;
 
@@ -28,10 +22,9 @@ public:
     virtual void didSelectRowAtIndex(VNTableView* view, int row) = 0;
 };
 
-class VNTableView : public SelectiveScroll, public SelectiveScrollDelegate {
+class VNTableView : public VNListView<VNTableViewCell> {
 public:
     static engine::RefPtr<VNTableView> create();
-    bool init();
 
     // Borrowed; screens assign them before the first reload.
     VNTableViewDataSource* dataSource = nullptr;
@@ -39,20 +32,9 @@ public:
 
     // Negative counts and heights read as 0.
     void reloadData();
-    // Element i of the created cells, or null.
-    VNTableViewCell* cellForRow(int index) const;
-    const std::vector<engine::RefPtr<VNTableViewCell>>& getCells() const { return m_cells; }
-    void selectRow(int index);
-    void deselectRow(int index);
-    void deselectAll();
 
-    bool isLayerSelected(engine::Node* node, SelectiveScroll* sender) override;
-    void selectiveScrollHighlightLayer(bool highlight, engine::Node* node, SelectiveScroll* sender) override;
     void selectiveScrollDidSelectLayer(engine::Node* node, SelectiveScroll* sender) override;
 
 protected:
     VNTableView() = default;
-
-private:
-    std::vector<engine::RefPtr<VNTableViewCell>> m_cells;
 };

@@ -10,8 +10,7 @@ engine::RefPtr<VNTableViewCell> VNTableViewCell::create()
 
 bool VNTableViewCell::init()
 {
-    if (!engine::Layer::init()) return false;
-    ignoreAnchorPointForPosition(false);
+    if (!VNListCell::init()) return false;
     // A missing font leaves the cell without text rather than without the row.
     m_textLabel = engine::LabelBMFont::create("", kFontFile);
     if (m_textLabel) {
@@ -23,33 +22,16 @@ bool VNTableViewCell::init()
     return true;
 }
 
-void VNTableViewCell::setContentSize(const engine::Size& size)
-{
-    engine::Layer::setContentSize(size);
-    placeChildren();
-}
-
 void VNTableViewCell::placeChildren()
 {
     const engine::Size& size = getContentSize();
     const float middle = size.height / 2;
     if (m_textLabel) m_textLabel->setPosition(m_textEdgePoint.x, m_textEdgePoint.y + middle);
     if (m_iconImage) m_iconImage->setPosition(m_iconEdgePoint.x, m_iconEdgePoint.y + middle);
-    if (m_selectImage) m_selectImage->setPosition(m_selectEdgePoint.x, m_selectEdgePoint.y + middle);
+    if (engine::Sprite* selectImage = getSelectImage())
+        selectImage->setPosition(m_selectEdgePoint.x, m_selectEdgePoint.y + middle);
     if (m_accessoryNode)
         m_accessoryNode->setPosition(size.width + m_accessoryEdgePoint.x, m_accessoryEdgePoint.y + middle);
-}
-
-void VNTableViewCell::setSelected(bool selected)
-{
-    m_selected = selected;
-    if (m_selectImage) m_selectImage->setVisible(selected);
-}
-
-void VNTableViewCell::setHighlighted(bool highlighted)
-{
-    m_highlighted = highlighted;
-    if (m_selectImage && !m_selected) m_selectImage->setVisible(highlighted);
 }
 
 void VNTableViewCell::setTextEdgePoint(const engine::Vec2& point)
@@ -67,7 +49,8 @@ void VNTableViewCell::setIconEdgePoint(const engine::Vec2& point)
 void VNTableViewCell::setSelectEdgePoint(const engine::Vec2& point)
 {
     m_selectEdgePoint = point;
-    if (m_selectImage) m_selectImage->setPosition(point.x, point.y + getContentSize().height / 2);
+    if (engine::Sprite* selectImage = getSelectImage())
+        selectImage->setPosition(point.x, point.y + getContentSize().height / 2);
 }
 
 void VNTableViewCell::setAccessoryEdgePoint(const engine::Vec2& point)
@@ -80,12 +63,8 @@ void VNTableViewCell::setAccessoryEdgePoint(const engine::Vec2& point)
 void VNTableViewCell::setIconImageWithPath(const std::string& path)
 {
     removeIconImage();
-    m_iconImage = VNSprite::create(path);
-    if (!m_iconImage) return;
-    m_iconImage->setScale(kImageScale);
-    m_iconImage->setAnchorPoint({0, 0.5f});
-    m_iconImage->setPosition(m_iconEdgePoint.x, m_iconEdgePoint.y + getContentSize().height / 2);
-    addChild(m_iconImage.get(), 2);
+    replaceImage(m_iconImage, VNSprite::create(path), {0, 0.5f},
+                 {m_iconEdgePoint.x, m_iconEdgePoint.y + getContentSize().height / 2}, 2);
 }
 
 void VNTableViewCell::removeIconImage()
@@ -96,14 +75,7 @@ void VNTableViewCell::removeIconImage()
 
 void VNTableViewCell::setSelectImageWithPath(const std::string& path)
 {
-    if (m_selectImage) m_selectImage->removeFromParent();
-    m_selectImage = VNSprite::create(path);
-    if (!m_selectImage) return;
-    m_selectImage->setScale(kImageScale);
-    m_selectImage->setAnchorPoint({0, 0.5f});
-    m_selectImage->setPosition(0, getContentSize().height / 2);
-    m_selectImage->setVisible(false);
-    addChild(m_selectImage.get(), 0);
+    replaceSelectImage(VNSprite::create(path), {0, 0.5f}, {0, getContentSize().height / 2}, 0);
 }
 
 void VNTableViewCell::setAccessoryNode(engine::Node* node)

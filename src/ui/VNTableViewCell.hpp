@@ -1,30 +1,19 @@
 // VNTableViewCell: one row of a VNTableView: a text label, and optionally an icon, a selection
-// image (shown while selected, or while highlighted and not selected) and an accessory on the
-// right. Every child sits at its edge point, measured from the left edge (the accessory: from the
-// right edge) and the vertical middle; the list sizes the cell after the data source made it, and
-// setContentSize puts every child in its final place. Positioned by its anchor.
+// image and an accessory on the right. Every child sits at its edge point, measured from the left
+// edge (the accessory: from the right edge) and the vertical middle.
 #pragma once
 
-#include "engine/render/Sprite.hpp"
-#include "engine/scene/Layer.hpp"
 #include "engine/text/LabelBMFont.hpp"
+#include "ui/VNListCell.hpp"
 
 #include <string>
 
-class VNTableViewCell : public engine::Layer {
+class VNTableViewCell : public VNListCell {
 public:
     static constexpr float kTextScale = 0.47f;
-    static constexpr float kImageScale = 0.375f;
-    static constexpr const char* kFontFile = "testFont.fnt";
 
     static engine::RefPtr<VNTableViewCell> create();
     bool init();
-
-    void setContentSize(const engine::Size& size) override;
-    virtual void setSelected(bool selected);
-    virtual void setHighlighted(bool highlighted);
-    bool isSelected() const { return m_selected; }
-    bool isHighlighted() const { return m_highlighted; }
 
     void setTextEdgePoint(const engine::Vec2& point);
     void setIconEdgePoint(const engine::Vec2& point);
@@ -45,7 +34,6 @@ public:
     // Screens set the row's text on the label directly. Null if the font did not load.
     engine::LabelBMFont* getTextLabel() const { return m_textLabel.get(); }
     engine::Sprite* getIconImage() const { return m_iconImage.get(); }
-    engine::Sprite* getSelectImage() const { return m_selectImage.get(); }
     engine::Node* getAccessoryNode() const { return m_accessoryNode.get(); }
 
     int getRow() const { return m_row; }
@@ -74,18 +62,15 @@ public:
 protected:
     VNTableViewCell() = default;
 
-private:
-    void placeChildren();
+    void placeChildren() override;
 
-    bool m_selected = false;
-    bool m_highlighted = false;
+private:
     engine::Vec2 m_textEdgePoint;
     engine::Vec2 m_iconEdgePoint;
     engine::Vec2 m_accessoryEdgePoint;
     engine::Vec2 m_selectEdgePoint;
     engine::RefPtr<engine::LabelBMFont> m_textLabel;
     engine::RefPtr<engine::Sprite> m_iconImage;
-    engine::RefPtr<engine::Sprite> m_selectImage;
     engine::RefPtr<engine::Node> m_accessoryNode;
     int m_row = 0;
     engine::Color4F m_separatorColor{0, 0, 0, 0};
