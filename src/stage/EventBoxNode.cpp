@@ -1,6 +1,5 @@
 #include "stage/EventBoxNode.hpp"
 
-#include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"
 
 namespace {
@@ -60,17 +59,4 @@ void EventBoxNode::sizeToTextFit()
         engine::Size(box.width * textpanel::kImageUnitsPerPoint, box.height * textpanel::kImageUnitsPerPoint));
     const engine::Vec2 labelAt = m_label->getPosition();
     m_markers.setPosition(engine::Vec2(labelAt.x + width / 2 + kMarkerGap, labelAt.y - height / 2));
-}
-
-void EventBoxNode::setOpacity(std::uint8_t opacity)
-{
-    m_opacity = opacity;
-    LayerRGBA::setOpacity(opacity);
-    textpanel::setOpacityOfPieces(*this, opacity);
-}
-
-void EventBoxNode::dismiss()
-{
-    GameManager::sharedGameManager().removeNodeTextureCache(this);
-    removeFromParent();
 }

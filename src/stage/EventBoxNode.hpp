@@ -4,15 +4,13 @@
 // beyond its lower right corner.
 #pragma once
 
-#include "engine/scene/LayerRGBA.hpp"
 #include "stage/EventTextLabel.hpp"
 #include "stage/TextPanelParts.hpp"
 #include "story/script/EventWord.hpp"
-#include "ui/VNStretchSprite.hpp"
 
 #include <vector>
 
-class EventBoxNode : public engine::LayerRGBA {
+class EventBoxNode : public textpanel::Panel {
 public:
     static constexpr int kBaseTag = 0, kLabelTag = 1, kEndMarkerTag = 2, kAutoEndMarkerTag = 3;
     static constexpr int kBaseZ = 0, kLabelZ = 1, kMarkerZ = 2;
@@ -22,25 +20,11 @@ public:
 
     void setTextAndWordList(const char* text, const std::vector<engine::RefPtr<EventWord>>& words);
     void sizeToTextFit();
-    void setShowAuto(bool on) { m_markers.setShowAuto(on); }
-    // Drops the textures of its pictures from the cache and leaves its parent.
-    void dismiss();
-
-    void setOpacity(std::uint8_t opacity) override;
-    std::uint8_t getOpacity() const override { return m_opacity; }
-
-    VNStretchSprite* getBaseSprite() const { return m_baseSprite.get(); }
     EventTextLabel* getLabel() const { return m_label.get(); }
-    engine::Sprite* getEndMarker() const { return m_markers.manual.get(); }
-    engine::Sprite* getAutoEndMarker() const { return m_markers.automatic.get(); }
-    bool isShowAuto() const { return m_markers.isShowAuto; }
 
 protected:
     EventBoxNode() = default;
 
 private:
-    engine::RefPtr<VNStretchSprite> m_baseSprite;
     engine::RefPtr<EventTextLabel> m_label;
-    textpanel::EndMarkers m_markers;
-    std::uint8_t m_opacity = 255;
 };

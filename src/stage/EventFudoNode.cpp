@@ -1,6 +1,5 @@
 #include "stage/EventFudoNode.hpp"
 
-#include "data/GameManager.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/text/LabelBMFont.hpp"
@@ -78,17 +77,4 @@ void EventFudoNode::sizeToTextFit()
     const float halfMarker = m_markers.manual->getContentSize().width * textpanel::kPictureScale / 2;
     const float x = std::clamp(centre.x + text.width / 2 + kMarkerGap, halfMarker, screen.width - halfMarker);
     m_markers.setPosition(engine::Vec2(x, kMarkerY));
-}
-
-void EventFudoNode::setOpacity(std::uint8_t opacity)
-{
-    m_opacity = opacity;
-    LayerRGBA::setOpacity(opacity);
-    textpanel::setOpacityOfPieces(*this, opacity);
-}
-
-void EventFudoNode::dismiss()
-{
-    GameManager::sharedGameManager().removeNodeTextureCache(this);
-    removeFromParent();
 }

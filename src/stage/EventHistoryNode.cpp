@@ -9,6 +9,7 @@
 #include "engine/menu/Menu.hpp"
 #include "engine/scene/LayerColor.hpp"
 #include "stage/EventHistoryCell.hpp"
+#include "stage/OverlayNode.hpp"
 #include "ui/VNMenuItemImage.hpp"
 #include "ui/VNSprite.hpp"
 
@@ -93,10 +94,7 @@ void EventHistoryNode::show()
 {
     setOpacity(0);
     runAction(engine::FadeIn::create(kFadeSeconds).get());
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    claimTouches(*this, kTouchPriority);
 }
 
 bool EventHistoryNode::touchBegan(engine::Touch* touch)

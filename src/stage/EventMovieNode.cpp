@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/scene/Director.hpp"
+#include "stage/OverlayNode.hpp"
 #include "story/script/StoryAssets.hpp"
 
 engine::RefPtr<EventMovieNode> EventMovieNode::createWithMovieId(int movieId)
@@ -35,10 +36,7 @@ std::string EventMovieNode::moviePath(int movieId)
 
 void EventMovieNode::show()
 {
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    claimTouches(*this, kTouchPriority);
     m_engine->playWithContentsOfFile(moviePath(m_movieId));
 }
 

@@ -9,6 +9,7 @@
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/text/LabelBMFont.hpp"
+#include "stage/OverlayNode.hpp"
 #include "ui/VNSprite.hpp"
 
 engine::RefPtr<EventNextStoryNode> EventNextStoryNode::createWithStoryId(int id)
@@ -71,11 +72,7 @@ void EventNextStoryNode::show()
 {
     setOpacity(0);
     runAction(engine::FadeIn::create(kFadeSeconds));
-    // A layer's own registration: it leaves the dispatcher when the card leaves the screen.
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    claimTouches(*this, kTouchPriority);
     GameManager::sharedGameManager().playBackgroundMusic(kMusic);
     auto wait = engine::Sequence::create(engine::DelayTime::create(kShowSeconds),
                                          engine::CallFunc::create([this] { dismiss(); }));

@@ -11,6 +11,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/LayerColor.hpp"
 #include "engine/text/LabelBMFont.hpp"
+#include "stage/OverlayNode.hpp"
 #include "story/script/StringUtil.hpp"
 #include "ui/VNMenuItemImage.hpp"
 #include "ui/VNSprite.hpp"
@@ -119,11 +120,7 @@ void EventYougoNode::show()
     GameManager::sharedGameManager().playSystemMusic(kShowSound);
     setOpacity(0);
     runAction(engine::FadeIn::create(kFadeSeconds));
-    // A layer's own registration: it leaves the dispatcher when the popup leaves the screen.
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    claimTouches(*this, kTouchPriority);
 }
 
 void EventYougoNode::onClose(engine::MenuItem* item)

@@ -20,16 +20,21 @@ bool OverlayNode::init()
 void OverlayNode::show(bool fade)
 {
     if (fade) runAction(engine::FadeIn::create(kFadeSeconds).get());
-    setTouchMode(TouchMode::OneByOne);
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    claimTouches(*this, kTouchPriority);
 }
 
 void OverlayNode::dismiss()
 {
     setTouchEnabled(false);
     removeFromParent();
+}
+
+void claimTouches(engine::Layer& layer, int priority)
+{
+    layer.setTouchMode(engine::Layer::TouchMode::OneByOne);
+    layer.setTouchPriority(priority);
+    layer.setSwallowsTouches(true);
+    layer.setTouchEnabled(true);
 }
 
 bool OverlayNode::touchBegan(engine::Touch* touch)

@@ -23,3 +23,8 @@ public:
 protected:
     OverlayNode() = default;
 };
+
+// Gives `layer` its own one-by-one touch handler at `priority`, swallowing every touch it claims.
+// Registered now, it is served before the menus of the screen below that registered earlier at the
+// same priority; it leaves the dispatcher with the layer or on setTouchEnabled(false).
+void claimTouches(engine::Layer& layer, int priority);

@@ -1,5 +1,6 @@
 #include "stage/TextPanelParts.hpp"
 
+#include "data/GameManager.hpp"
 #include "engine/actions/CompositeActions.hpp"
 #include "engine/actions/IntervalActions.hpp"
 #include "engine/base/Log.hpp"
@@ -76,6 +77,19 @@ void setOpacityOfPieces(engine::Node& panel, std::uint8_t opacity)
         if (child->supportsColorOpacity()) child->setOpacity(opacity);
         else setOpacityOfPieces(*child, opacity);
     }
+}
+
+void Panel::setOpacity(std::uint8_t opacity)
+{
+    m_opacity = opacity;
+    LayerRGBA::setOpacity(opacity);
+    setOpacityOfPieces(*this, opacity);
+}
+
+void Panel::dismiss()
+{
+    GameManager::sharedGameManager().removeNodeTextureCache(this);
+    removeFromParent();
 }
 
 } // namespace textpanel

@@ -1,10 +1,12 @@
 // What the text window and the panels that take its place share: their packaged pictures, the
-// pulsing end markers (one picture in manual mode, another in auto mode) and a fade that reaches
-// every piece of a panel.
+// pulsing end markers (one picture in manual mode, another in auto mode), a fade that reaches
+// every piece of a panel, and the body of the box and the narration band.
 #pragma once
 
 #include "engine/render/Sprite.hpp"
+#include "engine/scene/LayerRGBA.hpp"
 #include "engine/scene/Node.hpp"
+#include "ui/VNStretchSprite.hpp"
 
 namespace textpanel {
 
@@ -35,5 +37,31 @@ struct EndMarkers {
 // Hands `opacity` to every descendant that draws with one (a label or a stretchable picture
 // passes it on to its own pieces), so a panel fades as a whole.
 void setOpacityOfPieces(engine::Node& panel, std::uint8_t opacity);
+
+// The box and the narration band alike: a stretched base under their text, the end markers, a
+// fade over every piece and a dismissal that lets their pictures go. Each makes its own label.
+class Panel : public engine::LayerRGBA {
+public:
+    void setShowAuto(bool on) { m_markers.setShowAuto(on); }
+    // Drops the textures of its pictures from the cache and leaves its parent.
+    void dismiss();
+
+    void setOpacity(std::uint8_t opacity) override;
+    std::uint8_t getOpacity() const override { return m_opacity; }
+
+    VNStretchSprite* getBaseSprite() const { return m_baseSprite.get(); }
+    engine::Sprite* getEndMarker() const { return m_markers.manual.get(); }
+    engine::Sprite* getAutoEndMarker() const { return m_markers.automatic.get(); }
+    bool isShowAuto() const { return m_markers.isShowAuto; }
+
+protected:
+    Panel() = default;
+
+    engine::RefPtr<VNStretchSprite> m_baseSprite;
+    EndMarkers m_markers;
+
+private:
+    std::uint8_t m_opacity = 255;
+};
 
 } // namespace textpanel

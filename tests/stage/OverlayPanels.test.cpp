@@ -338,29 +338,27 @@ TEST_F(OverlayPanels, TheCardTakesEveryTouchAndClosesOnlyFromBesideItOrItsButton
     tap({20, 20});
     EXPECT_EQ(story->taps, 1) << "with the card gone, touches reach the story again";
 
+    const auto shownCard = [&] {
+        auto card = EventYougoNode::createWithYougoId(15);
+        scene().addChild(card.get(), 150, 22);
+        card->show();
+        frames(14);
+        return card;
+    };
     // Its close button sits over the card's corner and is served before the card.
-    auto again = EventYougoNode::createWithYougoId(15);
-    scene().addChild(again.get(), 150, 22);
-    again->show();
-    frames(14);
+    auto again = shownCard();
     tap({240 + EventYougoNode::kCloseFromCentreX, 135 + EventYougoNode::kCloseFromCentreY});
     frames(14);
     EXPECT_FALSE(again->hasParent());
 
-    auto keyed = EventYougoNode::createWithYougoId(15);
-    scene().addChild(keyed.get(), 150, 22);
-    keyed->show();
-    frames(14);
-    EXPECT_TRUE(KeyDispatcher::shared().dispatch(Key::Enter)) << "Enter closes the card";
-    frames(14);
-    EXPECT_FALSE(keyed->hasParent());
-    auto escaped = EventYougoNode::createWithYougoId(15);
-    scene().addChild(escaped.get(), 150, 22);
-    escaped->show();
-    frames(14);
-    EXPECT_TRUE(KeyDispatcher::shared().dispatch(Key::Escape)) << "so does Esc, its way back";
-    frames(14);
-    EXPECT_FALSE(escaped->hasParent());
+    const std::pair<Key, const char*> closingKeys[] = {{Key::Enter, "Enter closes the card"},
+                                                       {Key::Escape, "so does Esc, its way back"}};
+    for (const auto& [key, what] : closingKeys) {
+        auto card = shownCard();
+        EXPECT_TRUE(KeyDispatcher::shared().dispatch(key)) << what;
+        frames(14);
+        EXPECT_FALSE(card->hasParent()) << what;
+    }
 }
 
 // A regression: the swallow-all handler was dropped only when the closing fade ended, so a popup

@@ -346,6 +346,7 @@ private:
     void updateEnd();
     void runFunction(EventElement& element);
     void checkTouchAction();
+    void openWordOrAdvance(int word);
     void onMaskEvent();
     // At a text the window shows and read-marks: a story line, a floating text or a question.
     bool isTextFunction() const;

@@ -84,6 +84,18 @@ void EventScene::restoreHiddenWindows()
 
 // ---- taps --------------------------------------------------------------------------------------
 
+// A tap on a coloured word opens its card; anywhere else it advances the story.
+void EventScene::openWordOrAdvance(int word)
+{
+    if (word < 0) {
+        m_touchAction = TouchAction::Advance;
+        return;
+    }
+    m_maskIndex = word;
+    m_touchAction = TouchAction::OpenWord;
+    engine::log("mask num : %d", word);
+}
+
 void EventScene::xtTouchesEnded(const engine::Vec2& point)
 {
     if (!m_storyTouchEnabled) return;
@@ -127,27 +139,14 @@ void EventScene::xtTouchesEnded(const engine::Vec2& point)
             m_touchAction = TouchAction::FinishReveal;
             break;
         }
-        int word = label->getTouchMaskIndex(m_novelNode->convertToNodeSpace(point));
-        if (word >= 0) {
-            m_maskIndex = word;
-            m_touchAction = TouchAction::OpenWord;
-            engine::log("mask num : %d", word);
-        } else {
-            m_touchAction = TouchAction::Advance;
-        }
+        openWordOrAdvance(label->getTouchMaskIndex(m_novelNode->convertToNodeSpace(point)));
         break;
     }
     case kEventFunctionID::Fudo: {
         // The floating text is shown whole: a tap opens the word under it or advances.
         EventFudoNode* fudo = m_novelNode ? m_novelNode->getFudoNode() : nullptr;
-        int word = fudo && fudo->getLabel() ? fudo->getLabel()->getTouchMaskIndex(fudo->convertToNodeSpace(point)) : -1;
-        if (word >= 0) {
-            m_maskIndex = word;
-            m_touchAction = TouchAction::OpenWord;
-            engine::log("mask num : %d", word);
-        } else {
-            m_touchAction = TouchAction::Advance;
-        }
+        openWordOrAdvance(fudo && fudo->getLabel() ? fudo->getLabel()->getTouchMaskIndex(fudo->convertToNodeSpace(point))
+                                                   : -1);
         break;
     }
     default:
