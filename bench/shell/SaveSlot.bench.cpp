@@ -25,32 +25,32 @@ double nowMs()
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-bool setUp(benchsupport::StoryStage& stage, std::string& whyNot)
+// The story run to its first line; why it could not be, or empty.
+std::string openOnTheFirstLine(benchsupport::StoryStage& stage)
 {
-    if (!stage.open(whyNot)) return false;
-    if (!stage.startUntilLine()) {
-        whyNot = "no line came up: build the content first";
-        return false;
-    }
+    std::string whyNot;
+    if (!stage.open(whyNot)) return whyNot;
+    if (!stage.startUntilLine()) return "no line came up: build the content first";
     for (int i = 0; i < 120; ++i) stage.frame();
     // The software renderer draws on its own threads: without this the first save's read-back
     // would wait for all the frames above.
     glFinish();
-    if (!stage.story()->getBackupData()) {
-        whyNot = "the first line gives no snapshot";
-        return false;
-    }
-    return true;
+    if (!stage.story()->getBackupData()) return "the first line gives no snapshot";
+    return "";
+}
+
+// False, with the case skipped for the reason, when the story is not on its first line.
+bool setUp(benchsupport::StoryStage& stage, benchmark::State& state)
+{
+    const std::string whyNot = openOnTheFirstLine(stage);
+    if (!whyNot.empty()) state.SkipWithError(whyNot.c_str());
+    return whyNot.empty();
 }
 
 void BM_SaveFromTheSaveScreen(benchmark::State& state)
 {
     benchsupport::StoryStage stage("save-slot");
-    std::string whyNot;
-    if (!setUp(stage, whyNot)) {
-        state.SkipWithError(whyNot.c_str());
-        return;
-    }
+    if (!setUp(stage, state)) return;
     double snapshotMs = 0, screenshotMs = 0, thumbnailMs = 0, writeMs = 0;
     for (auto _ : state) {
         const double start = nowMs();
@@ -87,11 +87,7 @@ BENCHMARK(BM_SaveFromTheSaveScreen)->Unit(benchmark::kMillisecond)->Iterations(6
 void BM_SaveSlot(benchmark::State& state)
 {
     benchsupport::StoryStage stage("save-slot-call");
-    std::string whyNot;
-    if (!setUp(stage, whyNot)) {
-        state.SkipWithError(whyNot.c_str());
-        return;
-    }
+    if (!setUp(stage, state)) return;
     for (auto _ : state) {
         auto snapshot = stage.story()->getBackupData();
         auto screenshot = stage.story()->getScreenshot(SaveScene::kThumbnailWidth, SaveScene::kThumbnailHeight);
@@ -108,11 +104,7 @@ BENCHMARK(BM_SaveSlot)->Unit(benchmark::kMillisecond)->Iterations(60);
 void BM_AutomaticSave(benchmark::State& state)
 {
     benchsupport::StoryStage stage("save-auto");
-    std::string whyNot;
-    if (!setUp(stage, whyNot)) {
-        state.SkipWithError(whyNot.c_str());
-        return;
-    }
+    if (!setUp(stage, state)) return;
     for (auto _ : state) {
         auto snapshot = stage.story()->getBackupData();
         if (!GameDataUtil::saveEventData(*snapshot, EventScene::kContinueSlot)) {

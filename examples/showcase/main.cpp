@@ -9,11 +9,10 @@
 // Headless it draws N frames (default 120) on the EGL surfaceless context and writes the last
 // one to FILE; it fails when the frame is one flat colour. With a display it opens a window that
 // runs until Esc or closing it, or for N frames when --frames is given.
+#include "../ExampleSupport.hpp"
 #include "engine/actions/CompositeActions.hpp"
 #include "engine/actions/IntervalActions.hpp"
 #include "engine/base/Log.hpp"
-#include "engine/render/GLProgramCache.hpp"
-#include "engine/render/HeadlessContext.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Renderer.hpp"
@@ -34,7 +33,6 @@
 #include <filesystem>
 #include <cstdlib>
 #include <memory>
-#include <set>
 #include <string>
 
 using namespace engine;
@@ -157,32 +155,6 @@ RefPtr<Scene> featureScene()
     return scene;
 }
 
-bool isFlat(const std::vector<std::uint8_t>& rgba)
-{
-    std::set<std::uint32_t> colours;
-    for (std::size_t i = 0; i + 3 < rgba.size() && colours.size() < 64; i += 4 * 7)
-        colours.insert(std::uint32_t(rgba[i]) << 16 | std::uint32_t(rgba[i + 1]) << 8 | rgba[i + 2]);
-    return colours.size() < 64;
-}
-
-bool saveScreenshot(const GLContext& context, const std::string& path)
-{
-    const Size size = context.framebufferSize();
-    std::vector<std::uint8_t> pixels = context.readPixels();
-    if (isFlat(pixels)) {
-        log("[Error] -- the frame is (nearly) one colour: nothing was drawn, no screenshot");
-        return false;
-    }
-    Image image(int(size.width), int(size.height), std::move(pixels), false, false);
-    auto png = image.encodePng();
-    if (!png || !FileUtils::shared().writeFileAtomically(path, std::string(png->begin(), png->end()))) {
-        log("[Error] -- screenshot not written: %s", path.c_str());
-        return false;
-    }
-    log("screenshot written: %s", path.c_str());
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -210,19 +182,11 @@ int main(int argc, char** argv)
 
     // --- set-up ---
     FileUtils::shared().setSearchPaths({content});
-    std::unique_ptr<GLContext> context;
-    if (!headless) context = host::SdlWindowContext::create("engine-showcase", 960, 540);
-    if (!context) context = HeadlessContext::create(960, 540);   // also when no display is there
+    std::unique_ptr<GLContext> context = example::openContext("engine-showcase", headless);
     if (!context) return 1;
     const bool windowed = dynamic_cast<host::SdlWindowContext*>(context.get()) != nullptr;
     if (windowed && !screenshot.empty()) log("screenshots are taken headless: add --headless for %s", screenshot.c_str());
-    context->makeCurrent();
     GLView& view = GLView::shared();
-    view.setContext(context.get());
-    view.setFrameSize(context->framebufferSize());
-    view.setDesignResolutionSize(Size(480, 270));
-    Renderer::shared().setGLDefaults();
-    GLProgramCache::shared().loadDefaultPrograms();
 
     Director& director = Director::shared();
     director.runWithScene(titleScene().get());
@@ -241,7 +205,7 @@ int main(int argc, char** argv)
         }
         director.mainLoop();
         // A window has swapped its buffers by now, so only headless frames can be read back.
-        if (frame == frames && !screenshot.empty() && !windowed) ok = saveScreenshot(*context, screenshot) && ok;
+        if (frame == frames && !screenshot.empty() && !windowed) ok = example::saveScreenshot(*context, screenshot) && ok;
     }
 
     // --- tear-down ---

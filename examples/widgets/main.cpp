@@ -8,13 +8,10 @@
 // Headless it draws N frames (default 120), writes the board to FILE and, after the alert has
 // come up, the board under it to FILE with "-alert" before ".png"; it fails when a frame is one
 // flat colour. With a display it opens a window (Esc closes it); the widgets answer the mouse.
+#include "../ExampleSupport.hpp"
 #include "app/bridge/HostEntryPoints.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/menu/Menu.hpp"
-#include "engine/render/GLProgramCache.hpp"
-#include "engine/render/HeadlessContext.hpp"
-#include "engine/render/Image.hpp"
-#include "engine/render/Renderer.hpp"
 #include "engine/resources/FileUtils.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/GLView.hpp"
@@ -38,7 +35,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <string>
 
 using namespace engine;
@@ -188,31 +184,6 @@ void showAlert()
     alert->show();
 }
 
-bool isFlat(const std::vector<std::uint8_t>& rgba)
-{
-    std::set<std::uint32_t> colours;
-    for (std::size_t i = 0; i + 3 < rgba.size() && colours.size() < 64; i += 4 * 7)
-        colours.insert(std::uint32_t(rgba[i]) << 16 | std::uint32_t(rgba[i + 1]) << 8 | rgba[i + 2]);
-    return colours.size() < 64;
-}
-
-bool saveScreenshot(const GLContext& context, const std::string& path)
-{
-    const Size size = context.framebufferSize();
-    std::vector<std::uint8_t> pixels = context.readPixels();
-    if (isFlat(pixels)) {
-        log("[Error] -- the frame is (nearly) one colour: nothing was drawn, no screenshot");
-        return false;
-    }
-    auto png = Image(int(size.width), int(size.height), std::move(pixels), false, false).encodePng();
-    if (!png || !FileUtils::shared().writeFileAtomically(path, std::string(png->begin(), png->end()))) {
-        log("[Error] -- screenshot not written: %s", path.c_str());
-        return false;
-    }
-    std::printf("screenshot written: %s\n", path.c_str());
-    return true;
-}
-
 std::string alertShotPath(const std::string& shot)
 {
     const std::string stem = shot.size() > 4 && shot.substr(shot.size() - 4) == ".png" ? shot.substr(0, shot.size() - 4) : shot;
@@ -242,18 +213,9 @@ int main(int argc, char** argv)
         screenshot = (std::filesystem::current_path() / screenshot).string();
 
     // --- set-up: a window or an offscreen frame, the desktop host serving the example's pack ---
-    std::unique_ptr<GLContext> context;
-    if (!headless) context = host::SdlWindowContext::create("widgets", 960, 540);
-    if (!context) context = HeadlessContext::create(960, 540);
+    std::unique_ptr<GLContext> context = example::openContext("widgets", headless);
     if (!context) return 1;
     auto* window = dynamic_cast<host::SdlWindowContext*>(context.get());
-    context->makeCurrent();
-    GLView& view = GLView::shared();
-    view.setContext(context.get());
-    view.setFrameSize(context->framebufferSize());
-    view.setDesignResolutionSize(Size(480, 270));
-    Renderer::shared().setGLDefaults();
-    GLProgramCache::shared().loadDefaultPrograms();
 
     const std::string pack = std::string(MIRAV_WIDGETS_PACK) + "/", content = std::string(MIRAV_CONTENT_DIR) + "/";
     host::DesktopHostConfig config;
@@ -280,13 +242,13 @@ int main(int argc, char** argv)
         if (frame == alertAt + 1) showAlert();
         director.mainLoop();
         if (window || screenshot.empty()) continue;
-        if (frame == alertAt) ok = saveScreenshot(*context, screenshot) && ok;
-        if (frame == frames) ok = saveScreenshot(*context, alertShotPath(screenshot)) && ok;
+        if (frame == alertAt) ok = example::saveScreenshot(*context, screenshot) && ok;
+        if (frame == frames) ok = example::saveScreenshot(*context, alertShotPath(screenshot)) && ok;
     }
 
     // --- tear-down ---
     director.reset();
     HostEntryPoints::attach(nullptr);
-    view.setContext(nullptr);
+    GLView::shared().setContext(nullptr);
     return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "support/GLTestSupport.hpp"
+#include "support/PackHost.hpp"
 #include "support/TestAssets.hpp"
 
 #include "app/bridge/HostEntryPoints.hpp"
@@ -35,15 +36,8 @@ protected:
         useScreen(480, 270, engine::Size(480, 270));
         engine::Director::shared().reset();
         engine::TextureCache::shared().removeAllTextures();
-        host::DesktopHostConfig config;
-        config.resourceDirectory = m_pack.str();
-        config.sdResourceDirectory = std::string(MIRAV_CONTENT_DIR) + "/";
-        config.writableDirectory = m_data.str();
-        config.headless = true;
-        m_host = makeHost(config);
-        m_host->start();
-        HostEntryPoints::attach(m_host.get());
-        engine::FileUtils::shared().setSearchPaths({m_pack.str(), std::string(MIRAV_CONTENT_DIR) + "/"});
+        m_host = makeHost(hosttest::packHostConfig(m_pack.str(), m_data.str()));
+        hosttest::attachPackHost(*m_host, m_pack.str());
         engine::FileUtils::shared().setWritablePath(m_data.str());
         GameManager& manager = GameManager::sharedGameManager();
         manager.getGameData().clear();

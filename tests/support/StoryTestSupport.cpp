@@ -1,5 +1,7 @@
 #include "support/StoryTestSupport.hpp"
 
+#include "support/PackHost.hpp"
+
 #include "app/bridge/HostEntryPoints.hpp"
 #include "data/GameDataUtil.hpp"
 #include "data/GameManager.hpp"
@@ -53,16 +55,9 @@ void StoryTest::SetUp()
     useScreen(480, 270, engine::Size(480, 270));
     engine::Director::shared().reset();
 
-    host::DesktopHostConfig config;
-    config.resourceDirectory = m_pack.str();
-    config.sdResourceDirectory = std::string(MIRAV_CONTENT_DIR) + "/";
-    config.writableDirectory = m_data.str();
-    config.headless = true;
-    m_host = std::make_unique<RecordingHost>(config);
-    m_host->start();
-    HostEntryPoints::attach(m_host.get());
+    m_host = std::make_unique<RecordingHost>(hosttest::packHostConfig(m_pack.str(), m_data.str()));
+    hosttest::attachPackHost(*m_host, m_pack.str());
 
-    engine::FileUtils::shared().setSearchPaths({m_pack.str(), std::string(MIRAV_CONTENT_DIR) + "/"});
     engine::FileUtils::shared().setWritablePath(m_data.str());
     engine::UserDefaults::shared().setFilePath("");
     engine::UserDefaults::shared().reload();

@@ -1,25 +1,20 @@
 #include "WidgetTestSupport.hpp"
 
 #include "support/InputTestSupport.hpp"
+#include "support/PackHost.hpp"
 
 #include "app/bridge/HostEntryPoints.hpp"
 #include "engine/input/KeyDispatcher.hpp"
 #include "engine/input/TouchDispatcher.hpp"
 #include "engine/render/Image.hpp"
-#include "engine/resources/FileUtils.hpp"
 #include "engine/resources/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
-
-#include <regex>
 
 namespace uitest {
 
 void TimelineHost::playEffect(const std::string& path, float volume)
 {
-    static const std::regex system("sound/sesy/SESY([0-9]{3})\\.sg");
-    std::smatch number;
-    if (std::regex_match(path, number, system)) m_timeline->push_back("sound " + std::to_string(std::stoi(number[1])));
-    else m_timeline->push_back("effect " + path);
+    m_timeline->push_back(hosttest::effectEntry(path));
     DesktopHost::playEffect(path, volume);
 }
 
@@ -31,15 +26,8 @@ void WidgetTest::SetUp()
     engine::Director::shared().reset();
     engine::TextureCache::shared().removeAllTextures();
 
-    host::DesktopHostConfig config;
-    config.resourceDirectory = m_pack.str();
-    config.sdResourceDirectory = std::string(MIRAV_CONTENT_DIR) + "/";
-    config.writableDirectory = m_pack.str();
-    config.headless = true;
-    m_host = std::make_unique<TimelineHost>(config, &timeline);
-    m_host->start();
-    HostEntryPoints::attach(m_host.get());
-    engine::FileUtils::shared().setSearchPaths({m_pack.str(), std::string(MIRAV_CONTENT_DIR) + "/"});
+    m_host = std::make_unique<TimelineHost>(hosttest::packHostConfig(m_pack.str(), m_pack.str()), &timeline);
+    hosttest::attachPackHost(*m_host, m_pack.str());
 
     m_scene = engine::Scene::create();
     m_layer = engine::Layer::create();

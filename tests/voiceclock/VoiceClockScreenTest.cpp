@@ -1,6 +1,7 @@
 #include "VoiceClockScreenTest.hpp"
 
 #include "support/InputTestSupport.hpp"
+#include "support/PackHost.hpp"
 #include "support/ProcessDirectory.hpp"
 
 #include "app/bridge/HostEntryPoints.hpp"
@@ -19,16 +20,12 @@
 #include "voiceclock/RoraziStorageUtile.hpp"
 
 #include <algorithm>
-#include <regex>
 
 namespace voiceclocktest {
 
 void TimelineHost::playEffect(const std::string& path, float volume)
 {
-    static const std::regex system("sound/sesy/SESY([0-9]{3})\\.sg");
-    std::smatch number;
-    if (std::regex_match(path, number, system)) m_timeline->push_back("sound " + std::to_string(std::stoi(number[1])));
-    else m_timeline->push_back("effect " + path);
+    m_timeline->push_back(hosttest::effectEntry(path));
     DesktopHost::playEffect(path, volume);
 }
 
@@ -76,17 +73,9 @@ void ScreenTest::SetUp()
     m_data = miravtest::freshDirectory(std::string(info->test_suite_name()) + "." + info->name(),
                                        miravtest::Storage::Memory);
     m_pack = std::make_unique<hosttest::ScratchDir>();
-    host::DesktopHostConfig config;
-    config.resourceDirectory = m_pack->str();
-    config.sdResourceDirectory = std::string(MIRAV_CONTENT_DIR) + "/";
-    config.writableDirectory = m_data.string() + "/";
-    config.headless = true;
-    m_host = std::make_unique<TimelineHost>(config, &timeline);
-    m_host->start();
-    HostEntryPoints::attach(m_host.get());
-    auto& files = engine::FileUtils::shared();
-    files.setSearchPaths({m_pack->str(), std::string(MIRAV_CONTENT_DIR) + "/"});
-    files.setWritablePath(m_data.string() + "/");
+    m_host = std::make_unique<TimelineHost>(hosttest::packHostConfig(m_pack->str(), m_data.string() + "/"), &timeline);
+    hosttest::attachPackHost(*m_host, m_pack->str());
+    engine::FileUtils::shared().setWritablePath(m_data.string() + "/");
     engine::UserDefaults::shared().setFilePath("");
     engine::UserDefaults::shared().reload();
 
