@@ -30,7 +30,6 @@
 #include "ui/VNStretchSprite.hpp"
 #include "ui/VNTapSprite.hpp"
 
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
